@@ -1,0 +1,120 @@
+// The operating-system operations the logic calls. Every text is a code
+// page 936 byte string; paths are Windows paths ("\" separates folders, on
+// every platform). Implementations convert at the system call.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace tarnwick {
+
+using HostText = std::string;  // code page 936 bytes
+using Bytes = std::string;     // raw bytes
+
+enum class SpecialFolder { Documents = 1, Desktop = 3 };
+
+// Show mode of a started process.
+enum class ShowMode { Hidden = 1, Normal = 2 };
+
+// How the system's open-file dialog is set up by a dialog component.
+struct OpenFileDialogSetup {
+  HostText title;     // empty: the system's default title
+  HostText filter;    // "description|pattern|..." pairs; empty: all files
+  HostText fileName;  // pre-filled file name
+};
+
+// Windows file times: 100-nanosecond intervals since 1 January 1601 UTC.
+struct FileTimes {
+  std::optional<std::uint64_t> modified;
+  std::optional<std::uint64_t> accessed;
+  std::optional<std::uint64_t> created;
+};
+
+// A file opened for reading, for streaming consumers such as the archive reader.
+class ReadableFile {
+ public:
+  enum class Origin { Begin, Current, End };
+  virtual ~ReadableFile() = default;
+  // Reads up to `size` bytes; returns the number read (0 at the end or on error).
+  virtual std::size_t Read(void* buffer, std::size_t size) = 0;
+  virtual bool Seek(std::int64_t offset, Origin origin) = 0;
+  virtual std::int64_t Tell() = 0;
+  virtual bool HasError() = 0;
+};
+
+// A file created (or truncated) for writing. Closing is explicit so that
+// its failure can be seen; the destructor closes a file still open.
+class WritableFile {
+ public:
+  virtual ~WritableFile() = default;
+  virtual bool Write(const void* data, std::size_t size) = 0;
+  // Sets the times that are given; applied before the file is closed.
+  virtual bool SetTimes(const FileTimes& times) = 0;
+  virtual bool Close() = 0;
+};
+
+class HostServices {
+ public:
+  virtual ~HostServices() = default;
+
+  // The folder's path ending in a backslash; empty when it cannot be found.
+  virtual HostText SpecialFolderPath(SpecialFolder folder) = 0;
+  // Modal folder browser with an edit field; empty on cancel or when there
+  // is no way to ask. No trailing backslash except at a drive root.
+  virtual HostText PickFolder(const HostText& title) = 0;
+  // Modal open-file dialog; the chosen path, or nothing on cancel.
+  virtual std::optional<HostText> PickOpenFile(const OpenFileDialogSetup& setup) = 0;
+
+  // Settings values in the program's own INI store (see ini_store.h):
+  // blanks and one pair of enclosing quotes removed, at most 10239 bytes,
+  // empty when the file, section or key is missing or a name is empty.
+  virtual HostText IniRead(const HostText& file, const HostText& section, const HostText& key);
+  // Stores the value on one line under the key, creating file and section;
+  // the file is replaced atomically.
+  virtual bool IniWrite(const HostText& file, const HostText& section, const HostText& key,
+                        const HostText& value);
+
+  // The body of a plain HTTP GET whatever the status; empty on failure.
+  virtual Bytes HttpGet(const HostText& url) = 0;
+  // Hands the URL to the system's "open" action.
+  virtual bool OpenInBrowser(const HostText& url) = 0;
+  // Starts a process from a command line; returns once it is idle for input
+  // or after 1000 ms (or when it has ended, if `wait`).
+  virtual bool LaunchCommand(const HostText& commandLine, bool wait, ShowMode show) = 0;
+  // A shell link to `target` at `linkPath`, plus ".lnk" when the link path
+  // holds no "."; an existing link is replaced.
+  virtual bool CreateShortcut(const HostText& linkPath, const HostText& target) = 0;
+
+  // One directory level; fails when it exists or its parent is missing.
+  virtual bool MakeDirectory(const HostText& path) = 0;
+  // Creates or truncates the file and writes the bytes; makes no directories.
+  virtual bool WriteFileBytes(const HostText& path, const Bytes& bytes) = 0;
+  // The whole file, or nothing when it cannot be read.
+  virtual std::optional<Bytes> ReadFileBytes(const HostText& path) = 0;
+  // Writes a temporary file beside `path`, flushes it and renames it over
+  // `path`, so that readers see the old or the new content, never a part.
+  virtual bool ReplaceFileAtomically(const HostText& path, const Bytes& bytes) = 0;
+  virtual bool CopyFileTo(const HostText& source, const HostText& destination) = 0;
+  virtual bool DeleteFileAt(const HostText& path) = 0;
+  // True when a file or a directory is there.
+  virtual bool FileExists(const HostText& path) = 0;
+  virtual bool IsDirectory(const HostText& path) = 0;
+  // Clears read-only, hidden and system flags (on POSIX: ordinary permissions).
+  virtual bool SetNormalAttributes(const HostText& path) = 0;
+  virtual std::unique_ptr<ReadableFile> OpenForReading(const HostText& path) = 0;
+  virtual std::unique_ptr<WritableFile> CreateForWriting(const HostText& path) = 0;
+  // The file system's short form of a path; empty when it has none to give.
+  virtual HostText ShortPathOf(const HostText& path) = 0;
+
+  // The program's directory (no trailing backslash) and file name.
+  virtual HostText ProgramDirectory() = 0;
+  virtual HostText ProgramFileName() = 0;
+  // The system's description of the last failed operation on this thread.
+  virtual HostText LastErrorMessage() = 0;
+  // Ends the process at once with exit code 0; no window events run.
+  [[noreturn]] virtual void TerminateSelf() = 0;
+};
+
+}  // namespace tarnwick

@@ -1,0 +1,88 @@
+#!/usr/bin/env bash
+# Prepares this machine for both builds and all tests: Debian packages,
+# Debian's zlib source (minizip for the Windows build) and a private Wine
+# prefix under build/wine. Idempotent and quiet when everything is there.
+# Touches neither the user's home nor the user's Wine prefix.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build="$repo/build"
+mkdir -p "$build"
+
+packages=(
+  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
+  libgtest-dev libgmock-dev zlib1g-dev libminizip-dev
+  mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
+  wine wine64 xvfb xdotool imagemagick fonts-wine fonts-wqy-microhei locales
+  python3 unzip libarchive-tools time
+)
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# Debian's zlib source package carries contrib/minizip, which Debian builds
+# for Linux only. Fetch the source with a private list of one deb-src entry
+# that mirrors the system's own Debian entry; apt's configuration is untouched.
+deps="$build/deps"
+if [ ! -f "$deps/zlib.env" ]; then
+  mkdir -p "$deps/apt-lists/partial"
+  sources=/etc/apt/sources.list.d/debian.sources
+  if [ -f "$sources" ]; then
+    uri=$(awk '/^URIs:/{print $2; exit}' "$sources")
+    keyring=$(awk '/^Signed-By:/{print $2; exit}' "$sources")
+  else
+    uri=$(awk '$1=="deb"{for(i=2;i<=NF;i++) if ($i ~ /:\/\//){print $i; exit}}' /etc/apt/sources.list)
+    keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+  fi
+  printf 'Types: deb-src\nURIs: %s\nSuites: bookworm\nComponents: main\nSigned-By: %s\n' \
+    "$uri" "$keyring" > "$deps/zlib-source.sources"
+  apt_opts=(-o "Dir::Etc::SourceList=$deps/zlib-source.sources" -o Dir::Etc::SourceParts=/dev/null
+            -o "Dir::State::Lists=$deps/apt-lists")
+  (cd "$deps" && apt-get -qq "${apt_opts[@]}" update && \
+     apt-get -qq "${apt_opts[@]}" source --download-only zlib) 2>/dev/null
+  tarball=$(ls "$deps"/zlib_*.orig.tar.* | head -n 1)
+  printf 'TARNWICK_ZLIB_SOURCE_TARBALL=%s\nTARNWICK_ZLIB_SOURCE_SHA256=%s\n' \
+    "$tarball" "$(sha256sum "$tarball" | cut -d' ' -f1)" > "$deps/zlib.env"
+fi
+
+# A zh_CN locale of our own gives Wine the system code page 936.
+wine_root="$build/wine"
+if [ ! -d "$wine_root/locale/zh_CN.UTF-8" ]; then
+  mkdir -p "$wine_root/locale"
+  localedef -i zh_CN -f UTF-8 "$wine_root/locale/zh_CN.UTF-8" 2>/dev/null || true
+fi
+
+# The private Wine prefix; Documents and Desktop point into build/wine.
+if [ ! -f "$wine_root/prefix/.tarnwick-ready" ]; then
+  rm -rf "$wine_root/prefix" "$wine_root/home"
+  mkdir -p "$wine_root/prefix" "$wine_root/home" "$wine_root/documents" "$wine_root/desktop"
+  (
+    export WINEPREFIX="$wine_root/prefix" HOME="$wine_root/home" WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+    wineserver -p
+    wineboot -i >/dev/null 2>&1
+    reg="$wine_root/test-prefix.reg"
+    python3 - "$repo/tools/wine/test-prefix.reg" "$reg" "$wine_root" <<'PY'
+import sys
+template, output, root = sys.argv[1:4]
+def windows_path(p):
+    return ("Z:" + p).replace("/", "\\\\")
+text = open(template, encoding="utf-8").read()
+text = text.replace("@DOCUMENTS@", windows_path(root + "/documents"))
+text = text.replace("@DESKTOP@", windows_path(root + "/desktop"))
+with open(output, "wb") as f:
+    f.write(b"\xff\xfe" + text.replace("\n", "\r\n").encode("utf-16-le"))
+PY
+    wine regedit /S "$reg" >/dev/null 2>&1
+    wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f \
+      >/dev/null 2>&1 || true
+    wineserver -k || true
+  )
+  touch "$wine_root/prefix/.tarnwick-ready"
+fi
