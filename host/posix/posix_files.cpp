@@ -1,0 +1,122 @@
+#include "host/posix/posix_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace tarnwick {
+namespace {
+
+class PosixReadableFile : public ReadableFile {
+ public:
+  explicit PosixReadableFile(int fd) : fd_(fd) {}
+  ~PosixReadableFile() override { ::close(fd_); }
+  PosixReadableFile(const PosixReadableFile&) = delete;
+  PosixReadableFile& operator=(const PosixReadableFile&) = delete;
+
+  std::size_t Read(void* buffer, std::size_t size) override {
+    std::size_t done = 0;
+    while (done < size) {
+      const ssize_t n = ::read(fd_, static_cast<char*>(buffer) + done, size - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) error_ = true;
+      if (n <= 0) break;
+      done += static_cast<std::size_t>(n);
+    }
+    return done;
+  }
+  bool Seek(std::int64_t offset, Origin origin) override {
+    const int whence = origin == Origin::Begin ? SEEK_SET : origin == Origin::Current ? SEEK_CUR : SEEK_END;
+    return ::lseek(fd_, static_cast<off_t>(offset), whence) >= 0;
+  }
+  std::int64_t Tell() override { return ::lseek(fd_, 0, SEEK_CUR); }
+  bool HasError() override { return error_; }
+
+ private:
+  int fd_;
+  bool error_ = false;
+};
+
+// 100-nanosecond intervals between 1601-01-01 and 1970-01-01.
+constexpr std::uint64_t kUnixEpochInFileTime = 116444736000000000ULL;
+
+timespec TimespecOf(std::uint64_t fileTime) {
+  timespec result{};
+  if (fileTime < kUnixEpochInFileTime) return result;
+  const std::uint64_t since = fileTime - kUnixEpochInFileTime;
+  result.tv_sec = static_cast<time_t>(since / 10000000ULL);
+  result.tv_nsec = static_cast<long>((since % 10000000ULL) * 100);
+  return result;
+}
+
+class PosixWritableFile : public WritableFile {
+ public:
+  explicit PosixWritableFile(int fd) : fd_(fd) {}
+  ~PosixWritableFile() override { Close(); }
+  PosixWritableFile(const PosixWritableFile&) = delete;
+  PosixWritableFile& operator=(const PosixWritableFile&) = delete;
+
+  bool Write(const void* data, std::size_t size) override {
+    if (fd_ < 0) return false;
+    std::size_t done = 0;
+    while (done < size) {
+      const ssize_t n = ::write(fd_, static_cast<const char*>(data) + done, size - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) return false;
+      done += static_cast<std::size_t>(n);
+    }
+    return true;
+  }
+  bool SetTimes(const FileTimes& times) override {
+    if (fd_ < 0) return false;
+    timespec both[2];
+    both[0].tv_nsec = UTIME_OMIT;
+    both[1].tv_nsec = UTIME_OMIT;
+    if (times.accessed) both[0] = TimespecOf(*times.accessed);
+    if (times.modified) both[1] = TimespecOf(*times.modified);
+    pending_[0] = both[0];
+    pending_[1] = both[1];
+    hasTimes_ = true;
+    return true;
+  }
+  bool Close() override {
+    if (fd_ < 0) return closedOk_;
+    // Times go on last: any write after them would move the modification time.
+    bool ok = true;
+    if (hasTimes_) ok = ::futimens(fd_, pending_) == 0;
+    ok = ::close(fd_) == 0 && ok;
+    fd_ = -1;
+    closedOk_ = ok;
+    return ok;
+  }
+
+ private:
+  int fd_;
+  bool hasTimes_ = false;
+  bool closedOk_ = false;
+  timespec pending_[2]{};
+};
+
+}  // namespace
+
+std::unique_ptr<ReadableFile> OpenPosixFileForReading(const std::string& nativePath) {
+  const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    errno = EISDIR;
+    return nullptr;
+  }
+  return std::make_unique<PosixReadableFile>(fd);
+}
+
+std::unique_ptr<WritableFile> CreatePosixFileForWriting(const std::string& nativePath) {
+  const int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  return std::make_unique<PosixWritableFile>(fd);
+}
+
+}  // namespace tarnwick

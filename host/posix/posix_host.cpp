@@ -1,0 +1,218 @@
+#include "host/posix/posix_host.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "host/code_page.h"
+#include "host/posix/posix_files.h"
+
+namespace tarnwick {
+namespace {
+
+// A folder from ~/.config/user-dirs.dirs (XDG_DOCUMENTS_DIR="$HOME/Documents").
+std::string XdgUserDirectory(const char* name) {
+  if (const char* fromEnvironment = std::getenv(name); fromEnvironment && *fromEnvironment) {
+    return fromEnvironment;
+  }
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) return {};
+  std::string config = std::string(home) + "/.config";
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) config = xdg;
+  std::ifstream file(config + "/user-dirs.dirs");
+  std::string line;
+  const std::string prefix = std::string(name) + "=\"";
+  while (std::getline(file, line)) {
+    if (line.rfind(prefix, 0) != 0 || line.back() != '"') continue;
+    std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
+    if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
+    return value;
+  }
+  return {};
+}
+
+std::string SelfExecutable() {
+  char buffer[PATH_MAX];
+  const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+  return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
+}  // namespace
+
+PosixHost::PosixHost(PosixHostFolders folders) : folders_(std::move(folders)) {}
+
+std::string PosixHost::NativePathOf(const HostText& path) {
+  std::string native = Utf8FromCp936(path);
+  for (char& c : native) {
+    if (c == '\\') c = '/';
+  }
+  return native;
+}
+
+HostText PosixHost::SpecialFolderPath(SpecialFolder folder) {
+  std::string native = folder == SpecialFolder::Documents ? folders_.documents : folders_.desktop;
+  if (native.empty()) {
+    native = XdgUserDirectory(folder == SpecialFolder::Documents ? "XDG_DOCUMENTS_DIR"
+                                                                  : "XDG_DESKTOP_DIR");
+  }
+  struct stat info {};
+  if (native.empty() || ::stat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
+  bool lossless = false;
+  HostText path = Cp936FromUtf8(native, &lossless);
+  if (!lossless) return {};  // a name the program's texts cannot hold
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path + "\\";
+}
+
+// There is no dialog on this side: the folder browser and the file dialog
+// answer like a cancel, which callers already handle.
+HostText PosixHost::PickFolder(const HostText&) { return {}; }
+std::optional<HostText> PosixHost::PickOpenFile(const OpenFileDialogSetup&) { return std::nullopt; }
+
+bool PosixHost::CreateShortcut(const HostText& linkPath, const HostText& target) {
+  const std::string link = NativePathOf(linkPath);
+  struct stat info {};
+  if (::lstat(link.c_str(), &info) == 0) {
+    if (!S_ISLNK(info.st_mode)) {
+      lastError_ = EEXIST;
+      return false;
+    }
+    ::unlink(link.c_str());
+  }
+  if (::symlink(NativePathOf(target).c_str(), link.c_str()) != 0) {
+    lastError_ = errno;
+    return false;
+  }
+  return true;
+}
+
+bool PosixHost::MakeDirectory(const HostText& path) {
+  if (::mkdir(NativePathOf(path).c_str(), 0777) != 0) {
+    lastError_ = errno;
+    return false;
+  }
+  return true;
+}
+
+bool PosixHost::WriteFileBytes(const HostText& path, const Bytes& bytes) {
+  auto file = CreatePosixFileForWriting(NativePathOf(path));
+  if (!file) {
+    lastError_ = errno;
+    return false;
+  }
+  const bool written = file->Write(bytes.data(), bytes.size());
+  if (!written) lastError_ = errno;
+  return file->Close() && written;
+}
+
+std::optional<Bytes> PosixHost::ReadFileBytes(const HostText& path) {
+  auto file = OpenPosixFileForReading(NativePathOf(path));
+  if (!file) {
+    lastError_ = errno;
+    return std::nullopt;
+  }
+  Bytes bytes;
+  char buffer[65536];
+  while (const std::size_t n = file->Read(buffer, sizeof buffer)) bytes.append(buffer, n);
+  if (file->HasError()) return std::nullopt;
+  return bytes;
+}
+
+bool PosixHost::ReplaceFileAtomically(const HostText& path, const Bytes& bytes) {
+  const std::string native = NativePathOf(path);
+  std::string temporary = native + ".XXXXXX";
+  const int fd = ::mkstemp(temporary.data());
+  if (fd < 0) {
+    lastError_ = errno;
+    return false;
+  }
+  bool ok = true;
+  for (std::size_t done = 0; ok && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += static_cast<std::size_t>(n);
+  }
+  // mkstemp makes the file private; give it the permissions a new file gets.
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  ok = ok && ::fchmod(fd, 0666 & ~mask) == 0 && ::fsync(fd) == 0;
+  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::rename(temporary.c_str(), native.c_str()) == 0;
+  if (!ok) {
+    lastError_ = errno;
+    ::unlink(temporary.c_str());
+  }
+  return ok;
+}
+
+bool PosixHost::CopyFileTo(const HostText& source, const HostText& destination) {
+  const std::optional<Bytes> bytes = ReadFileBytes(source);
+  return bytes && ReplaceFileAtomically(destination, *bytes);
+}
+
+bool PosixHost::DeleteFileAt(const HostText& path) {
+  if (::unlink(NativePathOf(path).c_str()) != 0) {
+    lastError_ = errno;
+    return false;
+  }
+  return true;
+}
+
+bool PosixHost::FileExists(const HostText& path) {
+  struct stat info {};
+  return !path.empty() && ::stat(NativePathOf(path).c_str(), &info) == 0;
+}
+
+bool PosixHost::IsDirectory(const HostText& path) {
+  struct stat info {};
+  return !path.empty() && ::stat(NativePathOf(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool PosixHost::SetNormalAttributes(const HostText& path) {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  if (::chmod(NativePathOf(path).c_str(), 0666 & ~mask) != 0) {
+    lastError_ = errno;
+    return false;
+  }
+  return true;
+}
+
+std::unique_ptr<ReadableFile> PosixHost::OpenForReading(const HostText& path) {
+  auto file = OpenPosixFileForReading(NativePathOf(path));
+  if (!file) lastError_ = errno;
+  return file;
+}
+
+std::unique_ptr<WritableFile> PosixHost::CreateForWriting(const HostText& path) {
+  auto file = CreatePosixFileForWriting(NativePathOf(path));
+  if (!file) lastError_ = errno;
+  return file;
+}
+
+// Linux has no short names: the path itself, when it names something.
+HostText PosixHost::ShortPathOf(const HostText& path) { return FileExists(path) ? path : HostText(); }
+
+HostText PosixHost::ProgramDirectory() {
+  const std::string self = SelfExecutable();
+  return Cp936FromUtf8(self.substr(0, self.rfind('/')));
+}
+
+HostText PosixHost::ProgramFileName() {
+  const std::string self = SelfExecutable();
+  return Cp936FromUtf8(self.substr(self.rfind('/') + 1));
+}
+
+HostText PosixHost::LastErrorMessage() { return Cp936FromUtf8(std::strerror(lastError_)); }
+
+void PosixHost::TerminateSelf() { ::_exit(0); }
+
+}  // namespace tarnwick

@@ -1,0 +1,54 @@
+// Host services on Linux, for the command-line tool and the native tests.
+// Texts are code page 936; paths are converted to UTF-8 and "\" is taken as
+// a folder separator like "/". Documents and the desktop come from the XDG
+// user directories unless given.
+#pragma once
+
+#include <string>
+
+#include "host/host_services.h"
+
+namespace tarnwick {
+
+struct PosixHostFolders {
+  std::string documents;  // UTF-8 Linux path; empty: XDG_DOCUMENTS_DIR
+  std::string desktop;    // UTF-8 Linux path; empty: XDG_DESKTOP_DIR
+};
+
+class PosixHost : public HostServices {
+ public:
+  explicit PosixHost(PosixHostFolders folders = {});
+
+  HostText SpecialFolderPath(SpecialFolder folder) override;
+  HostText PickFolder(const HostText& title) override;
+  std::optional<HostText> PickOpenFile(const OpenFileDialogSetup& setup) override;
+  Bytes HttpGet(const HostText& url) override;
+  bool OpenInBrowser(const HostText& url) override;
+  bool LaunchCommand(const HostText& commandLine, bool wait, ShowMode show) override;
+  bool CreateShortcut(const HostText& linkPath, const HostText& target) override;
+  bool MakeDirectory(const HostText& path) override;
+  bool WriteFileBytes(const HostText& path, const Bytes& bytes) override;
+  std::optional<Bytes> ReadFileBytes(const HostText& path) override;
+  bool ReplaceFileAtomically(const HostText& path, const Bytes& bytes) override;
+  bool CopyFileTo(const HostText& source, const HostText& destination) override;
+  bool DeleteFileAt(const HostText& path) override;
+  bool FileExists(const HostText& path) override;
+  bool IsDirectory(const HostText& path) override;
+  bool SetNormalAttributes(const HostText& path) override;
+  std::unique_ptr<ReadableFile> OpenForReading(const HostText& path) override;
+  std::unique_ptr<WritableFile> CreateForWriting(const HostText& path) override;
+  HostText ShortPathOf(const HostText& path) override;
+  HostText ProgramDirectory() override;
+  HostText ProgramFileName() override;
+  HostText LastErrorMessage() override;
+  [[noreturn]] void TerminateSelf() override;
+
+  // The Linux path (UTF-8, "/" separators) that a host path names.
+  static std::string NativePathOf(const HostText& path);
+
+ private:
+  PosixHostFolders folders_;
+  int lastError_ = 0;
+};
+
+}  // namespace tarnwick
