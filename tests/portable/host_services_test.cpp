@@ -1,0 +1,169 @@
+// The contract of the host services, run against the platform's real
+// implementation in temporary folders.
+#include "host/host_services.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "tests/support/http_test_server.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_host.h"
+
+namespace tarnwick {
+namespace {
+
+using testing::HttpTestServer;
+using testing::ReadTestFile;
+using testing::TempDir;
+using testing::WriteTestFile;
+
+class HostServicesTest : public ::testing::Test {
+ protected:
+  TempDir documents_;
+  TempDir desktop_;
+  TempDir work_;
+  std::unique_ptr<HostServices> host_ = testing::MakeTestHost(documents_.path(), desktop_.path());
+};
+
+TEST_F(HostServicesTest, SpecialFoldersEndWithABackslash) {
+  EXPECT_EQ(host_->SpecialFolderPath(SpecialFolder::Documents), documents_.path() + "\\");
+  EXPECT_EQ(host_->SpecialFolderPath(SpecialFolder::Desktop), desktop_.path() + "\\");
+}
+
+TEST_F(HostServicesTest, MissingSpecialFolderIsEmpty) {
+  auto host = testing::MakeTestHost(work_.Join("无此文件夹"), work_.Join("无此文件夹"));
+  EXPECT_EQ(host->SpecialFolderPath(SpecialFolder::Documents), "");
+}
+
+TEST_F(HostServicesTest, MakeDirectoryMakesOneLevel) {
+  const HostText folder = work_.Join("项目");
+  EXPECT_TRUE(host_->MakeDirectory(folder));
+  EXPECT_TRUE(host_->IsDirectory(folder));
+  EXPECT_FALSE(host_->MakeDirectory(folder)) << "exists already";
+  EXPECT_FALSE(host_->MakeDirectory(work_.Join("缺\\子")));
+  EXPECT_FALSE(host_->FileExists(work_.Join("缺")));
+  EXPECT_FALSE(host_->LastErrorMessage().empty());
+}
+
+TEST_F(HostServicesTest, FilesWithChineseNames) {
+  const HostText file = work_.Join("文件夹模板.zip");
+  const HostText copy = work_.Join("副本.zip");
+  const Bytes bytes("PK\x03\x04\0\xFF\x80", 7);
+  ASSERT_TRUE(host_->WriteFileBytes(file, bytes));
+  EXPECT_EQ(ReadTestFile(file), bytes);
+  EXPECT_TRUE(host_->FileExists(file));
+  EXPECT_FALSE(host_->IsDirectory(file));
+  ASSERT_TRUE(host_->WriteFileBytes(file, "short")) << "truncates";
+  EXPECT_EQ(host_->ReadFileBytes(file), "short");
+
+  WriteTestFile(copy, "old content that is longer");
+  ASSERT_TRUE(host_->CopyFileTo(file, copy));
+  EXPECT_EQ(ReadTestFile(copy), "short");
+
+  EXPECT_TRUE(host_->DeleteFileAt(file));
+  EXPECT_FALSE(host_->FileExists(file));
+  EXPECT_FALSE(host_->DeleteFileAt(file));
+  EXPECT_FALSE(host_->CopyFileTo(file, copy));
+  EXPECT_EQ(host_->ReadFileBytes(file), std::nullopt);
+  EXPECT_FALSE(host_->WriteFileBytes(work_.Join("缺\\a.txt"), "x")) << "makes no folders";
+}
+
+TEST_F(HostServicesTest, ReplaceFileAtomically) {
+  const HostText file = work_.Join("QKVA.ini");
+  WriteTestFile(file, "old");
+  ASSERT_TRUE(host_->ReplaceFileAtomically(file, "new"));
+  EXPECT_EQ(ReadTestFile(file), "new");
+  EXPECT_FALSE(host_->ReplaceFileAtomically(work_.Join("缺\\a.ini"), "x"));
+}
+
+TEST_F(HostServicesTest, StreamingFiles) {
+  const HostText file = work_.Join("流.bin");
+  {
+    auto out = host_->CreateForWriting(file);
+    ASSERT_TRUE(out);
+    ASSERT_TRUE(out->Write("0123456789", 10));
+    // 2022-06-19 01:38:48 UTC as a Windows file time.
+    ASSERT_TRUE(out->SetTimes({133000763280000000ULL, 133000763280000000ULL, std::nullopt}));
+    ASSERT_TRUE(out->Close());
+  }
+  const auto modified = std::filesystem::last_write_time(testing::FsPath(file));
+  const auto expected = std::chrono::file_clock::from_sys(
+      std::chrono::sys_days(std::chrono::year(2022) / 6 / 19) + std::chrono::hours(1) +
+      std::chrono::minutes(38) + std::chrono::seconds(48));
+  EXPECT_EQ(std::chrono::duration_cast<std::chrono::seconds>(modified - expected).count(), 0);
+
+  auto in = host_->OpenForReading(file);
+  ASSERT_TRUE(in);
+  char buffer[4] = {};
+  ASSERT_TRUE(in->Seek(-3, ReadableFile::Origin::End));
+  EXPECT_EQ(in->Tell(), 7);
+  EXPECT_EQ(in->Read(buffer, 4), 3u);
+  EXPECT_EQ(std::string(buffer, 3), "789");
+  EXPECT_FALSE(in->HasError());
+  EXPECT_EQ(host_->OpenForReading(work_.Join("缺.bin")), nullptr);
+  EXPECT_EQ(host_->OpenForReading(work_.path()), nullptr) << "a folder is no file";
+}
+
+TEST_F(HostServicesTest, SetNormalAttributesMakesAReadOnlyFileWritable) {
+  const HostText file = work_.Join("只读.txt");
+  WriteTestFile(file, "x");
+  std::filesystem::permissions(testing::FsPath(file), std::filesystem::perms::owner_write,
+                               std::filesystem::perm_options::remove);
+  ASSERT_TRUE(host_->SetNormalAttributes(file));
+  EXPECT_TRUE(host_->WriteFileBytes(file, "y"));
+}
+
+TEST_F(HostServicesTest, ShortPathNamesAnExistingFile) {
+  const HostText file = work_.Join("带 空格 的文件.txt");
+  WriteTestFile(file, "x");
+  const HostText shortPath = host_->ShortPathOf(file);
+  ASSERT_FALSE(shortPath.empty());
+  EXPECT_EQ(ReadTestFile(shortPath), "x");
+  EXPECT_EQ(host_->ShortPathOf(work_.Join("缺.txt")), "");
+}
+
+TEST_F(HostServicesTest, ProgramDirectoryAndFileName) {
+  const HostText directory = host_->ProgramDirectory();
+  const HostText name = host_->ProgramFileName();
+  ASSERT_FALSE(directory.empty());
+  EXPECT_NE(directory.back(), '\\');
+  EXPECT_NE(name.find("tarnwick_tests"), HostText::npos);
+  EXPECT_TRUE(host_->FileExists(directory + "\\" + name));
+}
+
+TEST_F(HostServicesTest, HttpGetReturnsTheBodyWhateverTheStatus) {
+  for (const int status : {200, 404}) {
+    const Bytes body = "body \x01\x02 of " + std::to_string(status);
+    HttpTestServer server(HttpTestServer::Mode::Answer, HttpTestServer::Response(status, body));
+    EXPECT_EQ(host_->HttpGet(server.Url("/AD/QKVAPROMO.html")), body);
+    EXPECT_EQ(server.LastRequestLine(), "GET /AD/QKVAPROMO.html HTTP/1.0");
+  }
+}
+
+TEST_F(HostServicesTest, HttpGetFailuresGiveNothing) {
+  EXPECT_EQ(host_->HttpGet(""), "");
+  EXPECT_EQ(host_->HttpGet("ftp://127.0.0.1/x"), "");
+  const unsigned short refused = HttpTestServer::RefusedPort();
+  EXPECT_EQ(host_->HttpGet("http://127.0.0.1:" + std::to_string(refused) + "/x"), "");
+  HttpTestServer truncated(HttpTestServer::Mode::Answer,
+                           "HTTP/1.0 200 OK\r\nContent-Length: 100\r\n\r\nonly part");
+  EXPECT_EQ(host_->HttpGet(truncated.Url("/x")), "");
+}
+
+TEST_F(HostServicesTest, HttpGetGivesUpOnAServerThatNeverAnswers) {
+  HttpTestServer server(HttpTestServer::Mode::NeverAnswer, "");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(host_->HttpGet(server.Url("/AD/QKVAPROMO.gif")), "");
+  // Bounded: a fetch that hung would never get here.
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+TEST_F(HostServicesTest, HttpGetRefusesAnOversizedBody) {
+  HttpTestServer server(HttpTestServer::Mode::Answer,
+                        HttpTestServer::Response(200, Bytes((8u << 20) + 1, 'x')));
+  EXPECT_EQ(host_->HttpGet(server.Url("/big")), "");
+}
+
+}  // namespace
+}  // namespace tarnwick
