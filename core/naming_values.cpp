@@ -1,5 +1,7 @@
 #include "core/naming_values.h"
 
+#include "core/city_initials.h"
+
 namespace tarnwick {
 
 const std::array<const char*, kDateStampFormatCount> kDateStampFormatTexts = {
@@ -56,6 +58,19 @@ Text DateStampOf(const DateValues& date, std::optional<DateStampFormat> format) 
       return date.year4 + "-" + date.month2 + date.day2;
   }
   return {};
+}
+
+NamingValues DeriveNamingValues(const CreationRequest& request, Text& trackedCity) {
+  NamingValues values;
+  values.date = DeriveDateValues(request.date);
+  values.cityInitials = CityInitialsOf(trackedCity);
+  values.city = HalfWidthOf(request.city);
+  values.clientName = request.clientName;
+  values.disciplineName = request.disciplineName;
+  values.projectName = request.projectName;
+  values.customCharacters = request.customCharacters;
+  values.dateStamp = DateStampOf(values.date, request.dateFormat);
+  return values;
 }
 
 }  // namespace tarnwick

@@ -85,4 +85,9 @@ DateValues DeriveDateValues(const CalendarDate& date);
 // The date stamp for a format; empty when no format is selected.
 Text DateStampOf(const DateValues& date, std::optional<DateStampFormat> format);
 
+// The naming values of a request. `trackedCity` is the program-wide city the
+// request's city was copied from; it is replaced by its half-width form, as
+// the city initials are made.
+NamingValues DeriveNamingValues(const CreationRequest& request, Text& trackedCity);
+
 }  // namespace tarnwick
