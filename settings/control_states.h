@@ -1,0 +1,48 @@
+// Storing the states of a window's controls in a settings file and reading
+// them back, and the two operations that do so for the main window.
+#pragma once
+
+#include "core/text.h"
+#include "host/host_services.h"
+#include "settings/control_state_access.h"
+
+namespace tarnwick {
+
+// The main window's boxes that are stored with "[kg]" for every space, and
+// the boxes left out when storing (the project city and project name).
+inline constexpr char kCustomCharactersBoxName[] = "编辑框5";
+inline constexpr char kSeparatorBoxName[] = "编辑框6";
+inline constexpr char kUnstoredEditBoxes[] = "编辑框1|编辑框2";
+
+// Writes the state of every control of the kind, except those named in
+// `exclusions` ("|"-separated, compared byte for byte), to the settings file.
+// An empty path is replaced by the default path, in the caller's variable
+// too. Returns how many controls of the kind the window has.
+int SaveControlStates(HostServices& host, const ControlStateAccess& window, ControlKind kind,
+                      Text& settingsPath, TextView exclusions);
+
+// Sets every control of the kind for which the file holds a non-empty
+// value. An empty path is replaced as above. Returns how many controls of
+// the kind the window has.
+int LoadControlStates(HostServices& host, ControlStateAccess& window, ControlKind kind,
+                      Text& settingsPath);
+
+// The main window to and from "QKVA.ini" in the Documents folder. Storing
+// leaves the separator and custom-character boxes showing their "[kg]"
+// form; restoring turns every "[kg]" in them back into a space.
+void StoreSettings(HostServices& host, ControlStateAccess& window);
+void RestoreSettings(HostServices& host, ControlStateAccess& window);
+
+// The Documents folder's path followed by "QKVA.ini", computed afresh.
+Text DocumentsSettingsPath(HostServices& host);
+
+// The program's directory followed by "\data\setsoft.ini"; creates the
+// "data" directory first when it is missing.
+Text DefaultSettingsPath(HostServices& host);
+
+// Creates every missing directory along a path: at each backslash but the
+// first, the directory before it, then the whole path. Paths of fewer than
+// three characters are left alone; failures are ignored.
+void CreateDirectoryChain(HostServices& host, TextView path);
+
+}  // namespace tarnwick

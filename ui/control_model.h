@@ -1,0 +1,62 @@
+// A window of named controls as the window commands see it. Realised on
+// real window handles (names mapped to controls) and in memory
+// (ui/memory_window.h). Names that the window does not have, or controls of
+// another type, read as empty and ignore writes.
+#pragma once
+
+#include <functional>
+
+#include "core/naming_values.h"
+#include "host/host_services.h"
+#include "settings/control_state_access.h"
+
+namespace tarnwick {
+
+// The events a window reports. The two window events come with an empty
+// control name.
+enum class ControlEvent {
+  WindowCreated,
+  WindowCanBeClosed,  // the user asks to close; the window closes after the listener returns
+  Clicked,            // button
+  TextChanged,        // edit box, on every change, typed or written
+  ItemSelected,       // combo box, when the user picks an item
+  LeftMouseDown,      // picture box, on the press
+  Feedback,           // label
+};
+
+// Receives every event of the window and its controls; what an event runs
+// is the owner's business (see FindEventBinding in main_window_description.h).
+using ControlEventListener = std::function<void(TextView controlName, ControlEvent event)>;
+
+class ControlModel : public ControlStateAccess {
+ public:
+  virtual void SetEventListener(ControlEventListener listener) = 0;
+
+  // The window's outer width in pixels; writing keeps its left and top edges.
+  virtual int Width() const = 0;
+  virtual void SetWidth(int width) = 0;
+  // The window and its controls go away without a can-be-closed event.
+  virtual void Destroy() = 0;
+  virtual bool IsDestroyed() const = 0;
+  // A message box with the window's title and an OK button; returns when closed.
+  virtual void ShowMessage(TextView text) = 0;
+
+  // Button captions.
+  virtual Text Caption(TextView name) const = 0;
+  virtual void SetCaption(TextView name, TextView caption) = 0;
+
+  // The calendar date a date picker shows.
+  virtual CalendarDate Date(TextView name) const = 0;
+  virtual void SetDate(TextView name, const CalendarDate& date) = 0;
+
+  // A picture box shows the image that the bytes of an image file hold;
+  // empty or undecodable bytes leave it blank.
+  virtual void SetPicture(TextView name, const Bytes& bytes) = 0;
+
+  // The file name an open-file dialog component remembers: empty at start,
+  // set after every successful pick.
+  virtual Text DialogFileName(TextView name) const = 0;
+  virtual void SetDialogFileName(TextView name, TextView fileName) = 0;
+};
+
+}  // namespace tarnwick

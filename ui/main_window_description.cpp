@@ -1,0 +1,232 @@
+#include "ui/main_window_description.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr std::array<const char*, 6> kDisciplineTexts = {
+    "室内硬装", "室内软装", "灯光设计", "建筑设计", "景观设计", "规划设计",
+};
+
+constexpr char kTemplateHintText[] =
+    "自定模板说明：将模板内容全选压缩为zip压缩包(不支持\"好压\"打包的)，设置成功后不要删除或"
+    "移动该包。";
+
+constexpr char kCarryOverNoteText[] =
+    "注意:除\"城市\"和\"项目名称\"外，其它内容均跟随上次设置。\r\n"
+    "     填写\"分隔符号\"则每项规则之间都增加自定义分隔符号。";
+
+ControlDescription Label(const char* name, Place place, const char* text,
+                         std::vector<EventBinding> events = {}) {
+  return {.name = name,
+          .type = ControlType::Label,
+          .place = place,
+          .text = text,
+          .events = std::move(events)};
+}
+
+ControlDescription Button(const char* name, Place place, const char* caption, Command command,
+                          const char* target = "") {
+  return {.name = name,
+          .type = ControlType::Button,
+          .place = place,
+          .text = caption,
+          .tabStop = true,
+          .events = {{ControlEvent::Clicked, command, target}}};
+}
+
+ControlDescription EditBox(const char* name, Place place, std::vector<EventBinding> events = {}) {
+  return {.name = name,
+          .type = ControlType::EditBox,
+          .place = place,
+          .tabStop = true,
+          .events = std::move(events)};
+}
+
+ControlDescription ComboBox(const char* name, Place place, ComboStyle style, ItemList items,
+                            int selection, std::vector<EventBinding> events = {}) {
+  return {.name = name,
+          .type = ControlType::ComboBox,
+          .place = place,
+          .style = style,
+          .items = items,
+          .selection = selection,
+          .tabStop = true,
+          .events = std::move(events)};
+}
+
+ControlDescription SlotBox(const char* name, Place place, ElementKind initial,
+                           std::vector<EventBinding> events = {}) {
+  return ComboBox(name, place, ComboStyle::DropDownList, ItemList::Elements,
+                  static_cast<int>(initial), std::move(events));
+}
+
+WindowDescription BuildMainWindow() {
+  using namespace control_names;
+  const std::vector<EventBinding> kSelectedDoesNothing = {
+      {ControlEvent::ItemSelected, Command::DoNothing}};
+  const std::vector<EventBinding> kTextChangedDoesNothing = {
+      {ControlEvent::TextChanged, Command::DoNothing}};
+  const std::vector<EventBinding> kFeedbackDoesNothing = {
+      {ControlEvent::Feedback, Command::DoNothing}};
+
+  WindowDescription window{.title = "TarnwickV2.2.2",
+                           .width = kExpandedWidth,
+                           .height = 305,
+                           .collapsedWidth = kCollapsedWidth,
+                           .events = {{ControlEvent::WindowCreated, Command::PrepareMainWindow},
+                                      {ControlEvent::WindowCanBeClosed, Command::CloseMainWindow}},
+                           .controls = {}};
+  std::vector<ControlDescription>& c = window.controls;
+
+  c.push_back({.name = "通用对话框2", .type = ControlType::OpenFileDialog});
+  c.push_back(Button("更多设置3", {745, 236, 70, 24}, "导出配置", Command::ExportSettings));
+  c.push_back(Button("更多设置2", {745, 193, 70, 24}, "导入配置", Command::ImportSettings));
+  c.push_back({.name = "图片框广告",
+               .type = ControlType::PictureBox,
+               .place = Place{832, 150, 140, 110},
+               .events = {{ControlEvent::LeftMouseDown, Command::OpenPromotionLink}}});
+  c.push_back(Button("更多设置1", {745, 150, 70, 24}, "重置", Command::ResetSettings));
+  c.push_back(EditBox("编辑框6", {640, 82, 48, 24}));
+  c.push_back(Label("标签20", {580, 82, 60, 24}, "分隔符号："));
+  c.push_back({.name = "标签19",
+               .type = ControlType::Label,
+               .place = Place{404, 228, 340, 36},
+               .text = kCarryOverNoteText,
+               .font = LabelFont::Note,
+               .colour = TextColour::Red,
+               .wrapsLines = true,
+               .events = kFeedbackDoesNothing});
+  c.push_back({.name = "标签18",
+               .type = ControlType::Label,
+               .place = Place{404, 114, 572, 20},
+               .text = kTemplateHintText,
+               .font = LabelFont::Note,
+               .colour = TextColour::Red});
+  c.push_back(EditBox("编辑框5", {462, 82, 100, 24}, kTextChangedDoesNothing));
+  c.push_back(Label("标签17", {403, 82, 58, 24}, "自定字符："));
+  c.push_back(SlotBox("组合框2", {645, 200, 90, 24}, ElementKind::LeaveBlank));
+  c.push_back(Label("标签12", {630, 200, 16, 24}, "6："));
+  c.push_back(SlotBox("组合框3", {532, 200, 90, 24}, ElementKind::LeaveBlank));
+  c.push_back(Label("标签13", {517, 200, 16, 24}, "5："));
+  c.push_back(Label("标签16", {404, 200, 16, 24}, "4："));
+  c.push_back(SlotBox("组合框6", {420, 200, 90, 24}, ElementKind::ProjectName));
+  c.push_back(SlotBox("组合框5", {645, 166, 90, 24}, ElementKind::ProjectCity));
+  c.push_back(Label("标签15", {630, 166, 16, 24}, "3："));
+  c.push_back(
+      SlotBox("组合框4", {532, 166, 90, 24}, ElementKind::CityInitials, kSelectedDoesNothing));
+  c.push_back(Label("标签14", {517, 166, 16, 24}, "2："));
+  c.push_back(Label("标签11", {404, 166, 16, 24}, "1："));
+  c.push_back(
+      SlotBox("组合框1", {420, 166, 90, 24}, ElementKind::CreationDate, kSelectedDoesNothing));
+  c.push_back({.name = "标签10",
+               .type = ControlType::Label,
+               .place = Place{402, 140, 62, 24},
+               .text = "命名规则",
+               .font = LabelFont::Heading,
+               .events = kFeedbackDoesNothing});
+  c.push_back({.name = "通用对话框1",
+               .type = ControlType::OpenFileDialog,
+               .dialogFilter = "ZIP压缩包|*.zip"});
+  c.push_back(Button("按钮7", {935, 82, 42, 24}, "...", Command::BrowseTemplateArchive));
+  c.push_back(EditBox("编辑框4", {776, 82, 160, 24}, kTextChangedDoesNothing));
+  c.push_back(Label("标签9", {703, 82, 65, 24}, "自定义模板："));
+  c.push_back(Button("按钮5", {947, 40, 15, 20}, "+", Command::AddListEntry, kDisciplineBox));
+  c.push_back(
+      Button("按钮6", {962, 40, 15, 20}, "-", Command::RemoveSelectedEntry, kDisciplineBox));
+  c.push_back(Button("按钮4", {756, 40, 15, 20}, "-", Command::RemoveSelectedEntry, kClientBox));
+  c.push_back(Button("按钮3", {741, 40, 15, 20}, "+", Command::AddListEntry, kClientBox));
+  c.push_back(Label("标签8", {580, 40, 60, 24}, "甲方名称："));
+  c.push_back(ComboBox("甲方名称", {640, 40, 100, 24}, ComboStyle::Editable, ItemList::None, -1,
+                       kSelectedDoesNothing));
+  c.push_back({.name = "标签7",
+               .type = ControlType::Label,
+               .place = Place{402, 10, 62, 24},
+               .text = "元素设置",
+               .font = LabelFont::Heading});
+  c.push_back(
+      {.name = "分隔条2", .type = ControlType::SeparatorLine, .place = Place{403, 136, 573, 1}});
+  c.push_back(
+      {.name = "分隔条1", .type = ControlType::SeparatorLine, .place = Place{384, 10, 1, 260}});
+  c.push_back(Label("标签6", {403, 40, 58, 24}, "日期格式："));
+  c.push_back(ComboBox("日期格式", {462, 40, 100, 24}, ComboStyle::DropDownList,
+                       ItemList::DateFormats, 0, kSelectedDoesNothing));
+  c.push_back(Label("标签5", {786, 40, 60, 24}, "专业名称：", kFeedbackDoesNothing));
+  // Item 0 is selected and then the text field is emptied again.
+  c.push_back(ComboBox("专业名称", {846, 40, 100, 24}, ComboStyle::Editable, ItemList::Disciplines,
+                       0, kSelectedDoesNothing));
+  c.push_back({.name = "ZIP压缩1", .type = ControlType::ZipComponent});
+  c.push_back(Button("更多设置", {312, 223, 56, 24}, "设置>>", Command::ToggleSettingsPanel));
+  c.push_back(Label("标签4", {54, 164, 60, 24}, "生成路径:"));
+  c.push_back(Button("按钮2", {271, 164, 42, 24}, "...", Command::BrowseOutputDirectory));
+  c.push_back(EditBox("编辑框3", {121, 164, 150, 24}, kTextChangedDoesNothing));
+  c.push_back(Label("标签3", {54, 122, 60, 24}, "项目名称:"));
+  c.push_back(Label("标签2", {54, 82, 60, 24}, "项目城市:"));
+  c.push_back(Label("标签1", {54, 40, 60, 24}, "创建日期:", kFeedbackDoesNothing));
+  c.push_back(Button("按钮1", {131, 222, 112, 24}, "创建文件夹", Command::RunCreation));
+  c.push_back(EditBox("编辑框2", {122, 124, 192, 24},
+                      {{ControlEvent::TextChanged, Command::TrackProjectName}}));
+  c.push_back(
+      EditBox("编辑框1", {122, 82, 192, 24}, {{ControlEvent::TextChanged, Command::TrackCity}}));
+  c.push_back({.name = "日期框1",
+               .type = ControlType::DatePicker,
+               .place = Place{122, 40, 192, 24},
+               .tabStop = true});
+  return window;
+}
+
+}  // namespace
+
+const WindowDescription& MainWindowDescription() {
+  static const WindowDescription window = BuildMainWindow();
+  return window;
+}
+
+std::vector<Text> ItemTextsOf(ItemList list) {
+  switch (list) {
+    case ItemList::None:
+      return {};
+    case ItemList::Elements:
+      return {kElementKindTexts.begin(), kElementKindTexts.end()};
+    case ItemList::DateFormats:
+      return {kDateStampFormatTexts.begin(), kDateStampFormatTexts.end()};
+    case ItemList::Disciplines:
+      return {kDisciplineTexts.begin(), kDisciplineTexts.end()};
+  }
+  return {};
+}
+
+std::optional<ControlKind> StoredKindOf(ControlType type) {
+  switch (type) {
+    case ControlType::ComboBox:
+      return ControlKind::ComboBox;
+    case ControlType::EditBox:
+      return ControlKind::EditBox;
+    case ControlType::CheckBox:
+      return ControlKind::CheckBox;
+    default:
+      return std::nullopt;
+  }
+}
+
+const ControlDescription* FindControl(const WindowDescription& window, TextView name) {
+  for (const ControlDescription& control : window.controls) {
+    if (control.name == name) return &control;
+  }
+  return nullptr;
+}
+
+const EventBinding* FindEventBinding(const WindowDescription& window, TextView controlName,
+                                     ControlEvent event) {
+  const std::vector<EventBinding>* bindings = &window.events;
+  if (!controlName.empty()) {
+    const ControlDescription* control = FindControl(window, controlName);
+    if (control == nullptr) return nullptr;
+    bindings = &control->events;
+  }
+  for (const EventBinding& binding : *bindings) {
+    if (binding.event == event) return &binding;
+  }
+  return nullptr;
+}
+
+}  // namespace tarnwick

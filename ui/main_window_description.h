@@ -1,0 +1,144 @@
+// The main window as data: the window, and every control in declaration
+// order with its place, texts, items, initial state, looks and events. The
+// real window and the in-memory window are both built from this table, and
+// the order of the controls is the order in which the controls of one kind
+// are stored and restored.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "core/naming_values.h"
+#include "settings/control_states.h"
+#include "ui/control_model.h"
+
+namespace tarnwick {
+
+enum class ControlType {
+  Label,
+  EditBox,
+  ComboBox,
+  CheckBox,  // the main window has none; other windows may
+  Button,
+  DatePicker,
+  PictureBox,
+  SeparatorLine,
+  OpenFileDialog,  // non-visual: shows the system's open-file dialog
+  ZipComponent,    // non-visual: carries the archive extraction
+};
+
+enum class ComboStyle {
+  DropDownList,  // the user can only pick an item
+  Editable,      // an item list plus a text field for any text
+};
+
+// The item lists a combo box starts with; every item has the number 0.
+enum class ItemList { None, Elements, DateFormats, Disciplines };
+
+enum class LabelFont { Default, Heading, Note };
+inline constexpr int kHeadingFontHeight = 14;  // pixels, normal weight, GB2312 character set
+inline constexpr int kNoteFontHeight = 12;
+
+enum class TextColour { Black, Red };  // red is RGB 255, 0, 0
+
+// What an event of a control runs.
+enum class Command {
+  DoNothing,  // bound to an empty handler
+  PrepareMainWindow,
+  CloseMainWindow,
+  RunCreation,
+  ToggleSettingsPanel,
+  BrowseOutputDirectory,
+  BrowseTemplateArchive,
+  AddListEntry,         // on the binding's target box
+  RemoveSelectedEntry,  // on the binding's target box
+  TrackCity,
+  TrackProjectName,
+  ResetSettings,
+  ImportSettings,
+  ExportSettings,
+  OpenPromotionLink,
+};
+
+struct EventBinding {
+  ControlEvent event;
+  Command command;
+  const char* target = "";  // the control a command acts on, when it takes one
+};
+
+// Left, top, width and height in pixels at 96 DPI, relative to the client area.
+struct Place {
+  int left = 0;
+  int top = 0;
+  int width = 0;
+  int height = 0;
+};
+
+struct ControlDescription {
+  const char* name;
+  ControlType type;
+  std::optional<Place> place = std::nullopt;  // none for the non-visual components
+  // Caption of a button, text of a label, or the text an editable combo box
+  // gets after its items and selection (drop-down lists get no text).
+  const char* text = "";
+  ComboStyle style = ComboStyle::DropDownList;
+  ItemList items = ItemList::None;
+  int selection = -1;
+  LabelFont font = LabelFont::Default;
+  TextColour colour = TextColour::Black;
+  bool wrapsLines = false;  // a label of several lines, wrapped at its width
+  bool tabStop = false;
+  const char* dialogFilter = "";  // "description|pattern" pairs of a dialog component
+  std::vector<EventBinding> events = {};
+};
+
+struct WindowDescription {
+  const char* title;
+  int width;  // outer size in pixels at 96 DPI; the border is fixed
+  int height;
+  int collapsedWidth;                     // only the main panel shows
+  std::vector<EventBinding> events = {};  // the window's own events
+  std::vector<ControlDescription> controls = {};
+};
+
+const WindowDescription& MainWindowDescription();
+
+inline constexpr int kExpandedWidth = 1000;
+inline constexpr int kCollapsedWidth = 380;
+
+// The texts of an item list, in list order.
+std::vector<Text> ItemTextsOf(ItemList list);
+
+// The settings-file kind of a control type, if its state is stored.
+std::optional<ControlKind> StoredKindOf(ControlType type);
+
+const ControlDescription* FindControl(const WindowDescription& window, TextView name);
+
+// What an event runs: a control's binding, or the window's own binding when
+// the control name is empty. Nothing when the event is not bound.
+const EventBinding* FindEventBinding(const WindowDescription& window, TextView controlName,
+                                     ControlEvent event);
+
+// Names of the controls that the window's logic reads or writes.
+namespace control_names {
+inline constexpr char kCityBox[] = "编辑框1";
+inline constexpr char kProjectNameBox[] = "编辑框2";
+inline constexpr char kOutputDirectoryBox[] = "编辑框3";
+inline constexpr char kTemplateArchiveBox[] = "编辑框4";
+inline constexpr const char* kCustomCharactersBox = kCustomCharactersBoxName;  // 编辑框5
+inline constexpr const char* kSeparatorBox = kSeparatorBoxName;                // 编辑框6
+inline constexpr char kClientBox[] = "甲方名称";
+inline constexpr char kDisciplineBox[] = "专业名称";
+inline constexpr char kDateFormatBox[] = "日期格式";
+inline constexpr char kDatePicker[] = "日期框1";
+inline constexpr char kSettingsPanelButton[] = "更多设置";
+inline constexpr char kTemplateArchiveDialog[] = "通用对话框1";
+inline constexpr char kImportDialog[] = "通用对话框2";
+inline constexpr char kPromotionPicture[] = "图片框广告";
+// The six naming-slot boxes in slot order 1 to 6.
+inline constexpr std::array<const char*, kSlotCount> kSlotBoxes = {"组合框1", "组合框4", "组合框5",
+                                                                   "组合框6", "组合框3", "组合框2"};
+}  // namespace control_names
+
+}  // namespace tarnwick

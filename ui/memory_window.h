@@ -1,0 +1,95 @@
+// A window of controls held in memory, built from a window description:
+// the main window for the tests and the command-line front end. It behaves
+// as the control model says, raises the events that writing causes, and
+// offers a few ways to drive it as a user would and to look inside.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "ui/control_model.h"
+#include "ui/main_window_description.h"
+
+namespace tarnwick {
+
+class MemoryWindow final : public ControlModel {
+ public:
+  // The date picker shows `today`, or the current local date when not given.
+  explicit MemoryWindow(const WindowDescription& description = MainWindowDescription());
+  MemoryWindow(const WindowDescription& description, const CalendarDate& today);
+
+  // ControlStateAccess
+  std::vector<Text> ControlsOfKind(ControlKind kind) const override;
+  Text EditText(TextView name) const override;
+  void SetEditText(TextView name, TextView text) override;
+  bool IsEditableCombo(TextView name) const override;
+  int ItemCount(TextView name) const override;
+  Text ItemText(TextView name, int position) const override;
+  std::int32_t ItemNumber(TextView name, int position) const override;
+  void AddItem(TextView name, TextView text, std::int32_t number) override;
+  void RemoveItem(TextView name, int position) override;
+  void RemoveAllItems(TextView name) override;
+  int Selection(TextView name) const override;
+  void SetSelection(TextView name, int index) override;
+  Text ComboText(TextView name) const override;
+  void SetComboText(TextView name, TextView text) override;
+  bool IsChecked(TextView name) const override;
+  void SetChecked(TextView name, bool checked) override;
+
+  // ControlModel
+  void SetEventListener(ControlEventListener listener) override;
+  int Width() const override;
+  void SetWidth(int width) override;
+  void Destroy() override;
+  bool IsDestroyed() const override;
+  void ShowMessage(TextView text) override;
+  Text Caption(TextView name) const override;
+  void SetCaption(TextView name, TextView caption) override;
+  CalendarDate Date(TextView name) const override;
+  void SetDate(TextView name, const CalendarDate& date) override;
+  void SetPicture(TextView name, const Bytes& bytes) override;
+  Text DialogFileName(TextView name) const override;
+  void SetDialogFileName(TextView name, TextView fileName) override;
+
+  // Driving the window. A destroyed window raises no events.
+  void Raise(TextView name, ControlEvent event);
+  void Click(TextView name) { Raise(name, ControlEvent::Clicked); }
+  // The user picks an item from a combo box's list.
+  void PickItem(TextView name, int index);
+  // The user closes the window: the can-be-closed event, then it goes away.
+  void RequestClose();
+
+  // Looking inside.
+  const WindowDescription& Description() const { return description_; }
+  bool HasControl(TextView name) const;
+  // The text of a label (or of any control that shows one).
+  Text LabelText(TextView name) const;
+  const Bytes& Picture(TextView name) const;
+  const std::vector<Text>& Messages() const { return messages_; }
+
+ private:
+  struct Control {
+    const ControlDescription* description = nullptr;
+    Text text;  // edit text, caption, label text, or an editable combo box's edit field
+    std::vector<ComboItem> items;
+    int selection = -1;
+    bool checked = false;
+    CalendarDate date;
+    Text fileName;
+    Bytes picture;
+  };
+
+  Control* Find(TextView name, ControlType type);
+  const Control* Find(TextView name, ControlType type) const;
+  void Select(Control& combo, int index);
+
+  WindowDescription description_;
+  std::vector<Control> controls_;  // declaration order
+  std::map<Text, std::size_t, std::less<>> indexByName_;
+  ControlEventListener listener_;
+  int width_ = 0;
+  bool destroyed_ = false;
+  std::vector<Text> messages_;
+};
+
+}  // namespace tarnwick
