@@ -16,7 +16,11 @@ if(WIN32)
   include(FetchContent)
   FetchContent_Declare(zlib_source URL ${TARNWICK_ZLIB_SOURCE_TARBALL}
                        URL_HASH SHA256=${TARNWICK_ZLIB_SOURCE_SHA256})
-  FetchContent_MakeAvailable(zlib_source)
+  # Only the minizip sources are wanted, not zlib's own build.
+  FetchContent_GetProperties(zlib_source)
+  if(NOT zlib_source_POPULATED)
+    FetchContent_Populate(zlib_source)
+  endif()
   set(minizip_dir ${zlib_source_SOURCE_DIR}/contrib/minizip)
   add_library(minizip STATIC ${minizip_dir}/unzip.c ${minizip_dir}/ioapi.c ${minizip_dir}/iowin32.c)
   target_compile_definitions(minizip PUBLIC NOCRYPT NOUNCRYPT)
