@@ -1,0 +1,298 @@
+#include "core/unzip.h"
+
+#include <minizip/unzip.h>
+#include <zlib.h>
+
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "core/unzip_directories.h"
+#include "core/zip_entry_name.h"
+#include "core/zip_entry_times.h"
+#include "core/zip_host_io.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr std::uint32_t kLocalHeaderSignature = 0x04034B50;
+constexpr std::size_t kLocalHeaderSize = 30;
+constexpr std::size_t kHeadSize = 32;
+constexpr std::size_t kPieceSize = 16384;  // files are written in pieces of this size
+constexpr std::size_t kInputSize = 65536;
+constexpr std::size_t kMaxFieldSize = 65535;  // names and extra fields have 16-bit lengths
+
+constexpr uLong kFlagEncrypted = 1u << 0;
+constexpr uLong kFlagUtf8 = 1u << 11;
+constexpr uLong kMethodStored = 0;
+constexpr uLong kMethodDeflated = Z_DEFLATED;
+
+// External attributes: MS-DOS attributes in the low byte, a Unix mode in
+// the high 16 bits when the archive was made on Unix.
+constexpr uLong kMsDosDirectory = 0x10;
+constexpr uLong kUnixDirectory = 0x40000000;
+constexpr uLong kUnixTypeMask = 0170000;
+constexpr uLong kUnixRegular = 0100000;
+constexpr uLong kUnixDirectoryType = 0040000;
+
+enum class Outcome { Extracted, Refused, Failed };
+
+// Closes the archive's current entry when it goes out of scope.
+class OpenEntry {
+ public:
+  explicit OpenEntry(unzFile zip) : zip_(zip) {}
+  ~OpenEntry() { unzCloseCurrentFile(zip_); }
+  OpenEntry(const OpenEntry&) = delete;
+  OpenEntry& operator=(const OpenEntry&) = delete;
+
+ private:
+  unzFile zip_;
+};
+
+class Extraction {
+ public:
+  Extraction(HostServices& host, unzFile zip, const Text& targetDirectory)
+      : host_(host),
+        zip_(zip),
+        directories_(host),
+        name_(kMaxFieldSize + 1),
+        centralExtra_(kMaxFieldSize + 1),
+        localExtra_(kMaxFieldSize + 1),
+        input_(kInputSize),
+        output_(kPieceSize) {
+    target_ = targetDirectory;
+    prefix_ = targetDirectory;
+    const std::size_t root = RootLengthOf(prefix_);
+    std::size_t lastLength = 0;
+    ForEachCharacter(prefix_, [&](std::size_t, std::size_t length) { lastLength = length; });
+    const bool endsWithSeparator =
+        lastLength == 1 && (prefix_.back() == '\\' || prefix_.back() == '/');
+    if (!endsWithSeparator) prefix_ += '\\';
+    // The target itself, as its entries' parents name it.
+    if (endsWithSeparator && prefix_.size() > root) target_.pop_back();
+    inflateReady_ = inflateInit2(&inflater_, -MAX_WBITS) == Z_OK;
+  }
+  ~Extraction() {
+    if (inflateReady_) inflateEnd(&inflater_);
+  }
+  Extraction(const Extraction&) = delete;
+  Extraction& operator=(const Extraction&) = delete;
+
+  Outcome ExtractCurrentEntry() {
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(zip_, &info, name_.data(), static_cast<uLong>(name_.size()),
+                                centralExtra_.data(), static_cast<uLong>(centralExtra_.size()),
+                                nullptr, 0) != UNZ_OK) {
+      return Outcome::Failed;
+    }
+    const uLong unixType = (info.external_fa >> 16) & kUnixTypeMask;
+    if (unixType != 0 && unixType != kUnixRegular && unixType != kUnixDirectoryType) {
+      return Outcome::Refused;  // symbolic link, device, pipe or socket
+    }
+    const std::optional<EntryPath> path =
+        EntryPathOf(std::string_view(name_.data(), info.size_filename), info.flag & kFlagUtf8);
+    if (!path) return Outcome::Refused;
+
+    const Text destination = prefix_ + path->relative;
+    const bool isDirectory = (info.external_fa & (kMsDosDirectory | kUnixDirectory)) != 0;
+    if (isDirectory || path->endsWithSeparator) {
+      // Directories get the current time; stored times are not applied.
+      return directories_.MakeAll(destination) ? Outcome::Extracted : Outcome::Failed;
+    }
+    if ((info.flag & kFlagEncrypted) != 0 ||
+        (info.compression_method != kMethodStored && info.compression_method != kMethodDeflated)) {
+      return Outcome::Refused;
+    }
+    const std::size_t lastSeparator = LastSeparatorOf(path->relative);
+    const Text parent =
+        lastSeparator == Text::npos ? target_ : prefix_ + path->relative.substr(0, lastSeparator);
+    if (!directories_.MakeAll(parent)) return Outcome::Failed;
+    return ExtractFile(info, destination);
+  }
+
+ private:
+  static std::size_t LastSeparatorOf(const Text& relative) {
+    std::size_t last = Text::npos;
+    ForEachCharacter(relative, [&](std::size_t i, std::size_t length) {
+      if (length == 1 && relative[i] == '\\') last = i;
+    });
+    return last;
+  }
+
+  // Records the bytes an entry occupies, from its local header to the end
+  // of its data. Entries that share bytes are how small archives inflate to
+  // enormous sizes; no archive writer makes them.
+  bool ClaimRange(std::uint64_t begin, std::uint64_t end) {
+    auto next = usedRanges_.lower_bound(begin);
+    if (next != usedRanges_.end() && next->first < end) return false;
+    if (next != usedRanges_.begin() && std::prev(next)->second > begin) return false;
+    usedRanges_.emplace(begin, end);
+    return true;
+  }
+
+  Outcome ExtractFile(const unz_file_info64& info, const Text& destination) {
+    if (unzOpenCurrentFile2(zip_, nullptr, nullptr, /*raw=*/1) != UNZ_OK) return Outcome::Failed;
+    OpenEntry entry(zip_);
+
+    const std::uint64_t dataStart = unzGetCurrentFileZStreamPos64(zip_);
+    const int localExtraSize = unzGetLocalExtrafield(zip_, nullptr, 0);
+    if (localExtraSize < 0) return Outcome::Failed;
+    const std::uint64_t headerSize = kLocalHeaderSize + info.size_filename + localExtraSize;
+    if (dataStart < headerSize || info.compressed_size > UINT64_MAX - dataStart ||
+        !ClaimRange(dataStart - headerSize, dataStart + info.compressed_size)) {
+      return Outcome::Failed;
+    }
+    int localExtraRead = 0;
+    if (localExtraSize > 0) {
+      localExtraRead = unzGetLocalExtrafield(zip_, localExtra_.data(),
+                                             static_cast<unsigned>(localExtra_.size()));
+      if (localExtraRead != localExtraSize) return Outcome::Failed;
+    }
+    const FileTimes times = EntryFileTimes(
+        std::string_view(localExtra_.data(), static_cast<std::size_t>(localExtraRead)),
+        std::string_view(centralExtra_.data(), info.size_file_extra),
+        static_cast<std::uint32_t>(info.dosDate));
+
+    if (info.compression_method == kMethodStored &&
+        info.compressed_size != info.uncompressed_size) {
+      return Outcome::Failed;
+    }
+    if (info.compression_method == kMethodDeflated && !inflateReady_) return Outcome::Failed;
+
+    std::unique_ptr<WritableFile> file = host_.CreateForWriting(destination);
+    if (!file && host_.FileExists(destination) && !host_.IsDirectory(destination)) {
+      // A read-only file in the way is replaced like any other.
+      host_.SetNormalAttributes(destination);
+      file = host_.CreateForWriting(destination);
+    }
+    if (!file) return Outcome::Failed;
+
+    const bool copied = info.compression_method == kMethodStored ? CopyStored(info, *file)
+                                                                 : CopyDeflated(info, *file);
+    const bool closed = copied && file->SetTimes(times) && file->Close();
+    if (!closed) {
+      // No part of a file may stay behind looking complete.
+      file.reset();
+      host_.DeleteFileAt(destination);
+      return Outcome::Failed;
+    }
+    host_.SetNormalAttributes(destination);
+    return Outcome::Extracted;
+  }
+
+  bool CopyStored(const unz_file_info64& info, WritableFile& file) {
+    std::uint64_t remaining = info.uncompressed_size;
+    uLong crc = crc32(0, nullptr, 0);
+    while (remaining > 0) {
+      const unsigned piece = remaining < kPieceSize ? static_cast<unsigned>(remaining)
+                                                    : static_cast<unsigned>(kPieceSize);
+      if (unzReadCurrentFile(zip_, output_.data(), piece) != static_cast<int>(piece)) return false;
+      crc = crc32(crc, reinterpret_cast<const Bytef*>(output_.data()), piece);
+      if (!file.Write(output_.data(), piece)) return false;
+      remaining -= piece;
+    }
+    return crc == info.crc;
+  }
+
+  // Inflates the entry's raw deflate stream. The stream must end exactly at
+  // the declared size: more output than declared ends the work at once.
+  bool CopyDeflated(const unz_file_info64& info, WritableFile& file) {
+    if (inflateReset(&inflater_) != Z_OK) return false;
+    inflater_.avail_in = 0;
+    std::uint64_t produced = 0;
+    std::size_t filled = 0;
+    uLong crc = crc32(0, nullptr, 0);
+    bool ended = false;
+    while (!ended) {
+      if (inflater_.avail_in == 0) {
+        const int got = unzReadCurrentFile(zip_, input_.data(), static_cast<unsigned>(kInputSize));
+        if (got <= 0) return false;  // read error, or the data ends before the stream does
+        inflater_.next_in = reinterpret_cast<Bytef*>(input_.data());
+        inflater_.avail_in = static_cast<uInt>(got);
+      }
+      inflater_.next_out = reinterpret_cast<Bytef*>(output_.data() + filled);
+      inflater_.avail_out = static_cast<uInt>(kPieceSize - filled);
+      const int rc = inflate(&inflater_, Z_NO_FLUSH);
+      if (rc == Z_STREAM_END) {
+        ended = true;
+      } else if (rc != Z_OK) {
+        return false;
+      }
+      const std::size_t made = kPieceSize - filled - inflater_.avail_out;
+      if (made > info.uncompressed_size - produced) return false;
+      produced += made;
+      filled += made;
+      if (filled == kPieceSize || (ended && filled > 0)) {
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(output_.data()), static_cast<uInt>(filled));
+        if (!file.Write(output_.data(), filled)) return false;
+        filled = 0;
+      }
+    }
+    return produced == info.uncompressed_size && crc == info.crc;
+  }
+
+  HostServices& host_;
+  unzFile zip_;
+  DirectoryChain directories_;
+  Text target_;  // the target directory, no trailing separator
+  Text prefix_;  // the target directory ending with a separator
+  std::vector<char> name_;
+  std::vector<char> centralExtra_;
+  std::vector<char> localExtra_;
+  std::vector<char> input_;
+  std::vector<char> output_;
+  z_stream inflater_{};
+  bool inflateReady_ = false;
+  std::map<std::uint64_t, std::uint64_t> usedRanges_;  // begin -> end
+};
+
+bool StartsWithLocalHeader(ReadableFile& file) {
+  unsigned char head[kHeadSize];
+  if (file.Read(head, kHeadSize) != kHeadSize) return false;
+  const std::uint32_t signature =
+      head[0] | head[1] << 8 | head[2] << 16 | static_cast<std::uint32_t>(head[3]) << 24;
+  return signature == kLocalHeaderSignature;
+}
+
+// Closes the archive when it goes out of scope.
+struct ArchiveCloser {
+  void operator()(void* zip) const { unzClose(zip); }
+};
+
+}  // namespace
+
+int UnzipTo(HostServices& host, const Text& archivePath, const Text& targetDirectory) {
+  if (archivePath.empty() || targetDirectory.empty() || !host.FileExists(archivePath)) return -1;
+
+  DirectoryChain targetChain(host);
+  if (!host.FileExists(targetDirectory) && !targetChain.MakeAll(targetDirectory)) return 0;
+
+  const std::unique_ptr<ReadableFile> file = host.OpenForReading(archivePath);
+  if (!file || !StartsWithLocalHeader(*file) || !file->Seek(0, ReadableFile::Origin::Begin)) {
+    return 0;
+  }
+  ZipHostStream stream(*file);
+  const std::unique_ptr<void, ArchiveCloser> zip(
+      unzOpen2_64(archivePath.c_str(), stream.FileFunctions()));
+  if (!zip) return 0;
+
+  Extraction run(host, zip.get(), targetDirectory);
+  bool everyEntryExtracted = true;
+  int rc = unzGoToFirstFile(zip.get());
+  while (rc == UNZ_OK) {
+    switch (run.ExtractCurrentEntry()) {
+      case Outcome::Extracted:
+        break;
+      case Outcome::Refused:
+        everyEntryExtracted = false;
+        break;
+      case Outcome::Failed:
+        return 0;
+    }
+    rc = unzGoToNextFile(zip.get());
+  }
+  if (rc != UNZ_END_OF_LIST_OF_FILE) return 0;
+  return everyEntryExtracted ? 1 : 0;
+}
+
+}  // namespace tarnwick

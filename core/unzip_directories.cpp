@@ -1,0 +1,54 @@
+#include "core/unzip_directories.h"
+
+namespace tarnwick {
+namespace {
+
+bool IsSeparator(TextView path, std::size_t i) { return path[i] == '\\' || path[i] == '/'; }
+
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+}  // namespace
+
+std::size_t RootLengthOf(TextView path) {
+  if (path.size() >= 2 && IsSeparator(path, 0) && IsSeparator(path, 1)) {
+    // UNC: "\\server\share" cannot be created; skip both names.
+    std::size_t separators = 2;
+    std::size_t end = path.size();
+    ForEachCharacter(path.substr(2), [&](std::size_t i, std::size_t length) {
+      if (length == 1 && IsSeparator(path, i + 2) && end == path.size() && ++separators == 4) {
+        end = i + 3;
+      }
+    });
+    return end;
+  }
+  if (path.size() >= 2 && IsAsciiLetter(path[0]) && path[1] == ':') {
+    return path.size() >= 3 && IsSeparator(path, 2) ? 3 : 2;
+  }
+  return !path.empty() && IsSeparator(path, 0) ? 1 : 0;
+}
+
+bool DirectoryChain::MakeOne(const Text& path) {
+  if (known_.count(path) != 0) return true;
+  if (host_.IsDirectory(path) || host_.MakeDirectory(path) || host_.IsDirectory(path)) {
+    known_.insert(path);
+    return true;
+  }
+  return false;
+}
+
+bool DirectoryChain::MakeAll(const Text& path) {
+  if (known_.count(path) != 0) return true;
+  const std::size_t root = RootLengthOf(path);
+  std::size_t componentStart = root;
+  bool ok = true;
+  ForEachCharacter(TextView(path).substr(root), [&](std::size_t i, std::size_t length) {
+    const std::size_t at = i + root;
+    if (!ok || length != 1 || !IsSeparator(path, at)) return;
+    if (at > componentStart) ok = MakeOne(path.substr(0, at));
+    componentStart = at + 1;
+  });
+  if (ok && path.size() > componentStart) ok = MakeOne(path);
+  return ok;
+}
+
+}  // namespace tarnwick

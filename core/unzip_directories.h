@@ -1,0 +1,35 @@
+// Creating a directory together with every missing directory above it, for
+// the target of an extraction and the folders its entries need.
+#pragma once
+
+#include <unordered_set>
+
+#include "core/text.h"
+#include "host/host_services.h"
+
+namespace tarnwick {
+
+class DirectoryChain {
+ public:
+  explicit DirectoryChain(HostServices& host) : host_(host) {}
+
+  // Creates `path` (a Windows path; "\" and "/" both separate) and every
+  // missing directory above it, outermost first. A directory that exists
+  // counts as created; a drive ("C:"), the root and the "\\server\share" of
+  // a UNC path are taken as existing. True when all of them are directories.
+  bool MakeAll(const Text& path);
+
+ private:
+  bool MakeOne(const Text& path);
+
+  HostServices& host_;
+  // Directories seen to exist, so that the entries of one folder cost one
+  // look at the file system, not one each.
+  std::unordered_set<Text> known_;
+};
+
+// The length of the part of a path that is taken as existing: "C:", "C:\",
+// "\", or "\\server\share\".
+std::size_t RootLengthOf(TextView path);
+
+}  // namespace tarnwick

@@ -1,0 +1,32 @@
+// Turning the name stored for a ZIP entry into a path below the folder it is
+// extracted into, or refusing it. Archives come from anywhere: a name must
+// never reach outside that folder, nor name a device, a stream or a second
+// spelling of another path, on Windows or on Linux.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "core/text.h"
+
+namespace tarnwick {
+
+struct EntryPath {
+  // Code page 936 components joined by "\": never empty, no leading or
+  // trailing separator, no empty, "." or ".." component.
+  Text relative;
+  // The stored name ended with "/" (or "\").
+  bool endsWithSeparator = false;
+};
+
+// The stored name (code page 936 bytes, or UTF-8 when `utf8` is set, as bit
+// 11 of the entry's flags says) as a path relative to the target folder,
+// with every "/" turned into "\". Nothing when the name is refused: empty,
+// absolute ("\x", "/x", "\\server\share", "C:x"), not valid code page 936
+// (or UTF-8 without a code page 936 form), or holding a component that is
+// empty, "." or "..", ends with a dot or a space, holds a control character
+// or one of < > : " | ? * (":" also opens alternate data streams), or is
+// a device name such as CON, NUL, COM1 or LPT1 with or without extension.
+std::optional<EntryPath> EntryPathOf(std::string_view storedName, bool utf8);
+
+}  // namespace tarnwick

@@ -1,0 +1,117 @@
+#include "core/zip_host_io.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace tarnwick {
+namespace {
+
+constexpr std::size_t kBufferSize = 64 * 1024;
+
+ZipHostStream& StreamOf(voidpf opaque) { return *static_cast<ZipHostStream*>(opaque); }
+
+voidpf ZCALLBACK OpenStream(voidpf opaque, const void*, int mode) {
+  // The archive is only ever read.
+  return (mode & ZLIB_FILEFUNC_MODE_WRITE) != 0 ? nullptr : opaque;
+}
+
+uLong ZCALLBACK ReadStream(voidpf opaque, voidpf, void* buffer, uLong size) {
+  return static_cast<uLong>(StreamOf(opaque).Read(buffer, size));
+}
+
+uLong ZCALLBACK WriteStream(voidpf, voidpf, const void*, uLong) { return 0; }
+
+ZPOS64_T ZCALLBACK TellStream(voidpf opaque, voidpf) { return StreamOf(opaque).Tell(); }
+
+long ZCALLBACK SeekStream(voidpf opaque, voidpf, ZPOS64_T offset, int origin) {
+  // minizip steps back with SEEK_CUR by passing a negative offset converted
+  // to this unsigned type: read it back as two's complement.
+  return StreamOf(opaque).Seek(static_cast<std::int64_t>(offset), origin) ? 0 : -1;
+}
+
+int ZCALLBACK CloseStream(voidpf, voidpf) { return 0; }
+
+int ZCALLBACK StreamError(voidpf opaque, voidpf) { return StreamOf(opaque).HasError() ? 1 : 0; }
+
+}  // namespace
+
+ZipHostStream::ZipHostStream(ReadableFile& file) : file_(file), buffer_(kBufferSize) {
+  functions_.zopen64_file = OpenStream;
+  functions_.zread_file = ReadStream;
+  functions_.zwrite_file = WriteStream;
+  functions_.ztell64_file = TellStream;
+  functions_.zseek64_file = SeekStream;
+  functions_.zclose_file = CloseStream;
+  functions_.zerror_file = StreamError;
+  functions_.opaque = this;
+  if (file_.Seek(0, ReadableFile::Origin::Current)) {
+    const std::int64_t at = file_.Tell();
+    filePosition_ = at > 0 ? static_cast<std::uint64_t>(at) : 0;
+  }
+}
+
+std::size_t ZipHostStream::ReadFromFile(std::uint64_t at, char* buffer, std::size_t size) {
+  if (at != filePosition_) {
+    if (!file_.Seek(static_cast<std::int64_t>(at), ReadableFile::Origin::Begin)) {
+      error_ = true;
+      return 0;
+    }
+    filePosition_ = at;
+  }
+  const std::size_t got = file_.Read(buffer, size);
+  filePosition_ += got;
+  if (got < size && file_.HasError()) error_ = true;
+  return got;
+}
+
+bool ZipHostStream::Fill() {
+  bufferStart_ = position_;
+  bufferLength_ = ReadFromFile(position_, buffer_.data(), buffer_.size());
+  return bufferLength_ > 0;
+}
+
+std::size_t ZipHostStream::Read(void* buffer, std::size_t size) {
+  char* out = static_cast<char*>(buffer);
+  std::size_t done = 0;
+  while (done < size) {
+    if (position_ >= bufferStart_ && position_ < bufferStart_ + bufferLength_) {
+      const std::size_t offset = static_cast<std::size_t>(position_ - bufferStart_);
+      const std::size_t n = std::min(size - done, bufferLength_ - offset);
+      std::memcpy(out + done, buffer_.data() + offset, n);
+      done += n;
+      position_ += n;
+      continue;
+    }
+    // Large reads (entry data) bypass the buffer.
+    if (size - done >= buffer_.size()) {
+      const std::size_t n = ReadFromFile(position_, out + done, size - done);
+      done += n;
+      position_ += n;
+      break;
+    }
+    if (!Fill()) break;
+  }
+  return done;
+}
+
+bool ZipHostStream::Seek(std::int64_t offset, int origin) {
+  std::int64_t base = 0;
+  if (origin == ZLIB_FILEFUNC_SEEK_CUR) {
+    base = static_cast<std::int64_t>(position_);
+  } else if (origin == ZLIB_FILEFUNC_SEEK_END) {
+    if (size_ < 0) {
+      if (!file_.Seek(0, ReadableFile::Origin::End)) return false;
+      size_ = file_.Tell();
+      if (size_ < 0) return false;
+      filePosition_ = static_cast<std::uint64_t>(size_);
+    }
+    base = size_;
+  } else if (origin != ZLIB_FILEFUNC_SEEK_SET) {
+    return false;
+  }
+  if ((offset > 0 && base > INT64_MAX - offset) || base + offset < 0) return false;
+  position_ = static_cast<std::uint64_t>(base + offset);
+  return true;
+}
+
+}  // namespace tarnwick
