@@ -30,11 +30,13 @@ class ControlStateAccess {
   // Text and number of the item at a 0-based position; empty and 0 outside the list.
   virtual Text ItemText(TextView name, int position) const = 0;
   virtual std::int32_t ItemNumber(TextView name, int position) const = 0;
-  // Appends an item (an item added without a number carries 0); the selection and the edit field
-  // stay as they are.
+  // Appends an item at the end (callers that have no number pass 0); the
+  // selection and the edit field stay as they are.
   virtual void AddItem(TextView name, TextView text, std::int32_t number) = 0;
   // Removes one item, the later ones moving up; a position outside the
-  // list (-1 included) changes nothing.
+  // list (-1 included) changes nothing. The selected item stays selected
+  // when another goes; removing it leaves nothing selected and the edit
+  // field as it was.
   virtual void RemoveItem(TextView name, int position) = 0;
   // Empties the list (and the edit field of an editable box).
   virtual void RemoveAllItems(TextView name) = 0;
