@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# Builds and runs every test: the native build (g++, sanitizers), the
+# Windows build under Wine with system code page 1252 and again with 936,
+# and a short run of each libFuzzer target. Installs what it needs first.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+cd "$repo"
+start=$(date +%s)
+
+bash tools/setup.sh
+set -a
+# shellcheck disable=SC1091
+. build/deps/zlib.env
+set +a
+
+echo "== native build and tests"
+cmake --preset native >/dev/null
+cmake --build --preset native
+ctest --preset native
+
+echo "== Windows build"
+cmake --preset windows >/dev/null
+cmake --build --preset windows
+
+# Runs the Windows tests under Wine in the private prefix with the given
+# locale settings; the wineserver is restarted so that the code page applies.
+wine_ctest() {
+  env "$@" bash -c '
+    export WINEPREFIX="$PWD/build/wine/prefix" HOME="$PWD/build/wine/home" WINEDEBUG=-all
+    export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+    wineserver -k 2>/dev/null || true
+    wineserver -p >/dev/null 2>&1 </dev/null
+    rc=0
+    ctest --preset windows || rc=$?
+    wineserver -k 2>/dev/null || true
+    exit $rc'
+}
+echo "== Windows tests under Wine, system code page 1252"
+wine_ctest LANG=C.UTF-8 LC_ALL=C.UTF-8
+echo "== Windows tests under Wine, system code page 936"
+wine_ctest LOCPATH="$repo/build/wine/locale" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+
+echo "== fuzz targets (clang, libFuzzer), a short run each"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+for fuzzer in build/fuzz/fuzz/*_fuzzer; do
+  [ -x "$fuzzer" ] || continue
+  corpus=$(mktemp -d)
+  "$fuzzer" -max_total_time="${TARNWICK_FUZZ_SECONDS:-15}" -print_final_stats=0 "$corpus" \
+    >"$corpus.log" 2>&1 || { tail -40 "$corpus.log"; exit 1; }
+  echo "$(basename "$fuzzer"): $(grep -o 'Done [0-9]* runs' "$corpus.log" | tail -n 1)"
+  rm -rf "$corpus" "$corpus.log"
+done
+
+echo "== all tests passed in $(( $(date +%s) - start )) s"
