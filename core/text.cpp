@@ -82,7 +82,8 @@ std::int32_t TextToNumber(TextView text) {
   const double truncated = std::trunc(value);
   // Out-of-range values wrap like a 32-bit truncation of the 64-bit integer.
   if (truncated >= 9.2e18 || truncated <= -9.2e18) return 0;
-  return static_cast<std::int32_t>(static_cast<std::uint32_t>(static_cast<std::int64_t>(truncated)));
+  return static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(static_cast<std::int64_t>(truncated)));
 }
 
 Text NumberToText(std::int64_t number) { return std::to_string(number); }

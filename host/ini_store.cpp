@@ -52,7 +52,8 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
     line.text = std::string(bytes.substr(start, end - start));
     const std::string_view trimmed = Trim(line.text);
     const std::size_t close = trimmed.rfind(']');
-    if (!trimmed.empty() && trimmed.front() == '[' && close != std::string_view::npos && close > 0) {
+    if (!trimmed.empty() && trimmed.front() == '[' && close != std::string_view::npos &&
+        close > 0) {
       line.isSectionHead = true;
       currentSection = std::string(Trim(trimmed.substr(1, close - 1)));
     } else if (!trimmed.empty()) {

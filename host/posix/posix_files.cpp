@@ -28,7 +28,9 @@ class PosixReadableFile : public ReadableFile {
     return done;
   }
   bool Seek(std::int64_t offset, Origin origin) override {
-    const int whence = origin == Origin::Begin ? SEEK_SET : origin == Origin::Current ? SEEK_CUR : SEEK_END;
+    const int whence = origin == Origin::Begin     ? SEEK_SET
+                       : origin == Origin::Current ? SEEK_CUR
+                                                   : SEEK_END;
     return ::lseek(fd_, static_cast<off_t>(offset), whence) >= 0;
   }
   std::int64_t Tell() override { return ::lseek(fd_, 0, SEEK_CUR); }

@@ -60,7 +60,7 @@ HostText PosixHost::SpecialFolderPath(SpecialFolder folder) {
   std::string native = folder == SpecialFolder::Documents ? folders_.documents : folders_.desktop;
   if (native.empty()) {
     native = XdgUserDirectory(folder == SpecialFolder::Documents ? "XDG_DOCUMENTS_DIR"
-                                                                  : "XDG_DESKTOP_DIR");
+                                                                 : "XDG_DESKTOP_DIR");
   }
   struct stat info {};
   if (native.empty() || ::stat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
@@ -199,7 +199,9 @@ std::unique_ptr<WritableFile> PosixHost::CreateForWriting(const HostText& path) 
 }
 
 // Linux has no short names: the path itself, when it names something.
-HostText PosixHost::ShortPathOf(const HostText& path) { return FileExists(path) ? path : HostText(); }
+HostText PosixHost::ShortPathOf(const HostText& path) {
+  return FileExists(path) ? path : HostText();
+}
 
 HostText PosixHost::ProgramDirectory() {
   const std::string self = SelfExecutable();

@@ -4,9 +4,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
-#include <cctype>
 #include <cstring>
 
 #include "host/http_url.h"
@@ -80,12 +80,14 @@ Bytes PosixHost::HttpGet(const HostText& url) {
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   addrinfo* found = nullptr;
-  if (::getaddrinfo(parts->host.c_str(), std::to_string(parts->port).c_str(), &hints, &found) != 0) {
+  if (::getaddrinfo(parts->host.c_str(), std::to_string(parts->port).c_str(), &hints, &found) !=
+      0) {
     return {};
   }
   std::unique_ptr<addrinfo, void (*)(addrinfo*)> addresses(found, ::freeaddrinfo);
   for (const addrinfo* a = found; a; a = a->ai_next) {
-    Socket socket(::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
+    Socket socket(
+        ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
     if (socket.fd() < 0 || !ConnectWithTimeout(socket.fd(), a->ai_addr, a->ai_addrlen)) continue;
 
     std::string host = parts->host;
@@ -95,14 +97,16 @@ Bytes PosixHost::HttpGet(const HostText& url) {
                                 "Cache-Control: no-cache\r\nPragma: no-cache\r\n\r\n";
     for (std::size_t sent = 0; sent < request.size();) {
       if (!WaitFor(socket.fd(), POLLOUT, kHttpTimeoutMs)) return {};
-      const ssize_t n = ::send(socket.fd(), request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+      const ssize_t n =
+          ::send(socket.fd(), request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (n <= 0) return {};
       sent += static_cast<std::size_t>(n);
     }
     // Each read waits at most the time-out, and the whole fetch at most a
     // few time-outs, so a server that trickles bytes cannot hold us.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(3 * kHttpTimeoutMs);
+    const auto deadline =
+        std::chrono::steady_clock::now() + std::chrono::milliseconds(3 * kHttpTimeoutMs);
     Bytes response;
     char buffer[16384];
     for (;;) {

@@ -26,32 +26,31 @@ TEST_P(IniReadTest, ReadsLikeTheProfileFunctions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, IniReadTest,
-    ::testing::Values(
-        ReadCase{"Plain", "[s]\r\nk=v\r\n", "s", "k", "v"},
-        ReadCase{"BlanksTrimmed", "[s]\r\n  k \t=  v w \t\r\n", "s", "k", "v w"},
-        ReadCase{"QuotedKeepsInnerBlanks", "[s]\nk=\" v3 \"\n", "s", "k", " v3 "},
-        ReadCase{"DoubledQuotes", "[s]\nk=\"\"v9\"\"\n", "s", "k", "\"v9\""},
-        ReadCase{"InnerQuote", "[s]\nk=\"a\"b\"\n", "s", "k", "a\"b"},
-        ReadCase{"LoneQuote", "[s]\nk=\"\n", "s", "k", "\""},
-        ReadCase{"SingleQuotes", "[s]\nk='x'\n", "s", "k", "x"},
-        ReadCase{"MixedQuotesStay", "[s]\nk='x\"\n", "s", "k", "'x\""},
-        ReadCase{"CaseOfAsciiNames", "[Sec]\nKey=1\n", "sEC", "kEY", "1"},
-        ReadCase{"FirstDuplicateKeyWins", "[s]\nk=1\nk=2\n", "s", "k", "1"},
-        ReadCase{"OnlyFirstSectionSearched", "[s]\na=1\n[s]\nb=2\n", "s", "b", ""},
-        ReadCase{"MissingSection", "[s]\nk=1\n", "t", "k", ""},
-        ReadCase{"MissingKey", "[s]\nk=1\n", "s", "x", ""},
-        ReadCase{"KeyWithoutEquals", "[s]\nk\n", "s", "k", ""},
-        ReadCase{"LoneCrEndsLine", "[s]\rk=1\rj=2", "s", "j", "2"},
-        ReadCase{"SectionToLastBracket", "[a]b] \nk=1\n", "a]b", "k", "1"},
-        ReadCase{"SectionNameTrimmed", "[ s ]\nk=1\n", "s", "k", "1"},
-        ReadCase{"HashAndSemicolonAreText", "[s]\nk=a;b#c\n", "s", "k", "a;b#c"},
-        ReadCase{"FirstEqualsSplits", "[s]\nk=a=b\n", "s", "k", "a=b"},
-        ReadCase{"ChineseNames", "[组合框]\r\n专业名称=室内<|>0<||>-1<|>\r\n", "组合框", "专业名称",
-                 "室内<|>0<||>-1<|>"},
-        // 0x81 0x5A: the trail byte is "Z", which must not fold to "z".
-        ReadCase{"TrailByteNotFolded", "[s]\n\x81Z=1\n", "s", "\x81z", ""},
-        ReadCase{"TrailByteExact", "[s]\n\x81Z=1\n", "s", "\x81Z", "1"},
-        ReadCase{"KeyBeforeFirstSection", "k=1\n[s]\nk=2\n", "s", "k", "2"}),
+    ::testing::Values(ReadCase{"Plain", "[s]\r\nk=v\r\n", "s", "k", "v"},
+                      ReadCase{"BlanksTrimmed", "[s]\r\n  k \t=  v w \t\r\n", "s", "k", "v w"},
+                      ReadCase{"QuotedKeepsInnerBlanks", "[s]\nk=\" v3 \"\n", "s", "k", " v3 "},
+                      ReadCase{"DoubledQuotes", "[s]\nk=\"\"v9\"\"\n", "s", "k", "\"v9\""},
+                      ReadCase{"InnerQuote", "[s]\nk=\"a\"b\"\n", "s", "k", "a\"b"},
+                      ReadCase{"LoneQuote", "[s]\nk=\"\n", "s", "k", "\""},
+                      ReadCase{"SingleQuotes", "[s]\nk='x'\n", "s", "k", "x"},
+                      ReadCase{"MixedQuotesStay", "[s]\nk='x\"\n", "s", "k", "'x\""},
+                      ReadCase{"CaseOfAsciiNames", "[Sec]\nKey=1\n", "sEC", "kEY", "1"},
+                      ReadCase{"FirstDuplicateKeyWins", "[s]\nk=1\nk=2\n", "s", "k", "1"},
+                      ReadCase{"OnlyFirstSectionSearched", "[s]\na=1\n[s]\nb=2\n", "s", "b", ""},
+                      ReadCase{"MissingSection", "[s]\nk=1\n", "t", "k", ""},
+                      ReadCase{"MissingKey", "[s]\nk=1\n", "s", "x", ""},
+                      ReadCase{"KeyWithoutEquals", "[s]\nk\n", "s", "k", ""},
+                      ReadCase{"LoneCrEndsLine", "[s]\rk=1\rj=2", "s", "j", "2"},
+                      ReadCase{"SectionToLastBracket", "[a]b] \nk=1\n", "a]b", "k", "1"},
+                      ReadCase{"SectionNameTrimmed", "[ s ]\nk=1\n", "s", "k", "1"},
+                      ReadCase{"HashAndSemicolonAreText", "[s]\nk=a;b#c\n", "s", "k", "a;b#c"},
+                      ReadCase{"FirstEqualsSplits", "[s]\nk=a=b\n", "s", "k", "a=b"},
+                      ReadCase{"ChineseNames", "[组合框]\r\n专业名称=室内<|>0<||>-1<|>\r\n",
+                               "组合框", "专业名称", "室内<|>0<||>-1<|>"},
+                      // 0x81 0x5A: the trail byte is "Z", which must not fold to "z".
+                      ReadCase{"TrailByteNotFolded", "[s]\n\x81Z=1\n", "s", "\x81z", ""},
+                      ReadCase{"TrailByteExact", "[s]\n\x81Z=1\n", "s", "\x81Z", "1"},
+                      ReadCase{"KeyBeforeFirstSection", "k=1\n[s]\nk=2\n", "s", "k", "2"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(IniRead, CutsAValueAtTheReaderLimit) {
@@ -110,8 +109,9 @@ TEST_F(IniFileTest, WritesAndReadsThroughTheHost) {
   ASSERT_TRUE(host_->IniWrite(file, "编辑框", "编辑框3", "D:\\项目"));
   EXPECT_EQ(host_->IniRead(file, "组合框", "甲方名称"), "某甲方<|>0<||>0<|>某甲方");
   EXPECT_EQ(host_->IniRead(file, "编辑框", "编辑框3"), "D:\\项目");
-  EXPECT_EQ(testing::ReadTestFile(file),
-            "[组合框]\r\n甲方名称=某甲方<|>0<||>0<|>某甲方\r\n\r\n[编辑框]\r\n编辑框3=D:\\项目\r\n");
+  EXPECT_EQ(
+      testing::ReadTestFile(file),
+      "[组合框]\r\n甲方名称=某甲方<|>0<||>0<|>某甲方\r\n\r\n[编辑框]\r\n编辑框3=D:\\项目\r\n");
 }
 
 TEST_F(IniFileTest, EmptyNamesReadAndWriteNothing) {

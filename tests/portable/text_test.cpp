@@ -30,15 +30,16 @@ TEST_P(FindFromTest, FindsOnlyAtCharacterBoundaries) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FindFromTest,
-    ::testing::Values(
-        FindCase{"Plain", "abcabc", "bc", 1, 2}, FindCase{"FromLater", "abcabc", "bc", 3, 5},
-        FindCase{"NotFound", "abc", "x", 1, 0}, FindCase{"EmptyPattern", "abc", "", 1, 0},
-        FindCase{"FromPastEnd", "abc", "a", 9, 0},
-        // "@" is 0x40; the trail byte of 0x81 0x40 must not match.
-        FindCase{"NeverAtTrailByte", "\x81@x@", "@", 1, 4},
-        // The trail byte 0xB1 followed by 0xB1 0xB1 looks like a lead byte pair.
-        FindCase{"TrailLooksLikeLead", "\xB1\xB1\xB1\xB1", "\xB1\xB1", 2, 2},
-        FindCase{"ChineseMarker", "前引号后", "引号", 1, 3}),
+    ::testing::Values(FindCase{"Plain", "abcabc", "bc", 1, 2},
+                      FindCase{"FromLater", "abcabc", "bc", 3, 5},
+                      FindCase{"NotFound", "abc", "x", 1, 0},
+                      FindCase{"EmptyPattern", "abc", "", 1, 0},
+                      FindCase{"FromPastEnd", "abc", "a", 9, 0},
+                      // "@" is 0x40; the trail byte of 0x81 0x40 must not match.
+                      FindCase{"NeverAtTrailByte", "\x81@x@", "@", 1, 4},
+                      // The trail byte 0xB1 followed by 0xB1 0xB1 looks like a lead byte pair.
+                      FindCase{"TrailLooksLikeLead", "\xB1\xB1\xB1\xB1", "\xB1\xB1", 2, 2},
+                      FindCase{"ChineseMarker", "前引号后", "引号", 1, 3}),
     [](const auto& info) { return info.param.name; });
 
 struct ReplaceCase {
@@ -58,15 +59,15 @@ TEST_P(ReplaceAllTest, ReplacesEveryNonOverlappingMatch) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ReplaceAllTest,
-    ::testing::Values(
-        ReplaceCase{"Quotes", "a\"b\"", "\"", "#引号", "a#引号b#引号"},
-        ReplaceCase{"NonOverlapping", "aaa", "aa", "b", "ba"},
-        ReplaceCase{"InsertedTextNotRescanned", "a a", " ", "  ", "a  a"},
-        ReplaceCase{"EmptyText", "", "a", "b", ""},
-        ReplaceCase{"EmptyPattern", "abc", "", "x", "abc"},
-        ReplaceCase{"SkipsTrailByte", "\x81@@", "@", "!", "\x81@!"},
-        ReplaceCase{"LoneLeadAtEnd", "a\xB1", "\xB1", "x", "ax"},
-        ReplaceCase{"LineBreaks", "a\r\nb\rc\nd", "\r\n", "><br><", "a><br><b\rc\nd"}),
+    ::testing::Values(ReplaceCase{"Quotes", "a\"b\"", "\"", "#引号", "a#引号b#引号"},
+                      ReplaceCase{"NonOverlapping", "aaa", "aa", "b", "ba"},
+                      ReplaceCase{"InsertedTextNotRescanned", "a a", " ", "  ", "a  a"},
+                      ReplaceCase{"EmptyText", "", "a", "b", ""},
+                      ReplaceCase{"EmptyPattern", "abc", "", "x", "abc"},
+                      ReplaceCase{"SkipsTrailByte", "\x81@@", "@", "!", "\x81@!"},
+                      ReplaceCase{"LoneLeadAtEnd", "a\xB1", "\xB1", "x", "ax"},
+                      ReplaceCase{"LineBreaks", "a\r\nb\rc\nd", "\r\n", "><br><",
+                                  "a><br><b\rc\nd"}),
     [](const auto& info) { return info.param.name; });
 
 struct NumberCase {

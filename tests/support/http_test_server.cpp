@@ -39,7 +39,8 @@ SocketHandle Listen(unsigned short& port) {
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = 0;
-  if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(s, 8) != 0) {
+  if (::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(s, 8) != 0) {
     throw std::runtime_error("cannot listen on 127.0.0.1");
   }
   socklen_t length = sizeof address;
@@ -120,7 +121,8 @@ void HttpTestServer::Serve() {
       continue;
     }
     for (std::size_t sent = 0; sent < response_.size();) {
-      const auto n = ::send(client, response_.data() + sent, static_cast<int>(response_.size() - sent), 0);
+      const auto n =
+          ::send(client, response_.data() + sent, static_cast<int>(response_.size() - sent), 0);
       if (n <= 0) break;
       sent += static_cast<std::size_t>(n);
     }

@@ -1,0 +1,56 @@
+// Host services on Windows: UTF-16 system calls, every text converted from
+// and to code page 936 at the call, whatever the system code page is.
+#pragma once
+
+#include "host/host_services.h"
+
+namespace tarnwick {
+
+// Folders that replace the user's Documents and desktop (empty: the user's).
+struct Win32HostFolders {
+  HostText documents;
+  HostText desktop;
+};
+
+class Win32Host : public HostServices {
+ public:
+  explicit Win32Host(Win32HostFolders folders = {});
+
+  HostText SpecialFolderPath(SpecialFolder folder) override;
+  HostText PickFolder(const HostText& title) override;
+  std::optional<HostText> PickOpenFile(const OpenFileDialogSetup& setup) override;
+  Bytes HttpGet(const HostText& url) override;
+  bool OpenInBrowser(const HostText& url) override;
+  bool LaunchCommand(const HostText& commandLine, bool wait, ShowMode show) override;
+  bool CreateShortcut(const HostText& linkPath, const HostText& target) override;
+  bool MakeDirectory(const HostText& path) override;
+  bool WriteFileBytes(const HostText& path, const Bytes& bytes) override;
+  std::optional<Bytes> ReadFileBytes(const HostText& path) override;
+  bool ReplaceFileAtomically(const HostText& path, const Bytes& bytes) override;
+  bool CopyFileTo(const HostText& source, const HostText& destination) override;
+  bool DeleteFileAt(const HostText& path) override;
+  bool FileExists(const HostText& path) override;
+  bool IsDirectory(const HostText& path) override;
+  bool SetNormalAttributes(const HostText& path) override;
+  std::unique_ptr<ReadableFile> OpenForReading(const HostText& path) override;
+  std::unique_ptr<WritableFile> CreateForWriting(const HostText& path) override;
+  HostText ShortPathOf(const HostText& path) override;
+  HostText ProgramDirectory() override;
+  HostText ProgramFileName() override;
+  HostText LastErrorMessage() override;
+  [[noreturn]] void TerminateSelf() override;
+
+  // The window that owns the dialogs (none: the dialogs have no owner).
+  void SetDialogOwner(void* window) { owner_ = window; }
+
+ private:
+  Win32HostFolders folders_;
+  void* owner_ = nullptr;
+  unsigned long lastError_ = 0;
+};
+
+// The target of a shell link, read back through its item list (GetPath
+// loses characters outside the system code page).
+HostText ShortcutTargetOf(const HostText& linkPath);
+
+}  // namespace tarnwick

@@ -1,0 +1,142 @@
+// Shell links, dialogs and processes.
+#include <commdlg.h>
+#include <objbase.h>
+#include <shlobj.h>
+#include <shobjidl.h>
+#include <windows.h>
+
+#include <vector>
+
+#include "host/code_page.h"
+#include "host/win32/win32_handles.h"
+#include "host/win32/win32_host.h"
+
+namespace tarnwick {
+namespace {
+
+std::wstring LinkFileOf(const HostText& linkPath) {
+  HostText path = linkPath;
+  if (path.find('.') == HostText::npos) path += ".lnk";
+  return WideFromCp936(path);
+}
+
+}  // namespace
+
+bool Win32Host::CreateShortcut(const HostText& linkPath, const HostText& target) {
+  ComScope com;
+  ComPtr<IShellLinkW> link;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                              link.outVoid()))) {
+    lastError_ = ERROR_NOT_SUPPORTED;
+    return false;
+  }
+  link->SetPath(WideFromCp936(target).c_str());
+  ComPtr<IPersistFile> file;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, file.outVoid()))) return false;
+  const HRESULT saved = file->Save(LinkFileOf(linkPath).c_str(), TRUE);
+  if (FAILED(saved)) lastError_ = static_cast<unsigned long>(HRESULT_CODE(saved));
+  return SUCCEEDED(saved);
+}
+
+HostText ShortcutTargetOf(const HostText& linkPath) {
+  ComScope com;
+  ComPtr<IShellLinkW> link;
+  ComPtr<IPersistFile> file;
+  if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                              link.outVoid())) ||
+      FAILED(link->QueryInterface(IID_IPersistFile, file.outVoid())) ||
+      FAILED(file->Load(WideFromCp936(linkPath).c_str(), STGM_READ))) {
+    return {};
+  }
+  PIDLIST_ABSOLUTE items = nullptr;
+  HostText target;
+  if (SUCCEEDED(link->GetIDList(&items)) && items) {
+    wchar_t path[MAX_PATH * 4] = {};
+    if (SHGetPathFromIDListEx(items, path, MAX_PATH * 4, GPFIDL_DEFAULT))
+      target = Cp936FromWide(path);
+    CoTaskMemFree(items);
+  }
+  return target;
+}
+
+HostText Win32Host::PickFolder(const HostText& title) {
+  ComScope com;
+  const std::wstring wideTitle = WideFromCp936(title);
+  BROWSEINFOW info{};
+  info.hwndOwner = static_cast<HWND>(owner_);
+  info.lpszTitle = wideTitle.c_str();
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
+  PIDLIST_ABSOLUTE items = SHBrowseForFolderW(&info);
+  if (!items) return {};
+  wchar_t path[MAX_PATH * 4] = {};
+  HostText result;
+  if (SHGetPathFromIDListEx(items, path, MAX_PATH * 4, GPFIDL_DEFAULT)) {
+    std::wstring chosen = path;
+    // No trailing backslash, except at a drive root ("D:\").
+    while (chosen.size() > 3 && chosen.back() == L'\\') chosen.pop_back();
+    result = Cp936FromWide(chosen);
+  }
+  CoTaskMemFree(items);
+  return result;
+}
+
+std::optional<HostText> Win32Host::PickOpenFile(const OpenFileDialogSetup& setup) {
+  // "description|pattern|..." becomes the dialog's double-zero-terminated list.
+  std::wstring filter = WideFromCp936(setup.filter);
+  if (!filter.empty()) {
+    for (wchar_t& c : filter) {
+      if (c == L'|') c = L'\0';
+    }
+    filter.push_back(L'\0');
+    filter.push_back(L'\0');
+  }
+  const std::wstring title = WideFromCp936(setup.title);
+  std::vector<wchar_t> file(32768, L'\0');
+  const std::wstring initial = WideFromCp936(setup.fileName);
+  if (initial.size() < file.size()) std::copy(initial.begin(), initial.end(), file.begin());
+  OPENFILENAMEW dialog{};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = static_cast<HWND>(owner_);
+  dialog.lpstrFilter = filter.empty() ? nullptr : filter.c_str();
+  dialog.nFilterIndex = 1;
+  dialog.lpstrFile = file.data();
+  dialog.nMaxFile = static_cast<DWORD>(file.size());
+  dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
+  dialog.Flags =
+      OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_NOCHANGEDIR;
+  if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+  return Cp936FromWide(file.data());
+}
+
+bool Win32Host::OpenInBrowser(const HostText& url) {
+  const auto result = reinterpret_cast<INT_PTR>(ShellExecuteW(static_cast<HWND>(owner_), L"open",
+                                                              WideFromCp936(url).c_str(), nullptr,
+                                                              nullptr, SW_SHOWNORMAL));
+  return result > 32;
+}
+
+bool Win32Host::LaunchCommand(const HostText& commandLine, bool wait, ShowMode show) {
+  std::wstring line = WideFromCp936(commandLine);
+  line.push_back(L'\0');
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = show == ShowMode::Hidden ? SW_HIDE : SW_SHOWNORMAL;
+  PROCESS_INFORMATION process{};
+  const DWORD flags = show == ShowMode::Hidden ? CREATE_NO_WINDOW : 0;
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, flags, nullptr, nullptr,
+                      &startup, &process)) {
+    lastError_ = GetLastError();
+    return false;
+  }
+  UniqueHandle processHandle(process.hProcess);
+  UniqueHandle threadHandle(process.hThread);
+  if (wait) {
+    WaitForSingleObject(process.hProcess, INFINITE);
+  } else {
+    WaitForInputIdle(process.hProcess, 1000);
+  }
+  return true;
+}
+
+}  // namespace tarnwick

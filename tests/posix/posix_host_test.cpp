@@ -1,0 +1,60 @@
+// What only the POSIX host does: symbolic links as shortcuts, processes.
+#include "host/posix/posix_host.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "tests/support/temp_dir.h"
+
+namespace tarnwick {
+namespace {
+
+using testing::TempDir;
+
+class PosixHostTest : public ::testing::Test {
+ protected:
+  TempDir work_;
+  PosixHost host_{PosixHostFolders{PosixHost::NativePathOf(work_.path()),
+                                   PosixHost::NativePathOf(work_.path())}};
+};
+
+TEST_F(PosixHostTest, ShortcutIsASymbolicLinkToTheFolder) {
+  const HostText folder = work_.Join("2304BJ北京某项目");
+  ASSERT_TRUE(host_.MakeDirectory(folder));
+  const HostText link = work_.Join("链接");
+  ASSERT_TRUE(host_.CreateShortcut(link, folder));
+  EXPECT_EQ(std::filesystem::read_symlink(testing::FsPath(link)), testing::FsPath(folder));
+  ASSERT_TRUE(host_.CreateShortcut(link, work_.path())) << "an existing link is replaced";
+  EXPECT_EQ(std::filesystem::read_symlink(testing::FsPath(link)), testing::FsPath(work_.path()));
+  EXPECT_FALSE(host_.CreateShortcut(folder, work_.path())) << "never replaces a real folder";
+}
+
+TEST_F(PosixHostTest, BackslashesSeparateFolders) {
+  ASSERT_TRUE(host_.MakeDirectory(work_.path() + "\\甲"));
+  ASSERT_TRUE(host_.WriteFileBytes(work_.path() + "\\甲\\乙.txt", "x"));
+  // u8 literals stay UTF-8, the form of the names on disk.
+  EXPECT_TRUE(std::filesystem::exists(work_.fsPath() / u8"甲" / u8"乙.txt"));
+}
+
+TEST_F(PosixHostTest, LaunchCommandRunsThroughTheShell) {
+  const HostText marker = work_.Join("started.txt");
+  ASSERT_TRUE(host_.LaunchCommand("echo started > '" + PosixHost::NativePathOf(marker) + "'", true,
+                                  ShowMode::Hidden));
+  EXPECT_EQ(testing::ReadTestFile(marker), "started\n");
+}
+
+TEST_F(PosixHostTest, TerminateSelfEndsTheProcessWithZero) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    host_.TerminateSelf();
+  }
+  int status = -1;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+}  // namespace
+}  // namespace tarnwick

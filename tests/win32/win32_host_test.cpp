@@ -1,0 +1,145 @@
+// What only the Windows host does: shell links, processes, and the INI store
+// compared with the system's profile functions.
+#include "host/win32/win32_host.h"
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include "host/code_page.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_host.h"
+
+namespace tarnwick {
+namespace {
+
+using testing::ReadTestFile;
+using testing::TempDir;
+using testing::WriteTestFile;
+
+class Win32HostTest : public ::testing::Test {
+ protected:
+  TempDir work_;
+  Win32Host host_{Win32HostFolders{work_.path(), work_.path()}};
+};
+
+TEST_F(Win32HostTest, ShortcutToAChineseFolderReadsBack) {
+  const HostText folder = work_.Join("2304BJ北京某项目");
+  ASSERT_TRUE(host_.MakeDirectory(folder));
+  ASSERT_TRUE(host_.CreateShortcut(work_.Join("2304BJ北京某项目"), folder))
+      << "already a folder there";
+  // The link path holds no ".", so ".lnk" is appended.
+  EXPECT_TRUE(host_.FileExists(work_.Join("2304BJ北京某项目.lnk")));
+  EXPECT_EQ(ShortcutTargetOf(work_.Join("2304BJ北京某项目.lnk")), folder);
+}
+
+TEST_F(Win32HostTest, ShortcutWithADotKeepsItsName) {
+  const HostText folder = work_.Join("目标");
+  ASSERT_TRUE(host_.MakeDirectory(folder));
+  ASSERT_TRUE(host_.CreateShortcut(work_.Join("v1.0 项目"), folder));
+  EXPECT_TRUE(host_.FileExists(work_.Join("v1.0 项目")));
+  EXPECT_FALSE(host_.FileExists(work_.Join("v1.0 项目.lnk")));
+  ASSERT_TRUE(host_.CreateShortcut(work_.Join("v1.0 项目"), work_.path())) << "replaced";
+  EXPECT_EQ(ShortcutTargetOf(work_.Join("v1.0 项目")), work_.path());
+}
+
+TEST_F(Win32HostTest, LaunchCommandStartsAProcess) {
+  const HostText marker = work_.Join("已启动.txt");
+  ASSERT_TRUE(
+      host_.LaunchCommand("cmd.exe /c echo started> \"" + marker + "\"", true, ShowMode::Hidden));
+  EXPECT_EQ(ReadTestFile(marker), "started\r\n");
+  EXPECT_FALSE(host_.LaunchCommand("no-such-program-here.exe", false, ShowMode::Normal));
+}
+
+// Runs this test program again as a child that calls TerminateSelf.
+TEST_F(Win32HostTest, TerminateSelfEndsAtOnceWithExitCodeZero) {
+  const HostText before = work_.Join("before.txt");
+  const HostText after = work_.Join("after.txt");
+  const std::wstring self =
+      WideFromCp936(host_.ProgramDirectory() + "\\" + host_.ProgramFileName());
+  std::wstring line = L"\"" + self + L"\" --gtest_filter=TerminateSelfChild.*";
+  SetEnvironmentVariableW(L"TARNWICK_TERMINATE_DIR", WideFromCp936(work_.path()).c_str());
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                             nullptr, nullptr, &startup, &process));
+  SetEnvironmentVariableW(L"TARNWICK_TERMINATE_DIR", nullptr);
+  ASSERT_EQ(WaitForSingleObject(process.hProcess, 60000), WAIT_OBJECT_0);
+  DWORD code = 1;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  EXPECT_EQ(code, 0u);
+  EXPECT_TRUE(host_.FileExists(before));
+  EXPECT_FALSE(host_.FileExists(after));
+}
+
+TEST(TerminateSelfChild, Run) {
+  wchar_t directory[MAX_PATH] = {};
+  if (GetEnvironmentVariableW(L"TARNWICK_TERMINATE_DIR", directory, MAX_PATH) == 0) {
+    GTEST_SKIP() << "runs only as the child of TerminateSelfEndsAtOnceWithExitCodeZero";
+  }
+  Win32Host host;
+  const HostText folder = Cp936FromWide(directory);
+  host.WriteFileBytes(folder + "\\before.txt", "x");
+  host.TerminateSelf();
+  host.WriteFileBytes(folder + "\\after.txt", "x");  // never reached
+}
+
+// The store and the system's profile functions agree on values and read each
+// other's files. The system's functions are byte-exact only under code page
+// 936, so this runs in the test pass with that system code page.
+class ProfileDifferentialTest : public Win32HostTest {
+ protected:
+  void SetUp() override {
+    if (GetACP() != 936) GTEST_SKIP() << "needs the system code page 936";
+  }
+  static std::string SystemRead(const HostText& file, const char* section, const char* key) {
+    char buffer[10240] = {};
+    GetPrivateProfileStringA(section, key, "", buffer, sizeof buffer, file.c_str());
+    return buffer;
+  }
+};
+
+const std::vector<std::pair<const char*, std::string>> kDifferentialValues = {
+    {"专业名称", "室内硬装<|>0<||>室内软装<|>0<||>2<|>灯光设计"},
+    {"编辑框3", "D:\\项目\\2023"},
+    {"引号", "a#引号b><br><c"},
+    {"空白", "  前后空白  "},
+    {"成对引号", "\" v3 \""},
+    {"单引号", "'x'"},
+    {"堃", "堃镕 \x81\x40"},
+    {"Mixed", "ABC abc"},
+    {"长值", std::string(12000, 'x')},
+};
+
+TEST_F(ProfileDifferentialTest, SystemReadsWhatTheStoreWrote) {
+  const HostText file = work_.Join("QKVA.ini");
+  for (const auto& [key, value] : kDifferentialValues) {
+    ASSERT_TRUE(host_.IniWrite(file, "组合框", key, value));
+  }
+  for (const auto& [key, value] : kDifferentialValues) {
+    EXPECT_EQ(SystemRead(file, "组合框", key), host_.IniRead(file, "组合框", key)) << key;
+  }
+  EXPECT_EQ(SystemRead(file, "组合框", "missing"), "");
+}
+
+TEST_F(ProfileDifferentialTest, StoreReadsWhatTheSystemWrote) {
+  const HostText file = work_.Join("系统写的.ini");
+  for (const auto& [key, value] : kDifferentialValues) {
+    ASSERT_TRUE(WritePrivateProfileStringA("编辑框", key, value.c_str(), file.c_str()));
+  }
+  WritePrivateProfileStringA("组合框", "日期格式", "-1<|>", file.c_str());
+  WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());  // flush the cache
+  for (const auto& [key, value] : kDifferentialValues) {
+    EXPECT_EQ(host_.IniRead(file, "编辑框", key), SystemRead(file, "编辑框", key)) << key;
+  }
+  EXPECT_EQ(host_.IniRead(file, "组合框", "日期格式"), "-1<|>");
+  // And the system keeps reading the file after the store changed it.
+  ASSERT_TRUE(host_.IniWrite(file, "编辑框", "编辑框3", "E:\\新"));
+  EXPECT_EQ(SystemRead(file, "编辑框", "编辑框3"), "E:\\新");
+  EXPECT_EQ(SystemRead(file, "组合框", "日期格式"), "-1<|>");
+}
+
+}  // namespace
+}  // namespace tarnwick
