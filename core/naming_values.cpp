@@ -35,7 +35,8 @@ Text TwoDigits(int number) {
 DateValues DeriveDateValues(const CalendarDate& date) {
   DateValues values;
   values.year4 = NumberToText(date.year);
-  values.year2 = values.year4.size() > 2 ? values.year4.substr(values.year4.size() - 2) : values.year4;
+  values.year2 =
+      values.year4.size() > 2 ? values.year4.substr(values.year4.size() - 2) : values.year4;
   values.month2 = TwoDigits(date.month);
   values.day2 = TwoDigits(date.day);
   return values;
