@@ -1,9 +1,9 @@
 // Shell links, dialogs and processes.
+#include <windows.h>
 #include <commdlg.h>
 #include <objbase.h>
 #include <shlobj.h>
 #include <shobjidl.h>
-#include <windows.h>
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // compared with the system's profile functions.
 #include "host/win32/win32_host.h"
 
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include "host/code_page.h"
 #include "tests/support/temp_dir.h"
