@@ -1,0 +1,414 @@
+// The creation run on the in-memory main window and the platform's real
+// host, with every host call recorded: the order of the steps, the template
+// chosen, the paths and command line handed on, and the cases where the run
+// refuses or stops and tells the user.
+#include "ui/creation_run.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+#include "host/code_page.h"
+#include "resources/default_template.h"
+#include "settings/control_states.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_host.h"
+#include "tests/support/zip_builder.h"
+#include "ui/main_window_description.h"
+#include "ui/memory_window.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace control_names;
+using testing::HostCall;
+using testing::ReadTestFile;
+using testing::RecordingHost;
+using testing::TempDir;
+using testing::WriteTestFile;
+using testing::ZipBuilder;
+
+// Everything below `root`: relative code page 936 names with "/"
+// separators, directories ending with "/".
+std::set<Text> TreeOf(const fs::path& root) {
+  std::set<Text> tree;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(root, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    const std::u8string relative = it->path().lexically_relative(root).generic_u8string();
+    Text name = Cp936FromUtf8(std::string(relative.begin(), relative.end()));
+    if (it->is_directory()) name += '/';
+    tree.insert(name);
+  }
+  return tree;
+}
+
+const std::set<Text> kTemplateTree = {
+    "01-甲供资料/",
+    "01-甲供资料/01现场照片/",
+    "01-甲供资料/02CAD/",
+    "01-甲供资料/03文本/",
+    "01-甲供资料/04其他文件/",
+    "02-交流归档/",
+    "02-交流归档/会议纪要/",
+    "02-交流归档/确认文本/",
+    "02-交流归档/聊天记录/",
+    "03-参考图片/",
+    "04-CAD初稿/",
+    "05-PPT及文本/",
+    "05-PPT及文本/彩平/",
+    "06-SU模型/",
+    "07-效果图/",
+    "08-施工图/",
+    "09-物料信息/",
+    "10-后期修改/",
+};
+
+constexpr char kExampleName[] = "2304BJ北京某项目";
+
+// The example of the window: 1 April 2023, city 北京, project 某项目, the
+// initial slots (date, initials, city, project) and date format 0.
+class CreationRunTest : public ::testing::Test {
+ protected:
+  CreationRunTest() {
+    host_.SetObserver([this](const HostCall&) { destroyedDuringCall_ |= window_.IsDestroyed(); });
+    window_.SetEditText(kOutputDirectoryBox, OutputDirectory());
+  }
+
+  HostText OutputDirectory() const { return work_.Join("Projects"); }
+  HostText FolderPath() const { return OutputDirectory() + "\\" + kExampleName; }
+  HostText DefaultArchivePath() const { return documents_.Join(kDefaultArchiveName); }
+  HostText SettingsFile() const { return documents_.Join("QKVA.ini"); }
+
+  CreationOutcome Run(const CreationRunOptions& options = {}) {
+    return RunCreation(window_, host_, trackedCity_, trackedProjectName_, options);
+  }
+
+  // Nothing written, created, started or stored, and the window still open.
+  void ExpectNothingDone() {
+    EXPECT_EQ(
+        host_.CallsOf({"WriteFileBytes", "MakeDirectory", "CreateForWriting", "CreateShortcut",
+                       "LaunchCommand", "IniWrite", "ReplaceFileAtomically"}),
+        std::vector<HostCall>());
+    EXPECT_TRUE(TreeOf(documents_.fsPath()).empty());
+    EXPECT_TRUE(TreeOf(work_.fsPath()).empty());
+    EXPECT_FALSE(window_.IsDestroyed());
+  }
+
+  TempDir documents_;
+  TempDir desktop_;
+  TempDir work_;
+  std::unique_ptr<HostServices> real_ = testing::MakeTestHost(documents_.path(), desktop_.path());
+  RecordingHost host_{*real_};
+  MemoryWindow window_{MainWindowDescription(), {2023, 4, 1}};
+  Text trackedCity_ = "北京";
+  Text trackedProjectName_ = "某项目";
+  bool destroyedDuringCall_ = false;
+};
+
+TEST_F(CreationRunTest, StepsInOrder) {
+  ASSERT_TRUE(fs::create_directory(testing::FsPath(OutputDirectory())));
+  const CreationOutcome outcome = Run();
+  EXPECT_EQ(outcome.status, CreationStatus::Created);
+
+  // Each call as the step it belongs to; the extraction is everything that
+  // touches the archive or makes the folders inside the project folder.
+  std::vector<std::string> steps;
+  for (const HostCall& call : host_.Calls()) {
+    std::string step;
+    if (call.operation == "WriteFileBytes" && call.first == DefaultArchivePath()) {
+      step = "write built-in archive";
+    } else if (call.operation == "MakeDirectory" && call.first == OutputDirectory()) {
+      step = "make output directory";
+    } else if (call.operation == "MakeDirectory" && call.first == FolderPath()) {
+      step = "make project folder";
+    } else if ((call.operation == "OpenForReading" && call.first == DefaultArchivePath()) ||
+               (call.operation == "MakeDirectory" && call.first.starts_with(FolderPath()))) {
+      step = "extract";
+    } else if (call.operation == "CreateShortcut") {
+      step = "shortcut";
+    } else if (call.operation == "LaunchCommand") {
+      step = "file manager";
+    } else if (call.operation == "IniWrite") {
+      step = "store settings";
+    } else if (call.operation == "WriteFileBytes" || call.operation == "MakeDirectory" ||
+               call.operation == "CreateForWriting" || call.operation == "ReplaceFileAtomically") {
+      step = "unexpected write";
+    }
+    if (!step.empty() && (steps.empty() || steps.back() != step)) steps.push_back(step);
+  }
+  EXPECT_EQ(steps, (std::vector<std::string>{"write built-in archive", "make output directory",
+                                             "make project folder", "extract", "shortcut",
+                                             "file manager", "store settings"}));
+  EXPECT_FALSE(destroyedDuringCall_) << "the window goes only after the last step";
+  EXPECT_TRUE(window_.IsDestroyed());
+  EXPECT_TRUE(window_.Messages().empty());
+  EXPECT_EQ(TreeOf(testing::FsPath(FolderPath())), kTemplateTree);
+}
+
+TEST_F(CreationRunTest, ExampleFolderShortcutAndQuotedCommandLine) {
+  ASSERT_TRUE(fs::create_directory(testing::FsPath(OutputDirectory())));
+  const CreationOutcome outcome = Run();
+  EXPECT_EQ(outcome.folderName, kExampleName);
+  EXPECT_EQ(outcome.folderPath, FolderPath());
+  EXPECT_TRUE(fs::is_directory(testing::FsPath(FolderPath())));
+
+  const HostText link = desktop_.path() + "\\" + kExampleName;
+  EXPECT_EQ(host_.CallsOf({"CreateShortcut"}),
+            (std::vector<HostCall>{{"CreateShortcut", link, FolderPath()}}));
+#ifdef _WIN32
+  EXPECT_TRUE(fs::exists(testing::FsPath(link + ".lnk")));
+#else
+  EXPECT_TRUE(fs::is_symlink(testing::FsPath(link)));
+#endif
+  EXPECT_EQ(
+      host_.CallsOf({"LaunchCommand"}),
+      (std::vector<HostCall>{{"LaunchCommand", "explorer.exe \"" + FolderPath() + "\"", ""}}));
+  EXPECT_EQ(trackedCity_, "北京");
+}
+
+// A comma or blanks in the name stay inside the quotes of the command line.
+TEST_F(CreationRunTest, CommandLineQuotesNameWithCommaAndBlanks) {
+  window_.SetSelection(kSlotBoxes[4], static_cast<int>(ElementKind::CustomCharacters));
+  window_.SetEditText(kCustomCharactersBox, ", 第二期");
+  const CreationOutcome outcome = Run();
+  const HostText folder = OutputDirectory() + "\\" + kExampleName + ", 第二期";
+  EXPECT_EQ(outcome.folderPath, folder);
+  EXPECT_TRUE(fs::is_directory(testing::FsPath(folder)));
+  EXPECT_EQ(host_.CallsOf({"LaunchCommand"}),
+            (std::vector<HostCall>{{"LaunchCommand", "explorer.exe \"" + folder + "\"", ""}}));
+}
+
+TEST_F(CreationRunTest, StoresTheStatesAtTheClick) {
+  window_.SetEditText(kSeparatorBox, " ");
+  Run();
+  EXPECT_EQ(host_.IniRead(SettingsFile(), "编辑框", kOutputDirectoryBox), OutputDirectory());
+  EXPECT_EQ(host_.IniRead(SettingsFile(), "编辑框", kSeparatorBox), "[kg]");
+  EXPECT_EQ(host_.IniRead(SettingsFile(), "编辑框", kCityBox), "") << "not stored";
+  EXPECT_NE(host_.IniRead(SettingsFile(), "组合框", kSlotBoxes[0]), "");
+}
+
+TEST_F(CreationRunTest, FullWidthCityIsTrackedHalfWidth) {
+  trackedCity_ = "Ｓｈａｎｇｈａｉ";
+  EXPECT_EQ(Run().folderName, "2304SHANGHAIShanghai某项目");
+  EXPECT_EQ(trackedCity_, "Shanghai");
+}
+
+struct ArchiveCase {
+  const char* name;
+  bool ownArchive;
+};
+
+class ArchiveChoiceTest : public CreationRunTest,
+                          public ::testing::WithParamInterface<ArchiveCase> {};
+
+// The built-in archive is written in every run; only the one chosen is read.
+TEST_P(ArchiveChoiceTest, OwnArchiveOrBuiltIn) {
+  const HostText own = work_.Join("我的模板.zip");
+  WriteTestFile(own, ZipBuilder().Directory("图纸/").File("图纸/说明.txt", "内容").Build());
+  if (GetParam().ownArchive) window_.SetEditText(kTemplateArchiveBox, own);
+
+  const CreationOutcome outcome = Run();
+  EXPECT_EQ(outcome.status, CreationStatus::Created);
+  EXPECT_EQ(ReadTestFile(DefaultArchivePath()), Bytes(DefaultTemplateArchive));
+  const HostText chosen = GetParam().ownArchive ? own : DefaultArchivePath();
+  EXPECT_EQ(outcome.archivePath, chosen);
+  const std::vector<HostCall> reads = host_.CallsOf({"OpenForReading"});
+  ASSERT_FALSE(reads.empty());
+  for (const HostCall& read : reads) EXPECT_EQ(read.first, chosen);
+  const std::set<Text> ownTree = {"图纸/", "图纸/说明.txt"};
+  EXPECT_EQ(TreeOf(testing::FsPath(FolderPath())), GetParam().ownArchive ? ownTree : kTemplateTree);
+}
+
+INSTANTIATE_TEST_SUITE_P(Template, ArchiveChoiceTest,
+                         ::testing::Values(ArchiveCase{"Own", true}, ArchiveCase{"BuiltIn", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CreationRunTest, ExistingProjectFolderIsFilledAndTheRunGoesOn) {
+  const fs::path folder = testing::FsPath(FolderPath());
+  ASSERT_TRUE(fs::create_directories(testing::FsPath(FolderPath() + "\\01-甲供资料")));
+  WriteTestFile(FolderPath() + "\\旧文件.txt", "保留");
+
+  const CreationOutcome outcome = Run();
+  EXPECT_EQ(outcome.status, CreationStatus::Created);
+  EXPECT_TRUE(window_.Messages().empty());
+  std::set<Text> expected = kTemplateTree;
+  expected.insert("旧文件.txt");
+  EXPECT_EQ(TreeOf(folder), expected);
+  EXPECT_EQ(ReadTestFile(FolderPath() + "\\旧文件.txt"), "保留");
+  EXPECT_EQ(host_.CallsOf({"CreateShortcut"}).size(), 1u);
+  EXPECT_EQ(host_.CallsOf({"LaunchCommand"}).size(), 1u);
+  EXPECT_TRUE(fs::exists(testing::FsPath(SettingsFile())));
+  EXPECT_TRUE(window_.IsDestroyed());
+}
+
+// Both directory creations fail when the output directory's parent is
+// missing; the extraction makes the whole chain and the run completes.
+TEST_F(CreationRunTest, MissingParentsAreMadeByTheExtraction) {
+  window_.SetEditText(kOutputDirectoryBox, work_.Join("甲\\乙\\Projects"));
+  const CreationOutcome outcome = Run();
+  EXPECT_EQ(outcome.status, CreationStatus::Created);
+  EXPECT_EQ(TreeOf(testing::FsPath(outcome.folderPath)), kTemplateTree);
+  EXPECT_TRUE(window_.Messages().empty());
+  EXPECT_TRUE(window_.IsDestroyed());
+}
+
+struct StepOptionsCase {
+  const char* name;
+  CreationRunOptions options;
+  std::vector<std::string> expectedOperations;
+  bool storedInDocuments;
+};
+
+class StepOptionsTest : public CreationRunTest,
+                        public ::testing::WithParamInterface<StepOptionsCase> {};
+
+TEST_P(StepOptionsTest, StepsLeftOutOrRedirected) {
+  CreationRunOptions options = GetParam().options;
+  const HostText otherSettings = work_.Join("其他.ini");
+  if (!options.settingsPath.empty()) options.settingsPath = otherSettings;
+  EXPECT_EQ(Run(options).status, CreationStatus::Created);
+
+  std::vector<std::string> operations;
+  for (const HostCall& call : host_.CallsOf({"CreateShortcut", "LaunchCommand", "IniWrite"})) {
+    if (operations.empty() || operations.back() != call.operation) {
+      operations.push_back(call.operation);
+    }
+  }
+  EXPECT_EQ(operations, GetParam().expectedOperations);
+  EXPECT_EQ(fs::exists(testing::FsPath(SettingsFile())), GetParam().storedInDocuments);
+  if (!options.settingsPath.empty()) {
+    EXPECT_EQ(host_.IniRead(otherSettings, "编辑框", kOutputDirectoryBox), OutputDirectory());
+  }
+  EXPECT_TRUE(window_.IsDestroyed());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, StepOptionsTest,
+    ::testing::Values(
+        StepOptionsCase{"Window", {}, {"CreateShortcut", "LaunchCommand", "IniWrite"}, true},
+        StepOptionsCase{"NoneOfThem", {false, false, false, ""}, {}, false},
+        StepOptionsCase{"OnlyStore", {false, false, true, ""}, {"IniWrite"}, true},
+        StepOptionsCase{"StoreElsewhere",
+                        {true, false, true, "elsewhere"},
+                        {"CreateShortcut", "IniWrite"},
+                        false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+struct RefusalCase {
+  const char* name;
+  const char* outputDirectory;  // "" or "work": a folder of the test's own
+  std::array<ElementKind, kSlotCount> slots;
+  const char* separator;
+  const char* message;
+};
+
+class RefusalTest : public CreationRunTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+// Without an output directory the folder would go to the root of the
+// drive; without a name the template would be poured into the output
+// directory itself. The user is told and nothing happens.
+TEST_P(RefusalTest, TellsTheUserAndDoesNothing) {
+  const RefusalCase& c = GetParam();
+  window_.SetEditText(kOutputDirectoryBox, Text(c.outputDirectory) == "work" ? work_.path() : "");
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    window_.SetSelection(kSlotBoxes[slot], static_cast<int>(c.slots[slot]));
+  }
+  window_.SetEditText(kSeparatorBox, c.separator);
+  trackedCity_ = "Ｂｅｉｊｉｎｇ";
+
+  const CreationOutcome outcome = Run();
+  EXPECT_EQ(outcome.status, CreationStatus::Refused);
+  EXPECT_EQ(window_.Messages(), std::vector<Text>{c.message});
+  ExpectNothingDone();
+  EXPECT_EQ(trackedCity_, "Ｂｅｉｊｉｎｇ") << "unchanged while the window stays";
+}
+
+constexpr std::array<ElementKind, kSlotCount> kInitialSlots = {
+    ElementKind::CreationDate, ElementKind::CityInitials, ElementKind::ProjectCity,
+    ElementKind::ProjectName,  ElementKind::LeaveBlank,   ElementKind::LeaveBlank};
+constexpr std::array<ElementKind, kSlotCount> kAllBlank = {
+    ElementKind::LeaveBlank, ElementKind::LeaveBlank, ElementKind::LeaveBlank,
+    ElementKind::LeaveBlank, ElementKind::LeaveBlank, ElementKind::SeparatorItem};
+// Elements whose values are all empty in the fixture's window.
+constexpr std::array<ElementKind, kSlotCount> kEmptyValues = {
+    ElementKind::ClientName,       ElementKind::DisciplineName, ElementKind::CustomCharacters,
+    ElementKind::CustomCharacters, ElementKind::SeparatorItem,  ElementKind::LeaveBlank};
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusalTest,
+    ::testing::Values(
+        RefusalCase{"NoOutputDirectory", "", kInitialSlots, "", kMissingOutputDirectoryMessage},
+        RefusalCase{"NothingAtAll", "", kAllBlank, "", kMissingOutputDirectoryMessage},
+        RefusalCase{"AllSlotsBlank", "work", kAllBlank, "", kEmptyFolderNameMessage},
+        RefusalCase{"AllSlotsBlankWithSeparator", "work", kAllBlank, "_", kEmptyFolderNameMessage},
+        RefusalCase{"EveryValueEmpty", "work", kEmptyValues, "-", kEmptyFolderNameMessage}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The project folder cannot be made (its parent is a file): the user gets
+// the path and the system's reason, and the run stops there.
+TEST_F(CreationRunTest, MissingProjectFolderStopsTheRun) {
+  WriteTestFile(work_.Join("文件"), "不是文件夹");
+  window_.SetEditText(kOutputDirectoryBox, work_.Join("文件"));
+  const HostText folder = work_.Join("文件") + "\\" + kExampleName;
+
+  const CreationOutcome outcome = Run();
+  EXPECT_EQ(outcome.status, CreationStatus::FolderNotCreated);
+  const std::vector<HostCall> reasons = host_.CallsOf({"LastErrorMessage"});
+  ASSERT_FALSE(reasons.empty());
+  EXPECT_FALSE(reasons.front().first.empty());
+  EXPECT_EQ(window_.Messages(),
+            std::vector<Text>{FolderNotCreatedMessage(folder, reasons.front().first)});
+  EXPECT_NE(window_.Messages().front().find(folder), Text::npos);
+  EXPECT_EQ(host_.CallsOf({"CreateShortcut", "LaunchCommand", "IniWrite"}),
+            std::vector<HostCall>());
+  EXPECT_FALSE(window_.IsDestroyed());
+  EXPECT_TRUE(TreeOf(desktop_.fsPath()).empty());
+}
+
+struct BadArchiveCase {
+  const char* name;
+  const char* content;  // nullptr: no file at all
+};
+
+class BadArchiveTest : public CreationRunTest,
+                       public ::testing::WithParamInterface<BadArchiveCase> {};
+
+// The folder exists, so the run finishes after telling which archive failed.
+TEST_P(BadArchiveTest, NamesTheArchiveAndFinishes) {
+  const HostText archive = work_.Join("模板.zip");
+  if (GetParam().content != nullptr) WriteTestFile(archive, GetParam().content);
+  window_.SetEditText(kTemplateArchiveBox, archive);
+
+  const CreationOutcome outcome = Run();
+  EXPECT_EQ(outcome.status, CreationStatus::TemplateFailed);
+  EXPECT_EQ(window_.Messages(), std::vector<Text>{TemplateFailedMessage(archive)});
+  EXPECT_TRUE(fs::is_directory(testing::FsPath(FolderPath())));
+  EXPECT_EQ(host_.CallsOf({"CreateShortcut"}).size(), 1u);
+  EXPECT_EQ(host_.CallsOf({"LaunchCommand"}).size(), 1u);
+  EXPECT_FALSE(host_.CallsOf({"IniWrite"}).empty());
+  EXPECT_TRUE(window_.IsDestroyed());
+}
+
+INSTANTIATE_TEST_SUITE_P(Template, BadArchiveTest,
+                         ::testing::Values(BadArchiveCase{"NotAZipFile", "纯文本"},
+                                           BadArchiveCase{"Missing", nullptr}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A preview reads the window and changes nothing, not even the tracked city.
+TEST_F(CreationRunTest, PlanReadsWithoutChanging) {
+  trackedCity_ = "Ｂｅｉｊｉｎｇ";
+  const CreationPlan plan = PlanCreation(window_, trackedCity_, trackedProjectName_);
+  EXPECT_EQ(plan.folderName, "2304BEIJINGBeijing某项目");
+  EXPECT_EQ(plan.folderPath, OutputDirectory() + "\\2304BEIJINGBeijing某项目");
+  EXPECT_EQ(plan.halfWidthCity, "Beijing");
+  EXPECT_TRUE(plan.refusal.empty());
+  EXPECT_EQ(trackedCity_, "Ｂｅｉｊｉｎｇ");
+  EXPECT_TRUE(host_.Calls().empty());
+}
+
+}  // namespace
+}  // namespace tarnwick

@@ -1,0 +1,160 @@
+#include "tests/support/recording_host.h"
+
+#include <algorithm>
+#include <ostream>
+
+#include "host/code_page.h"
+
+namespace tarnwick::testing {
+
+void PrintTo(const HostCall& call, std::ostream* out) {
+  *out << call.operation << "(" << Utf8FromCp936(call.first);
+  if (!call.second.empty()) *out << ", " << Utf8FromCp936(call.second);
+  *out << ")";
+}
+
+std::vector<HostCall> RecordingHost::CallsOf(const std::vector<std::string>& operations) const {
+  std::vector<HostCall> selected;
+  for (const HostCall& call : calls_) {
+    if (std::find(operations.begin(), operations.end(), call.operation) != operations.end()) {
+      selected.push_back(call);
+    }
+  }
+  return selected;
+}
+
+void RecordingHost::Record(std::string operation, HostText first, HostText second) {
+  calls_.push_back({std::move(operation), std::move(first), std::move(second)});
+  if (observer_) observer_(calls_.back());
+}
+
+HostText RecordingHost::SpecialFolderPath(SpecialFolder folder) {
+  Record("SpecialFolderPath", std::to_string(static_cast<int>(folder)));
+  return real_.SpecialFolderPath(folder);
+}
+
+HostText RecordingHost::PickFolder(const HostText& title) {
+  Record("PickFolder", title);
+  return real_.PickFolder(title);
+}
+
+std::optional<HostText> RecordingHost::PickOpenFile(const OpenFileDialogSetup& setup) {
+  Record("PickOpenFile", setup.title);
+  return real_.PickOpenFile(setup);
+}
+
+HostText RecordingHost::IniRead(const HostText& file, const HostText& section,
+                                const HostText& key) {
+  Record("IniRead", file, section + "/" + key);
+  return real_.IniRead(file, section, key);
+}
+
+bool RecordingHost::IniWrite(const HostText& file, const HostText& section, const HostText& key,
+                             const HostText& value) {
+  Record("IniWrite", file, section + "/" + key);
+  return real_.IniWrite(file, section, key, value);
+}
+
+Bytes RecordingHost::HttpGet(const HostText& url) {
+  Record("HttpGet", url);
+  return real_.HttpGet(url);
+}
+
+bool RecordingHost::OpenInBrowser(const HostText& url) {
+  Record("OpenInBrowser", url);
+  return real_.OpenInBrowser(url);
+}
+
+// Recorded only: see the class comment.
+bool RecordingHost::LaunchCommand(const HostText& commandLine, bool, ShowMode) {
+  Record("LaunchCommand", commandLine);
+  return true;
+}
+
+bool RecordingHost::CreateShortcut(const HostText& linkPath, const HostText& target) {
+  Record("CreateShortcut", linkPath, target);
+  return real_.CreateShortcut(linkPath, target);
+}
+
+bool RecordingHost::MakeDirectory(const HostText& path) {
+  Record("MakeDirectory", path);
+  return real_.MakeDirectory(path);
+}
+
+bool RecordingHost::WriteFileBytes(const HostText& path, const Bytes& bytes) {
+  Record("WriteFileBytes", path);
+  return real_.WriteFileBytes(path, bytes);
+}
+
+std::optional<Bytes> RecordingHost::ReadFileBytes(const HostText& path) {
+  Record("ReadFileBytes", path);
+  return real_.ReadFileBytes(path);
+}
+
+bool RecordingHost::ReplaceFileAtomically(const HostText& path, const Bytes& bytes) {
+  Record("ReplaceFileAtomically", path);
+  return real_.ReplaceFileAtomically(path, bytes);
+}
+
+bool RecordingHost::CopyFileTo(const HostText& source, const HostText& destination) {
+  Record("CopyFileTo", source, destination);
+  return real_.CopyFileTo(source, destination);
+}
+
+bool RecordingHost::DeleteFileAt(const HostText& path) {
+  Record("DeleteFileAt", path);
+  return real_.DeleteFileAt(path);
+}
+
+bool RecordingHost::FileExists(const HostText& path) {
+  Record("FileExists", path);
+  return real_.FileExists(path);
+}
+
+bool RecordingHost::IsDirectory(const HostText& path) {
+  Record("IsDirectory", path);
+  return real_.IsDirectory(path);
+}
+
+bool RecordingHost::SetNormalAttributes(const HostText& path) {
+  Record("SetNormalAttributes", path);
+  return real_.SetNormalAttributes(path);
+}
+
+std::unique_ptr<ReadableFile> RecordingHost::OpenForReading(const HostText& path) {
+  Record("OpenForReading", path);
+  return real_.OpenForReading(path);
+}
+
+std::unique_ptr<WritableFile> RecordingHost::CreateForWriting(const HostText& path) {
+  Record("CreateForWriting", path);
+  return real_.CreateForWriting(path);
+}
+
+HostText RecordingHost::ShortPathOf(const HostText& path) {
+  Record("ShortPathOf", path);
+  return real_.ShortPathOf(path);
+}
+
+HostText RecordingHost::ProgramDirectory() {
+  Record("ProgramDirectory");
+  return real_.ProgramDirectory();
+}
+
+HostText RecordingHost::ProgramFileName() {
+  Record("ProgramFileName");
+  return real_.ProgramFileName();
+}
+
+HostText RecordingHost::LastErrorMessage() {
+  HostText message = real_.LastErrorMessage();
+  Record("LastErrorMessage", message);
+  return message;
+}
+
+void RecordingHost::TerminateSelf() {
+  Record("TerminateSelf");
+  real_.TerminateSelf();
+}
+
+}  // namespace tarnwick::testing

@@ -1,0 +1,72 @@
+// The platform's real host services with every call written down in order,
+// for tests that check what a command did and in which order. Each call is
+// forwarded to the real host, except LaunchCommand: a test must not start
+// a file manager or any other program on the machine that runs it, so that
+// call is only recorded and reports success.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "host/host_services.h"
+
+namespace tarnwick::testing {
+
+struct HostCall {
+  std::string operation;  // the member's name, e.g. "MakeDirectory"
+  HostText first;         // the first text argument (for LastErrorMessage: the result)
+  HostText second;        // the second text argument, if any
+  friend bool operator==(const HostCall&, const HostCall&) = default;
+};
+
+void PrintTo(const HostCall& call, std::ostream* out);
+
+class RecordingHost final : public HostServices {
+ public:
+  explicit RecordingHost(HostServices& real) : real_(real) {}
+
+  const std::vector<HostCall>& Calls() const { return calls_; }
+  // The calls of the named operations, in order.
+  std::vector<HostCall> CallsOf(const std::vector<std::string>& operations) const;
+  // Runs before every call is forwarded, with the call as recorded.
+  void SetObserver(std::function<void(const HostCall&)> observer) {
+    observer_ = std::move(observer);
+  }
+
+  HostText SpecialFolderPath(SpecialFolder folder) override;
+  HostText PickFolder(const HostText& title) override;
+  std::optional<HostText> PickOpenFile(const OpenFileDialogSetup& setup) override;
+  HostText IniRead(const HostText& file, const HostText& section, const HostText& key) override;
+  bool IniWrite(const HostText& file, const HostText& section, const HostText& key,
+                const HostText& value) override;
+  Bytes HttpGet(const HostText& url) override;
+  bool OpenInBrowser(const HostText& url) override;
+  bool LaunchCommand(const HostText& commandLine, bool wait, ShowMode show) override;
+  bool CreateShortcut(const HostText& linkPath, const HostText& target) override;
+  bool MakeDirectory(const HostText& path) override;
+  bool WriteFileBytes(const HostText& path, const Bytes& bytes) override;
+  std::optional<Bytes> ReadFileBytes(const HostText& path) override;
+  bool ReplaceFileAtomically(const HostText& path, const Bytes& bytes) override;
+  bool CopyFileTo(const HostText& source, const HostText& destination) override;
+  bool DeleteFileAt(const HostText& path) override;
+  bool FileExists(const HostText& path) override;
+  bool IsDirectory(const HostText& path) override;
+  bool SetNormalAttributes(const HostText& path) override;
+  std::unique_ptr<ReadableFile> OpenForReading(const HostText& path) override;
+  std::unique_ptr<WritableFile> CreateForWriting(const HostText& path) override;
+  HostText ShortPathOf(const HostText& path) override;
+  HostText ProgramDirectory() override;
+  HostText ProgramFileName() override;
+  HostText LastErrorMessage() override;
+  [[noreturn]] void TerminateSelf() override;
+
+ private:
+  void Record(std::string operation, HostText first = {}, HostText second = {});
+
+  HostServices& real_;
+  std::vector<HostCall> calls_;
+  std::function<void(const HostCall&)> observer_;
+};
+
+}  // namespace tarnwick::testing
