@@ -1,0 +1,122 @@
+// The `tarnwick` command-line tool: the system's Unicode arguments become
+// code page 936 texts, the command runs on the platform's host services,
+// and what it prints goes back out as Unicode (UTF-8 on Linux; the
+// console's own characters on Windows, UTF-8 when redirected).
+#include <cstdio>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "host/code_page.h"
+#include "ui/cli_command.h"
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "host/win32/win32_host.h"
+#else
+#include <cstdlib>
+
+#include "host/posix/posix_host.h"
+#endif
+
+namespace tarnwick {
+namespace {
+
+CalendarDate TodayLocal() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  if (local == nullptr) return {};
+  return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday};
+}
+
+Text CannotRepresent(std::size_t position) {
+  return "tarnwick: argument " + std::to_string(position) +
+         " holds characters that code page 936 cannot represent\n";
+}
+
+#ifdef _WIN32
+
+void Print(DWORD stream, const Text& text) {
+  if (text.empty()) return;
+  const HANDLE handle = GetStdHandle(stream);
+  DWORD mode = 0;
+  DWORD written = 0;
+  if (GetConsoleMode(handle, &mode)) {
+    const std::wstring wide = WideFromCp936(text);
+    WriteConsoleW(handle, wide.data(), static_cast<DWORD>(wide.size()), &written, nullptr);
+  } else {
+    const std::string bytes = Utf8FromCp936(text);
+    WriteFile(handle, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  }
+}
+
+// A folder given in the environment, for callers that must not touch the
+// user's own Documents or desktop (tests, scripted runs).
+HostText FolderFromEnvironment(const wchar_t* name) {
+  const wchar_t* value = _wgetenv(name);
+  return value ? Cp936FromWide(value) : HostText();
+}
+
+int Run(int argc, wchar_t** argv) {
+  std::vector<Text> arguments;
+  for (int i = 1; i < argc; ++i) {
+    bool lossless = false;
+    arguments.push_back(Cp936FromWide(argv[i], &lossless));
+    if (!lossless) {
+      Print(STD_ERROR_HANDLE, CannotRepresent(static_cast<std::size_t>(i)));
+      return kCliUsageError;
+    }
+  }
+  Win32Host host(Win32HostFolders{FolderFromEnvironment(L"TARNWICK_DOCUMENTS"),
+                                  FolderFromEnvironment(L"TARNWICK_DESKTOP")});
+  const CliResult result =
+      RunCli(arguments, host, TodayLocal(), [](const Text& path) { return path; });
+  Print(STD_OUTPUT_HANDLE, result.out);
+  Print(STD_ERROR_HANDLE, result.err);
+  return result.status;
+}
+
+#else
+
+void Print(std::FILE* stream, const Text& text) {
+  const std::string bytes = Utf8FromCp936(text);
+  std::fwrite(bytes.data(), 1, bytes.size(), stream);
+  std::fflush(stream);
+}
+
+std::string FolderFromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+int Run(int argc, char** argv) {
+  std::vector<Text> arguments;
+  for (int i = 1; i < argc; ++i) {
+    bool lossless = false;
+    arguments.push_back(Cp936FromUtf8(argv[i], &lossless));
+    if (!lossless) {
+      Print(stderr, CannotRepresent(static_cast<std::size_t>(i)));
+      return kCliUsageError;
+    }
+  }
+  PosixHost host(PosixHostFolders{FolderFromEnvironment("TARNWICK_DOCUMENTS"),
+                                  FolderFromEnvironment("TARNWICK_DESKTOP")});
+  const CliResult result = RunCli(arguments, host, TodayLocal(), [](const Text& path) {
+    return Cp936FromUtf8(PosixHost::NativePathOf(path));
+  });
+  Print(stdout, result.out);
+  Print(stderr, result.err);
+  return result.status;
+}
+
+#endif
+
+}  // namespace
+}  // namespace tarnwick
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) { return tarnwick::Run(argc, argv); }
+#else
+int main(int argc, char** argv) { return tarnwick::Run(argc, argv); }
+#endif

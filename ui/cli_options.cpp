@@ -1,0 +1,205 @@
+#include "ui/cli_options.h"
+
+#include <functional>
+
+namespace tarnwick {
+namespace {
+
+// A whole text of decimal digits (at most four) as a number.
+std::optional<int> SmallNumberOf(TextView text) {
+  if (text.empty() || text.size() > 4) return std::nullopt;
+  int number = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    number = number * 10 + (c - '0');
+  }
+  return number;
+}
+
+bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int DaysInMonth(int year, int month) {
+  static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
+}
+
+std::optional<std::array<int, kSlotCount>> SlotsOf(TextView text) {
+  std::array<int, kSlotCount> slots{};
+  std::size_t start = 0;
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const std::size_t comma = text.find(',', start);
+    const bool last = slot == kSlotCount - 1;
+    // Six fields exactly: a comma after each but the last, none after it.
+    if (last != (comma == TextView::npos)) return std::nullopt;
+    const auto kind = SmallNumberOf(text.substr(start, last ? TextView::npos : comma - start));
+    if (!kind || *kind >= kElementKindCount) return std::nullopt;
+    slots[slot] = *kind;
+    start = comma + 1;
+  }
+  return slots;
+}
+
+using ValueSetter = std::function<bool(CliOptions&, const Text&)>;
+
+struct ValueOption {
+  const char* name;
+  ValueSetter set;      // false: the value is not acceptable
+  const char* problem;  // what a refused value is told
+};
+
+template <std::optional<Text> CliOptions::*field>
+bool SetText(CliOptions& options, const Text& value) {
+  options.*field = value;
+  return true;
+}
+
+const std::vector<ValueOption>& ValueOptions() {
+  static const std::vector<ValueOption> options = {
+      {"--date",
+       [](CliOptions& o, const Text& v) { return (o.date = ParseIsoDate(v)).has_value(); },
+       "expects a date YYYY-MM-DD"},
+      {"--city", SetText<&CliOptions::city>, ""},
+      {"--project", SetText<&CliOptions::projectName>, ""},
+      {"--out", SetText<&CliOptions::outputDirectory>, ""},
+      {"--template", SetText<&CliOptions::templateArchive>, ""},
+      {"--client", SetText<&CliOptions::clientName>, ""},
+      {"--discipline", SetText<&CliOptions::disciplineName>, ""},
+      {"--custom", SetText<&CliOptions::customCharacters>, ""},
+      {"--separator", SetText<&CliOptions::separator>, ""},
+      {"--date-format",
+       [](CliOptions& o, const Text& v) {
+         const auto format = SmallNumberOf(v);
+         if (!format || *format >= kDateStampFormatCount) return false;
+         o.dateFormat = *format;
+         return true;
+       },
+       "expects a number from 0 to 5"},
+      {"--slots", [](CliOptions& o, const Text& v) { return (o.slots = SlotsOf(v)).has_value(); },
+       "expects six element positions from 0 to 8, separated by commas"},
+      {"--settings",
+       [](CliOptions& o, const Text& v) {
+         o.settingsPath = v;
+         return !v.empty();
+       },
+       "expects a file name"},
+  };
+  return options;
+}
+
+const ValueOption* FindValueOption(TextView name) {
+  for (const ValueOption& option : ValueOptions()) {
+    if (name == option.name) return &option;
+  }
+  return nullptr;
+}
+
+bool* FindFlag(CliOptions& options, TextView name) {
+  if (name == "--shortcut") return &options.shortcut;
+  if (name == "--open") return &options.openFileManager;
+  if (name == "--save") return &options.saveSettings;
+  return nullptr;
+}
+
+}  // namespace
+
+std::optional<CalendarDate> ParseIsoDate(TextView text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  const auto year = SmallNumberOf(text.substr(0, 4));
+  const auto month = SmallNumberOf(text.substr(5, 2));
+  const auto day = SmallNumberOf(text.substr(8, 2));
+  if (!year || !month || !day || *year < 1000 || *month < 1 || *month > 12 || *day < 1 ||
+      *day > DaysInMonth(*year, *month)) {
+    return std::nullopt;
+  }
+  return CalendarDate{*year, *month, *day};
+}
+
+CliParseResult ParseCliArguments(const std::vector<Text>& arguments) {
+  CliOptions options;
+  std::optional<CliCommand> command;
+  bool help = false;
+  bool version = false;
+  Text error;  // the first problem; the scan goes on for --help and --version
+  const auto fail = [&error](Text problem) {
+    if (error.empty()) error = std::move(problem);
+  };
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    const Text& argument = arguments[i];
+    if (argument == "--help" || argument == "-h") {
+      help = true;
+    } else if (argument == "--version") {
+      version = true;
+    } else if (argument.starts_with("--")) {
+      const std::size_t equals = argument.find('=');
+      const Text name = argument.substr(0, equals);
+      if (bool* flag = FindFlag(options, name)) {
+        if (equals != Text::npos) fail(name + " takes no value");
+        *flag = true;
+        continue;
+      }
+      const ValueOption* option = FindValueOption(name);
+      if (option == nullptr) {
+        fail("unknown option " + name);
+        continue;
+      }
+      Text value;
+      if (equals != Text::npos) {
+        value = argument.substr(equals + 1);
+      } else if (i + 1 < arguments.size()) {
+        value = arguments[++i];
+      } else {
+        fail(name + " needs a value");
+        continue;
+      }
+      if (!option->set(options, value)) fail(name + " " + option->problem + ": " + value);
+    } else if (!command && argument == "preview") {
+      command = CliCommand::Preview;
+    } else if (!command && argument == "create") {
+      command = CliCommand::Create;
+    } else {
+      fail(command ? "unexpected argument " + argument : "unknown command " + argument);
+    }
+  }
+  if (help || version) {
+    options.command = help ? CliCommand::Help : CliCommand::Version;
+    return {options, {}};
+  }
+  if (error.empty() && !command) error = "no command: use preview or create";
+  if (!error.empty()) return {std::nullopt, error};
+  options.command = *command;
+  return {options, {}};
+}
+
+Text CliUsage() {
+  return "Usage: tarnwick preview|create [options]\n"
+         "\n"
+         "Creates a project folder as the Tarnwick window does: the window's stored\n"
+         "settings, then the options below, give the folder name.\n"
+         "\n"
+         "  preview               print the folder name and path; change nothing\n"
+         "  create                create the folder from the template; print its path\n"
+         "\n"
+         "  --date YYYY-MM-DD     creation date (default: today)\n"
+         "  --city TEXT           project city\n"
+         "  --project TEXT        project name\n"
+         "  --out DIR             output directory\n"
+         "  --template ZIP        template archive of your own (default: the built-in one)\n"
+         "  --client TEXT         client name\n"
+         "  --discipline TEXT     discipline name\n"
+         "  --custom TEXT         custom characters\n"
+         "  --separator TEXT      separator between the name's elements\n"
+         "  --date-format N       0 YYMM, 1 YY, 2 YYMMDD, 3 YY-MM, 4 YY-MM-DD, 5 YYYY-MMDD\n"
+         "  --slots K1,...,K6     the element of each of the six slots: 0 date, 1 city,\n"
+         "                        2 city initials, 3 client, 4 discipline, 5 project,\n"
+         "                        6 custom characters, 7 separator item, 8 leave blank\n"
+         "  --settings FILE       settings file (default: QKVA.ini in Documents)\n"
+         "  --shortcut            also put a shortcut on the desktop\n"
+         "  --open                also open the folder in the file manager\n"
+         "  --save                store the settings back, as the window does\n"
+         "  --help, --version\n"
+         "\n"
+         "TARNWICK_DOCUMENTS and TARNWICK_DESKTOP, when set, replace the Documents\n"
+         "and desktop folders.\n";
+}
+
+}  // namespace tarnwick

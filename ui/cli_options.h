@@ -1,0 +1,55 @@
+// The command line of the `tarnwick` tool: a command (preview or create)
+// and options that set the controls of the main window before the run.
+// Arguments arrive as code page 936 texts; converting them from the
+// system's Unicode is the program's edge.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "core/naming_values.h"
+
+namespace tarnwick {
+
+enum class CliCommand { Preview, Create, Help, Version };
+
+inline constexpr char kCliVersion[] = "2.2.2";
+
+struct CliOptions {
+  CliCommand command = CliCommand::Help;
+  // Each option that is given overrides what the stored settings say.
+  std::optional<CalendarDate> date;
+  std::optional<Text> city;
+  std::optional<Text> projectName;
+  std::optional<Text> outputDirectory;
+  std::optional<Text> templateArchive;
+  std::optional<Text> clientName;
+  std::optional<Text> disciplineName;
+  std::optional<Text> customCharacters;
+  std::optional<Text> separator;
+  std::optional<int> dateFormat;                     // 0 to 5
+  std::optional<std::array<int, kSlotCount>> slots;  // element positions 0 to 8, slot order
+  Text settingsPath;                                 // empty: "QKVA.ini" in Documents
+  bool shortcut = false;
+  bool openFileManager = false;
+  bool saveSettings = false;
+};
+
+struct CliParseResult {
+  std::optional<CliOptions> options;
+  Text error;  // one line, when options is empty
+};
+
+// Parses the arguments after the program name. Options take their value as
+// the next argument or after "="; a later option overrides an earlier one.
+// --help and --version win over everything else.
+CliParseResult ParseCliArguments(const std::vector<Text>& arguments);
+
+// "YYYY-MM-DD", a real calendar date in the years 1000 to 9999.
+std::optional<CalendarDate> ParseIsoDate(TextView text);
+
+// The text printed by --help.
+Text CliUsage();
+
+}  // namespace tarnwick
