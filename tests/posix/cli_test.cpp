@@ -1,0 +1,287 @@
+// The built `tarnwick` tool run as a user runs it, in temporary folders,
+// with Documents and the desktop moved there through the environment.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "host/code_page.h"
+#include "host/posix/posix_host.h"
+#include "tests/support/temp_dir.h"
+#include "ui/creation_run.h"
+
+extern char** environ;
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadTestFile;
+using testing::TempDir;
+using testing::WriteTestFile;
+
+struct ToolRun {
+  int status = -1;
+  std::string out;  // UTF-8, as printed
+  std::string err;
+};
+
+// Every file and folder below `root`, relative, directories ending in "/".
+std::set<std::string> TreeOf(const fs::path& root) {
+  std::set<std::string> tree;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(root, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    std::string name = it->path().lexically_relative(root).string();
+    if (it->is_directory() && !it->is_symlink()) name += '/';
+    tree.insert(name);
+  }
+  return tree;
+}
+
+// The template's folders under a project folder's name, UTF-8.
+std::set<std::string> TemplateTreeUnder(const std::string& folder) {
+  std::set<std::string> tree = {folder + "/"};
+  for (const char* name :
+       {"01-甲供资料/", "01-甲供资料/01现场照片/", "01-甲供资料/02CAD/", "01-甲供资料/03文本/",
+        "01-甲供资料/04其他文件/", "02-交流归档/", "02-交流归档/会议纪要/", "02-交流归档/确认文本/",
+        "02-交流归档/聊天记录/", "03-参考图片/", "04-CAD初稿/", "05-PPT及文本/",
+        "05-PPT及文本/彩平/", "06-SU模型/", "07-效果图/", "08-施工图/", "09-物料信息/",
+        "10-后期修改/"}) {
+    tree.insert(folder + "/" + Utf8FromCp936(name));
+  }
+  return tree;
+}
+
+// The combo-box value of a slot box with the nine element items.
+Text SlotValue(int selection) {
+  return "创建日期<|>0<||>项目城市<|>0<||>城市首字母<|>0<||>甲方名称<|>0<||>专业名称<|>0<||>"
+         "项目名称<|>0<||>自定字符<|>0<||>分隔符号<|>0<||>此项留空<|>0<||>" +
+         std::to_string(selection) + "<|>";
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  static std::string Native(const HostText& path) { return PosixHost::NativePathOf(path); }
+  std::string Out() const { return Native(work_.Join("out")); }
+  HostText SettingsFile() const { return documents_.Join("QKVA.ini"); }
+
+  // Runs the tool; arguments are code page 936 texts, passed on as UTF-8.
+  ToolRun Run(const std::vector<Text>& arguments) {
+    const std::string binary = TARNWICK_BINARY_DIR "/app/tarnwick";
+    std::vector<std::string> argv = {binary};
+    for (const Text& argument : arguments) argv.push_back(Utf8FromCp936(argument));
+    std::vector<std::string> env = {"TARNWICK_DOCUMENTS=" + Native(documents_.path()),
+                                    "TARNWICK_DESKTOP=" + Native(desktop_.path())};
+    for (char** e = environ; *e; ++e) {
+      const std::string entry = *e;
+      if (!entry.starts_with("TARNWICK_")) env.push_back(entry);
+    }
+    const std::string outFile = Native(streams_.Join("out"));
+    const std::string errFile = Native(streams_.Join("err"));
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    std::vector<char*> argp;
+    for (std::string& a : argv) argp.push_back(a.data());
+    argp.push_back(nullptr);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+
+    ToolRun run;
+    pid_t child = 0;
+    const int spawned =
+        posix_spawn(&child, binary.c_str(), &actions, nullptr, argp.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0) << binary;
+    if (spawned != 0) return run;
+    int status = 0;
+    waitpid(child, &status, 0);
+    run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.out = ReadTestFile(streams_.Join("out"));
+    run.err = ReadTestFile(streams_.Join("err"));
+    return run;
+  }
+
+  // The folders the tool may touch, as they are now.
+  std::set<std::string> Everything() const {
+    std::set<std::string> all;
+    for (const auto* dir : {&documents_, &desktop_, &work_}) {
+      for (const std::string& name : TreeOf(dir->fsPath())) {
+        all.insert(dir->fsPath().filename().string() + "/" + name);
+      }
+    }
+    return all;
+  }
+
+  TempDir documents_;
+  TempDir desktop_;
+  TempDir work_;
+  TempDir streams_;
+};
+
+TEST_F(CliTest, CreateWithTheBuiltInTemplate) {
+  const ToolRun run = Run({"create", "--city", "北京", "--project", "某项目", "--date",
+                           "2023-04-01", "--out", work_.Join("out")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string folder = Utf8FromCp936("2304BJ北京某项目");
+  EXPECT_EQ(run.out, Out() + "/" + folder + "\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(TreeOf(work_.fsPath() / "out"), TemplateTreeUnder(folder));
+  // The built-in archive is written as by the window; nothing else by default.
+  EXPECT_EQ(TreeOf(documents_.fsPath()), std::set<std::string>{Utf8FromCp936(kDefaultArchiveName)});
+  EXPECT_TRUE(TreeOf(desktop_.fsPath()).empty());
+}
+
+TEST_F(CliTest, ShortcutAndSavedSettingsWhenAsked) {
+  const ToolRun run =
+      Run({"create", "--city", "北京", "--project", "某项目", "--date", "2023-04-01", "--out",
+           work_.Join("out"), "--separator", " ", "--shortcut", "--save"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string folder = Utf8FromCp936("2304 BJ 北京 某项目");
+  EXPECT_EQ(fs::read_symlink(desktop_.fsPath() / folder), work_.fsPath() / "out" / folder);
+  const std::unique_ptr<HostServices> host = std::make_unique<PosixHost>();
+  EXPECT_EQ(host->IniRead(SettingsFile(), "编辑框", "编辑框6"), "[kg]");
+  EXPECT_EQ(host->IniRead(SettingsFile(), "编辑框", "编辑框3"), work_.Join("out"));
+  EXPECT_EQ(host->IniRead(SettingsFile(), "编辑框", "编辑框1"), "") << "never stored";
+
+  // The next run takes the output directory and separator from the file.
+  const ToolRun next =
+      Run({"preview", "--city", "上海", "--project", "二期", "--date", "2024-01-02"});
+  EXPECT_EQ(next.status, 0) << next.err;
+  const std::string name = Utf8FromCp936("2401 SH 上海 二期");
+  EXPECT_EQ(next.out, name + "\n" + Out() + "/" + name + "\n");
+}
+
+struct SettingsCase {
+  const char* name;
+  bool ownFile;  // --settings with a file elsewhere, or Documents' QKVA.ini
+};
+
+class StoredSettingsTest : public CliTest, public ::testing::WithParamInterface<SettingsCase> {};
+
+// Slots, separator (stored with its spaces as "[kg]"), date format, client
+// and output directory come from the settings file; options still win.
+TEST_P(StoredSettingsTest, SteerTheName) {
+  const Text settings =
+      "[组合框]\r\n"
+      "组合框1=" +
+      SlotValue(3) + "\r\n" + "组合框4=" + SlotValue(5) + "\r\n" + "组合框5=" + SlotValue(0) +
+      "\r\n" + "组合框6=" + SlotValue(8) + "\r\n" + "组合框3=" + SlotValue(2) + "\r\n" +
+      "组合框2=" + SlotValue(8) + "\r\n" +
+      "甲方名称=万科<|>0<||>华润<|>0<||>1<|>万科\r\n"
+      "日期格式=年年月月<|>0<||>年年<|>0<||>年年月月日日<|>0<||>年年-月月<|>0<||>"
+      "年年-月月-日日<|>0<||>年年年年-月月日日<|>0<||>2<|>\r\n"
+      "[编辑框]\r\n"
+      "编辑框6=[kg]-[kg]\r\n"
+      "编辑框3=" +
+      work_.Join("out") + "\r\n";
+  std::vector<Text> arguments = {"preview", "--city", "北京",      "--project",
+                                 "某项目",  "--date", "2023-04-01"};
+  if (GetParam().ownFile) {
+    const HostText file = work_.Join("设置.ini");
+    WriteTestFile(file, settings);
+    arguments.insert(arguments.end(), {"--settings", file});
+  } else {
+    WriteTestFile(SettingsFile(), settings);
+  }
+  const std::set<std::string> before = Everything();
+
+  const ToolRun run = Run(arguments);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string name = Utf8FromCp936("万科 - 某项目 - 230401 - BJ");
+  EXPECT_EQ(run.out, name + "\n" + Out() + "/" + name + "\n");
+
+  arguments.insert(arguments.end(), {"--client", "华润", "--separator", "_"});
+  const ToolRun overridden = Run(arguments);
+  const std::string other = Utf8FromCp936("华润_某项目_230401_BJ");
+  EXPECT_EQ(overridden.out, other + "\n" + Out() + "/" + other + "\n");
+  EXPECT_EQ(Everything(), before) << "a preview changes nothing";
+}
+
+INSTANTIATE_TEST_SUITE_P(File, StoredSettingsTest,
+                         ::testing::Values(SettingsCase{"Documents", false},
+                                           SettingsCase{"OwnFile", true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(CliTest, PreviewChangesNothing) {
+  const std::set<std::string> before = Everything();
+  const ToolRun run = Run({"preview", "--city", "北京", "--project", "某项目", "--date",
+                           "2023-04-01", "--out", work_.Join("out"), "--save", "--shortcut"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string folder = Utf8FromCp936("2304BJ北京某项目");
+  EXPECT_EQ(run.out, folder + "\n" + Out() + "/" + folder + "\n");
+  EXPECT_EQ(Everything(), before);
+  EXPECT_TRUE(before.empty());
+}
+
+struct FailureCase {
+  const char* name;
+  std::vector<Text> arguments;  // "@out" stands for the output folder of the case
+  int status;
+  const char* message;  // code page 936; the line must contain it
+  bool needsPermissions;
+};
+
+class CliFailureTest : public CliTest, public ::testing::WithParamInterface<FailureCase> {};
+
+// One line on standard error, a non-zero status, and nothing created.
+TEST_P(CliFailureTest, ClearMessageAndNonZeroStatus) {
+  const FailureCase& c = GetParam();
+  if (c.needsPermissions && ::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+  WriteTestFile(work_.Join("文件"), "不是文件夹");
+  ASSERT_EQ(::mkdir(Native(work_.Join("只读")).c_str(), 0555), 0);
+  const std::set<std::string> before = Everything();
+
+  std::vector<Text> arguments = {"--city", "北京", "--project", "某项目"};
+  for (const Text& argument : c.arguments) {
+    arguments.push_back(argument.starts_with("@") ? work_.Join(argument.substr(1)) : argument);
+  }
+  const ToolRun run = Run(arguments);
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.out, "");
+  ASSERT_FALSE(run.err.empty());
+  EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
+  EXPECT_NE(run.err.find(Utf8FromCp936(c.message)), std::string::npos) << run.err;
+  // Failed runs leave at most the built-in archive in Documents.
+  std::set<std::string> after = Everything();
+  after.erase(documents_.fsPath().filename().string() + "/" + Utf8FromCp936(kDefaultArchiveName));
+  EXPECT_EQ(after, before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CliFailureTest,
+    ::testing::Values(
+        FailureCase{"UnknownOption", {"create", "--bogus"}, 2, "unknown option --bogus", false},
+        FailureCase{"BadDate", {"create", "--date", "2023-02-30"}, 2, "--date expects", false},
+        FailureCase{"SlotOutOfRange", {"create", "--slots", "0,1,2,3,4,9"}, 2, "--slots", false},
+        FailureCase{"NoCommand", {"--out", "@out"}, 2, "no command", false},
+        FailureCase{"EmptyName",
+                    {"create", "--out", "@out", "--slots", "8,8,8,8,7,8"},
+                    1,
+                    kEmptyFolderNameMessage,
+                    false},
+        FailureCase{"EmptyNamePreview",
+                    {"preview", "--out", "@out", "--slots", "3,4,6,8,8,8"},
+                    1,
+                    kEmptyFolderNameMessage,
+                    false},
+        FailureCase{"NoOutputDirectory", {"create"}, 1, kMissingOutputDirectoryMessage, false},
+        FailureCase{
+            "OutputUnderAFile", {"create", "--out", "@文件\\out"}, 1, "无法创建项目文件夹", false},
+        FailureCase{"ReadOnlyOutput", {"create", "--out", "@只读"}, 1, "无法创建项目文件夹", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace tarnwick
