@@ -1,0 +1,50 @@
+// The settings file as a whole: where an export goes, and starting the
+// program anew so that imported or reset settings are loaded at its start.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "core/text.h"
+#include "host/host_services.h"
+
+namespace tarnwick {
+
+// The exported copy's file name, and the title of the folder dialog that
+// asks where it goes.
+inline constexpr char kExportFileName[] = "Tarnwick配置文件.ini";
+inline constexpr char kExportFolderTitle[] = "导出路径选择";
+
+// The restart script, written into the program's directory; it deletes
+// itself by this name from its current directory.
+inline constexpr char kRestartScriptName[] = "Restart.bat";
+inline constexpr int kDefaultRestartDelaySeconds = 2;
+
+// The export's target in a folder: one backslash between folder and file
+// name, none added when the folder already ends with one (a drive root such
+// as "D:\"). An empty folder gives the bare file name.
+Text ExportTargetPathOf(TextView folder);
+
+// The given delay when it is 1 or more, otherwise the default of 2 seconds.
+int RestartDelayOf(std::optional<std::int32_t> delaySeconds);
+
+// The script's bytes: it pings the local host once a second for the delay,
+// starts the program through `programPath` (a "%" in it doubled, as the
+// command interpreter reads it) and deletes itself. Four lines separated
+// by CR LF, no line break after the last.
+Bytes RestartScriptOf(TextView programPath, int delaySeconds);
+
+// Why a restart did not happen; the program goes on running.
+enum class RestartFailure {
+  ProgramFileMissing,  // nothing was written or started
+  ScriptNotWritten,    // nothing was started
+  ScriptNotStarted,    // the script was written and removed again
+};
+
+// Writes the restart script into the program's directory, starts it hidden
+// without waiting and ends the process at once (no window events run).
+// Returns only when the restart could not be set going.
+[[nodiscard]] RestartFailure RestartProgram(
+    HostServices& host, std::optional<std::int32_t> delaySeconds = std::nullopt);
+
+}  // namespace tarnwick

@@ -1,0 +1,294 @@
+// Export, import, reset and restart on the real host, with a stand-in for
+// the user's dialog answers and for the end of the process, and the program
+// moved into a folder of the test's own.
+#include "settings/settings_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/control_states.h"
+#include "tests/support/forwarding_host.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_host.h"
+#include "ui/memory_window.h"
+#include "ui/settings_commands.h"
+
+namespace tarnwick {
+namespace {
+
+using namespace control_names;
+using testing::ReadTestFile;
+using testing::TempDir;
+using testing::TerminationRequested;
+using testing::UserStandInHost;
+using testing::WriteTestFile;
+using namespace std::string_literals;
+
+TEST(RestartScript, IsTheTemplateWithQuotedPathAndDelay) {
+  EXPECT_EQ(RestartScriptOf("C:\\Program Files\\项目 工具\\Tarnwick 2.exe", 2),
+            "@echo off \r\n"
+            "@ping 127.0.0.1 -n 2 >nul\r\n"
+            "start \"\" \"C:\\Program Files\\项目 工具\\Tarnwick 2.exe\"\r\n"
+            "del Restart.bat");
+}
+
+TEST(RestartScript, ThePathGoesInFirstAndKeepsItsOwnDelayField) {
+  EXPECT_EQ(RestartScriptOf("D:\\秒数\\<文件名>.exe", 7),
+            "@echo off \r\n"
+            "@ping 127.0.0.1 -n 7 >nul\r\n"
+            "start \"\" \"D:\\秒数\\<文件名>.exe\"\r\n"
+            "del Restart.bat");
+}
+
+TEST(RestartScript, PercentInThePathIsDoubledForTheInterpreter) {
+  EXPECT_EQ(RestartScriptOf("D:\\100%\\%PATH%.exe", 2),
+            "@echo off \r\n"
+            "@ping 127.0.0.1 -n 2 >nul\r\n"
+            "start \"\" \"D:\\100%%\\%%PATH%%.exe\"\r\n"
+            "del Restart.bat");
+}
+
+TEST(RestartDelay, IsTwoUnlessOneOrMoreIsGiven) {
+  EXPECT_EQ(RestartDelayOf(std::nullopt), 2);
+  EXPECT_EQ(RestartDelayOf(0), 2);
+  EXPECT_EQ(RestartDelayOf(-5), 2);
+  EXPECT_EQ(RestartDelayOf(1), 1);
+  EXPECT_EQ(RestartDelayOf(30), 30);
+}
+
+struct ExportPathCase {
+  const char* name;
+  Text folder;
+  Text expected;
+};
+
+class ExportTargetTest : public ::testing::TestWithParam<ExportPathCase> {};
+
+TEST_P(ExportTargetTest, PutsOneBackslashBetweenFolderAndFileName) {
+  EXPECT_EQ(ExportTargetPathOf(GetParam().folder), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExportTargetTest,
+    ::testing::Values(
+        ExportPathCase{"DriveRoot", "D:\\", "D:\\Tarnwick配置文件.ini"},
+        ExportPathCase{"Folder", "D:\\导出 配置", "D:\\导出 配置\\Tarnwick配置文件.ini"},
+        // 淺 is 0x9C 0x5C: its second byte is no backslash.
+        ExportPathCase{"TrailByteBackslash", "D:\\淺", "D:\\淺\\Tarnwick配置文件.ini"},
+        ExportPathCase{"Share", "\\\\server\\share", "\\\\server\\share\\Tarnwick配置文件.ini"},
+        ExportPathCase{"Empty", "", "Tarnwick配置文件.ini"}),
+    [](const auto& info) { return info.param.name; });
+
+// Every state the settings file can hold, as one text, for comparing windows.
+Text SnapshotOf(const MemoryWindow& window) {
+  Text snapshot;
+  for (const Text& name : window.ControlsOfKind(ControlKind::ComboBox)) {
+    snapshot += name + "=";
+    for (int i = 0; i < window.ItemCount(name); ++i) {
+      snapshot += window.ItemText(name, i) + "/" + NumberToText(window.ItemNumber(name, i)) + ";";
+    }
+    snapshot += NumberToText(window.Selection(name)) + ":" + window.ComboText(name) + "\n";
+  }
+  for (const Text& name : window.ControlsOfKind(ControlKind::EditBox)) {
+    snapshot += name + "=" + window.EditText(name) + "\n";
+  }
+  return snapshot;
+}
+
+class SettingsCommandsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(host_.MakeDirectory(ProgramDirectory()));
+    WriteTestFile(ProgramFile(), "program");
+    host_.programDirectory = ProgramDirectory();
+    host_.programFileName = "Tarnwick.exe";
+  }
+
+  HostText SettingsFile() const { return documents_.Join("QKVA.ini"); }
+  HostText ProgramDirectory() const { return program_.Join("程序 目录"); }
+  HostText ProgramFile() const { return ProgramDirectory() + "\\Tarnwick.exe"; }
+  HostText RestartScript() const { return ProgramDirectory() + "\\Restart.bat"; }
+  static MemoryWindow FreshWindow() { return MemoryWindow(MainWindowDescription(), {2023, 4, 1}); }
+
+  // A window in which the user changed a few things.
+  static void ChangeSomeStates(MemoryWindow& window) {
+    window.SetSelection("组合框1", 6);
+    window.AddItem(kClientBox, "某甲方", 0);
+    window.SetComboText(kClientBox, "某甲方");
+    window.SetEditText(kSeparatorBox, "- ");
+    window.SetEditText(kOutputDirectoryBox, "D:\\项目");
+  }
+
+  // Runs a command that is to restart the program; true when it ended the
+  // process after starting the script.
+  template <typename Command>
+  bool EndsTheProcess(Command command) {
+    try {
+      command();
+    } catch (const TerminationRequested&) {
+      return true;
+    }
+    return false;
+  }
+
+  void ExpectRestartScriptStarted() {
+    EXPECT_EQ(ReadTestFile(RestartScript()), RestartScriptOf(real_->ShortPathOf(ProgramFile()), 2));
+    ASSERT_EQ(host_.launches.size(), 1u);
+    EXPECT_EQ(host_.launches[0], "\"" + RestartScript() + "\"");
+  }
+
+  TempDir documents_;
+  TempDir desktop_;
+  TempDir program_;
+  TempDir work_;
+  std::unique_ptr<HostServices> real_ = testing::MakeTestHost(documents_.path(), desktop_.path());
+  UserStandInHost host_{*real_};
+  MemoryWindow window_ = FreshWindow();
+};
+
+TEST_F(SettingsCommandsTest, ExportStoresTheWindowAndCopiesTheFileIntoTheFolder) {
+  ChangeSomeStates(window_);
+  host_.folderAnswer = work_.path();
+  ExportSettings(window_, host_);
+
+  EXPECT_EQ(host_.folderTitles, std::vector<HostText>{"导出路径选择"});
+  const Bytes exported = ReadTestFile(work_.Join("Tarnwick配置文件.ini"));
+  EXPECT_EQ(exported, ReadTestFile(SettingsFile()));
+  EXPECT_NE(exported.find("编辑框6=-[kg]\r\n"), Bytes::npos) << exported;
+  EXPECT_EQ(window_.EditText(kSeparatorBox), "-[kg]") << "the window shows the stored form";
+  EXPECT_TRUE(window_.Messages().empty());
+}
+
+TEST_F(SettingsCommandsTest, ExportReplacesAnEarlierExport) {
+  const HostText target = work_.Join("Tarnwick配置文件.ini");
+  WriteTestFile(target, "[编辑框]\r\n编辑框3=旧的\r\n");
+  host_.folderAnswer = work_.path();
+  ExportSettings(window_, host_);
+  EXPECT_EQ(ReadTestFile(target), ReadTestFile(SettingsFile()));
+}
+
+TEST_F(SettingsCommandsTest, CancelledExportWritesNoFileAnywhere) {
+  ExportSettings(window_, host_);
+  EXPECT_EQ(host_.folderTitles.size(), 1u);
+  EXPECT_FALSE(host_.FileExists("Tarnwick配置文件.ini")) << "nothing in the current folder";
+  EXPECT_FALSE(host_.FileExists(ProgramDirectory() + "\\Tarnwick配置文件.ini"));
+  EXPECT_TRUE(window_.Messages().empty());
+}
+
+TEST_F(SettingsCommandsTest, ExportIntoAMissingFolderSaysSo) {
+  host_.folderAnswer = work_.Join("不存在");
+  ExportSettings(window_, host_);
+  EXPECT_EQ(window_.Messages(), std::vector<Text>{kExportFailedMessage});
+}
+
+TEST_F(SettingsCommandsTest, ImportReplacesTheSettingsAndRestartsWithThem) {
+  // The file to import: settings stored from another window elsewhere.
+  TempDir otherDocuments;
+  auto other = testing::MakeTestHost(otherDocuments.path(), desktop_.path());
+  MemoryWindow changed = FreshWindow();
+  ChangeSomeStates(changed);
+  StoreSettings(*other, changed);
+  const HostText imported = work_.Join("他人 配置.ini");
+  ASSERT_TRUE(host_.CopyFileTo(otherDocuments.Join("QKVA.ini"), imported));
+  StoreSettings(host_, window_);  // the current settings, about to be replaced
+
+  host_.openFileAnswer = imported;
+  EXPECT_TRUE(EndsTheProcess([&] { ImportSettings(window_, host_); }));
+
+  ASSERT_EQ(host_.openFileSetups.size(), 1u);
+  EXPECT_EQ(host_.openFileSetups[0].title, "");
+  EXPECT_EQ(host_.openFileSetups[0].filter, "");
+  EXPECT_EQ(host_.openFileSetups[0].fileName, "");
+  EXPECT_EQ(window_.DialogFileName(kImportDialog), imported);
+  EXPECT_EQ(ReadTestFile(SettingsFile()), ReadTestFile(imported));
+  ExpectRestartScriptStarted();
+
+  // The next start restores the imported states.
+  MemoryWindow next = FreshWindow();
+  RestoreSettings(host_, next);
+  changed.SetEditText(kSeparatorBox, "- ");  // storing left it encoded
+  EXPECT_EQ(SnapshotOf(next), SnapshotOf(changed));
+}
+
+TEST_F(SettingsCommandsTest, ImportOfAnyFileReplacesTheSettingsAndChangesNoState) {
+  const HostText notSettings = work_.Join("notes.txt");
+  WriteTestFile(notSettings, "这不是配置文件\r\n[编辑框\r\n=x\r\n\x00\xFF"s);
+  ChangeSomeStates(window_);
+  StoreSettings(host_, window_);
+
+  host_.openFileAnswer = notSettings;
+  EXPECT_TRUE(EndsTheProcess([&] { ImportSettings(window_, host_); }));
+  EXPECT_EQ(ReadTestFile(SettingsFile()), ReadTestFile(notSettings));
+
+  MemoryWindow next = FreshWindow();
+  RestoreSettings(host_, next);
+  EXPECT_EQ(SnapshotOf(next), SnapshotOf(FreshWindow()));
+}
+
+TEST_F(SettingsCommandsTest, CancelledImportKeepsSettingsAndDoesNotRestart) {
+  StoreSettings(host_, window_);
+  const Bytes before = ReadTestFile(SettingsFile());
+  window_.SetDialogFileName(kImportDialog, work_.Join("earlier.ini"));
+
+  EXPECT_FALSE(EndsTheProcess([&] { ImportSettings(window_, host_); }));
+  ASSERT_EQ(host_.openFileSetups.size(), 1u);
+  EXPECT_EQ(host_.openFileSetups[0].fileName, work_.Join("earlier.ini")) << "pre-filled";
+  EXPECT_EQ(window_.DialogFileName(kImportDialog), work_.Join("earlier.ini"));
+  EXPECT_EQ(ReadTestFile(SettingsFile()), before);
+  EXPECT_TRUE(host_.launches.empty());
+  EXPECT_FALSE(host_.FileExists(RestartScript()));
+  EXPECT_TRUE(window_.Messages().empty());
+}
+
+TEST_F(SettingsCommandsTest, ImportThatCannotCopyKeepsSettingsAndDoesNotRestart) {
+  StoreSettings(host_, window_);
+  const Bytes before = ReadTestFile(SettingsFile());
+  host_.openFileAnswer = work_.Join("已删除.ini");
+  EXPECT_FALSE(EndsTheProcess([&] { ImportSettings(window_, host_); }));
+  EXPECT_EQ(ReadTestFile(SettingsFile()), before);
+  EXPECT_TRUE(host_.launches.empty());
+  EXPECT_EQ(window_.Messages(), std::vector<Text>{kImportFailedMessage});
+}
+
+TEST_F(SettingsCommandsTest, ResetDeletesTheSettingsAndRestarts) {
+  StoreSettings(host_, window_);
+  EXPECT_TRUE(EndsTheProcess([&] { ResetSettings(window_, host_); }));
+  EXPECT_FALSE(host_.FileExists(SettingsFile()));
+  ExpectRestartScriptStarted();
+}
+
+TEST_F(SettingsCommandsTest, ResetWithoutSettingsFileStillRestarts) {
+  EXPECT_TRUE(EndsTheProcess([&] { ResetSettings(window_, host_); }));
+  ExpectRestartScriptStarted();
+}
+
+TEST_F(SettingsCommandsTest, RestartReplacesAnOldScriptAndTakesTheGivenDelay) {
+  WriteTestFile(RestartScript(), std::string(500, 'x'));
+  EXPECT_TRUE(EndsTheProcess([&] { static_cast<void>(RestartProgram(host_, 5)); }));
+  EXPECT_EQ(ReadTestFile(RestartScript()), RestartScriptOf(real_->ShortPathOf(ProgramFile()), 5));
+}
+
+TEST_F(SettingsCommandsTest, MissingProgramFileWritesAndStartsNothing) {
+  host_.programFileName = "gone.exe";
+  EXPECT_EQ(RestartProgram(host_), RestartFailure::ProgramFileMissing);
+  EXPECT_FALSE(host_.FileExists(RestartScript()));
+  EXPECT_TRUE(host_.launches.empty());
+}
+
+TEST_F(SettingsCommandsTest, ScriptThatCannotBeWrittenKeepsTheProgramRunning) {
+  ASSERT_TRUE(host_.MakeDirectory(RestartScript()));  // a folder in the script's place
+  StoreSettings(host_, window_);
+  EXPECT_FALSE(EndsTheProcess([&] { ResetSettings(window_, host_); }));
+  EXPECT_TRUE(host_.launches.empty());
+  EXPECT_EQ(window_.Messages(), std::vector<Text>{kRestartFailedMessage});
+  EXPECT_FALSE(window_.IsDestroyed());
+}
+
+TEST_F(SettingsCommandsTest, ScriptThatCannotBeStartedIsRemovedAndTheProgramRuns) {
+  host_.launchFails = true;
+  EXPECT_EQ(RestartProgram(host_), RestartFailure::ScriptNotStarted);
+  EXPECT_EQ(host_.launches.size(), 1u);
+  EXPECT_FALSE(host_.FileExists(RestartScript()));
+}
+
+}  // namespace
+}  // namespace tarnwick

@@ -1,0 +1,90 @@
+#include "tests/support/forwarding_host.h"
+
+namespace tarnwick::testing {
+
+HostText ForwardingHost::SpecialFolderPath(SpecialFolder folder) {
+  return inner_.SpecialFolderPath(folder);
+}
+HostText ForwardingHost::PickFolder(const HostText& title) { return inner_.PickFolder(title); }
+std::optional<HostText> ForwardingHost::PickOpenFile(const OpenFileDialogSetup& setup) {
+  return inner_.PickOpenFile(setup);
+}
+HostText ForwardingHost::IniRead(const HostText& file, const HostText& section,
+                                 const HostText& key) {
+  return inner_.IniRead(file, section, key);
+}
+bool ForwardingHost::IniWrite(const HostText& file, const HostText& section, const HostText& key,
+                              const HostText& value) {
+  return inner_.IniWrite(file, section, key, value);
+}
+Bytes ForwardingHost::HttpGet(const HostText& url) { return inner_.HttpGet(url); }
+bool ForwardingHost::OpenInBrowser(const HostText& url) { return inner_.OpenInBrowser(url); }
+bool ForwardingHost::LaunchCommand(const HostText& commandLine, bool wait, ShowMode show) {
+  return inner_.LaunchCommand(commandLine, wait, show);
+}
+bool ForwardingHost::CreateShortcut(const HostText& linkPath, const HostText& target) {
+  return inner_.CreateShortcut(linkPath, target);
+}
+bool ForwardingHost::MakeDirectory(const HostText& path) { return inner_.MakeDirectory(path); }
+bool ForwardingHost::WriteFileBytes(const HostText& path, const Bytes& bytes) {
+  return inner_.WriteFileBytes(path, bytes);
+}
+std::optional<Bytes> ForwardingHost::ReadFileBytes(const HostText& path) {
+  return inner_.ReadFileBytes(path);
+}
+bool ForwardingHost::ReplaceFileAtomically(const HostText& path, const Bytes& bytes) {
+  return inner_.ReplaceFileAtomically(path, bytes);
+}
+bool ForwardingHost::CopyFileTo(const HostText& source, const HostText& destination) {
+  return inner_.CopyFileTo(source, destination);
+}
+bool ForwardingHost::DeleteFileAt(const HostText& path) { return inner_.DeleteFileAt(path); }
+bool ForwardingHost::FileExists(const HostText& path) { return inner_.FileExists(path); }
+bool ForwardingHost::IsDirectory(const HostText& path) { return inner_.IsDirectory(path); }
+bool ForwardingHost::SetNormalAttributes(const HostText& path) {
+  return inner_.SetNormalAttributes(path);
+}
+std::unique_ptr<ReadableFile> ForwardingHost::OpenForReading(const HostText& path) {
+  return inner_.OpenForReading(path);
+}
+std::unique_ptr<WritableFile> ForwardingHost::CreateForWriting(const HostText& path) {
+  return inner_.CreateForWriting(path);
+}
+HostText ForwardingHost::ShortPathOf(const HostText& path) { return inner_.ShortPathOf(path); }
+HostText ForwardingHost::ProgramDirectory() { return inner_.ProgramDirectory(); }
+HostText ForwardingHost::ProgramFileName() { return inner_.ProgramFileName(); }
+HostText ForwardingHost::LastErrorMessage() { return inner_.LastErrorMessage(); }
+void ForwardingHost::TerminateSelf() { inner_.TerminateSelf(); }
+
+HostText UserStandInHost::PickFolder(const HostText& title) {
+  folderTitles.push_back(title);
+  return folderAnswer;
+}
+
+std::optional<HostText> UserStandInHost::PickOpenFile(const OpenFileDialogSetup& setup) {
+  openFileSetups.push_back(setup);
+  return openFileAnswer;
+}
+
+bool UserStandInHost::OpenInBrowser(const HostText& url) {
+  browserOpens.push_back(url);
+  return true;
+}
+
+bool UserStandInHost::LaunchCommand(const HostText& commandLine, bool wait, ShowMode show) {
+  launches.push_back(commandLine);
+  if (launchFails) return false;
+  return forwardLaunches ? inner_.LaunchCommand(commandLine, wait, show) : true;
+}
+
+HostText UserStandInHost::ProgramDirectory() {
+  return programDirectory ? *programDirectory : inner_.ProgramDirectory();
+}
+
+HostText UserStandInHost::ProgramFileName() {
+  return programFileName ? *programFileName : inner_.ProgramFileName();
+}
+
+void UserStandInHost::TerminateSelf() { throw TerminationRequested(); }
+
+}  // namespace tarnwick::testing

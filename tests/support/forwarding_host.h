@@ -1,0 +1,85 @@
+// Host decorators for tests: the real host does the work, except for the
+// few operations a test cannot let the system do. A test cannot click a
+// modal dialog, must not start a browser, and must not end the test
+// program.
+#pragma once
+
+#include <stdexcept>
+#include <vector>
+
+#include "host/host_services.h"
+
+namespace tarnwick::testing {
+
+// Hands every operation to another host.
+class ForwardingHost : public HostServices {
+ public:
+  explicit ForwardingHost(HostServices& inner) : inner_(inner) {}
+
+  HostText SpecialFolderPath(SpecialFolder folder) override;
+  HostText PickFolder(const HostText& title) override;
+  std::optional<HostText> PickOpenFile(const OpenFileDialogSetup& setup) override;
+  HostText IniRead(const HostText& file, const HostText& section, const HostText& key) override;
+  bool IniWrite(const HostText& file, const HostText& section, const HostText& key,
+                const HostText& value) override;
+  Bytes HttpGet(const HostText& url) override;
+  bool OpenInBrowser(const HostText& url) override;
+  bool LaunchCommand(const HostText& commandLine, bool wait, ShowMode show) override;
+  bool CreateShortcut(const HostText& linkPath, const HostText& target) override;
+  bool MakeDirectory(const HostText& path) override;
+  bool WriteFileBytes(const HostText& path, const Bytes& bytes) override;
+  std::optional<Bytes> ReadFileBytes(const HostText& path) override;
+  bool ReplaceFileAtomically(const HostText& path, const Bytes& bytes) override;
+  bool CopyFileTo(const HostText& source, const HostText& destination) override;
+  bool DeleteFileAt(const HostText& path) override;
+  bool FileExists(const HostText& path) override;
+  bool IsDirectory(const HostText& path) override;
+  bool SetNormalAttributes(const HostText& path) override;
+  std::unique_ptr<ReadableFile> OpenForReading(const HostText& path) override;
+  std::unique_ptr<WritableFile> CreateForWriting(const HostText& path) override;
+  HostText ShortPathOf(const HostText& path) override;
+  HostText ProgramDirectory() override;
+  HostText ProgramFileName() override;
+  HostText LastErrorMessage() override;
+  [[noreturn]] void TerminateSelf() override;
+
+ protected:
+  HostServices& inner_;
+};
+
+// Thrown by UserStandInHost::TerminateSelf in place of ending the process.
+struct TerminationRequested : std::runtime_error {
+  TerminationRequested() : std::runtime_error("TerminateSelf") {}
+};
+
+// The real host with a stand-in for the user and for the process's end:
+// dialogs give the answers set here (a cancel when none is set), browser
+// opens and command launches are recorded, and TerminateSelf throws
+// TerminationRequested. The program's place can be moved into a folder of
+// the test's own.
+class UserStandInHost : public ForwardingHost {
+ public:
+  using ForwardingHost::ForwardingHost;
+
+  HostText folderAnswer;                   // PickFolder; empty: cancel
+  std::optional<HostText> openFileAnswer;  // PickOpenFile; nothing: cancel
+  std::optional<HostText> programDirectory;
+  std::optional<HostText> programFileName;
+  bool forwardLaunches = false;  // also start the recorded commands
+  bool launchFails = false;      // report every launch as failed, starting nothing
+
+  std::vector<HostText> folderTitles;
+  std::vector<OpenFileDialogSetup> openFileSetups;
+  std::vector<HostText> browserOpens;
+  std::vector<HostText> launches;
+
+  HostText PickFolder(const HostText& title) override;
+  std::optional<HostText> PickOpenFile(const OpenFileDialogSetup& setup) override;
+  bool OpenInBrowser(const HostText& url) override;
+  bool LaunchCommand(const HostText& commandLine, bool wait, ShowMode show) override;
+  HostText ProgramDirectory() override;
+  HostText ProgramFileName() override;
+  [[noreturn]] void TerminateSelf() override;
+};
+
+}  // namespace tarnwick::testing
