@@ -19,7 +19,7 @@ constexpr std::uint32_t kLocalHeaderSignature = 0x04034B50;
 constexpr std::size_t kLocalHeaderSize = 30;
 constexpr std::size_t kHeadSize = 32;
 constexpr std::size_t kPieceSize = 16384;  // files are written in pieces of this size
-constexpr std::size_t kInputSize = 65536;
+constexpr std::size_t kInputSize = 131072;
 constexpr std::size_t kMaxFieldSize = 65535;  // names and extra fields have 16-bit lengths
 
 constexpr uLong kFlagEncrypted = 1u << 0;
@@ -51,9 +51,10 @@ class OpenEntry {
 
 class Extraction {
  public:
-  Extraction(HostServices& host, unzFile zip, const Text& targetDirectory)
+  Extraction(HostServices& host, unzFile zip, ZipHostStream& stream, const Text& targetDirectory)
       : host_(host),
         zip_(zip),
+        stream_(stream),
         directories_(host),
         name_(kMaxFieldSize + 1),
         centralExtra_(kMaxFieldSize + 1),
@@ -138,7 +139,9 @@ class Extraction {
     const int localExtraSize = unzGetLocalExtrafield(zip_, nullptr, 0);
     if (localExtraSize < 0) return Outcome::Failed;
     const std::uint64_t headerSize = kLocalHeaderSize + info.size_filename + localExtraSize;
-    if (dataStart < headerSize || info.compressed_size > UINT64_MAX - dataStart ||
+    const std::optional<std::uint64_t> archiveSize = stream_.Size();
+    if (!archiveSize || dataStart < headerSize || dataStart > *archiveSize ||
+        info.compressed_size > *archiveSize - dataStart ||
         !ClaimRange(dataStart - headerSize, dataStart + info.compressed_size)) {
       return Outcome::Failed;
     }
@@ -151,13 +154,20 @@ class Extraction {
     const FileTimes times = EntryFileTimes(
         std::string_view(localExtra_.data(), static_cast<std::size_t>(localExtraRead)),
         std::string_view(centralExtra_.data(), info.size_file_extra),
-        static_cast<std::uint32_t>(info.dosDate));
+        static_cast<std::uint32_t>(info.dosDate), dosTimes_);
 
     if (info.compression_method == kMethodStored &&
         info.compressed_size != info.uncompressed_size) {
       return Outcome::Failed;
     }
     if (info.compression_method == kMethodDeflated && !inflateReady_) return Outcome::Failed;
+    // minizip has checked the local header against the central directory;
+    // the data is read straight from the archive, without minizip's byte
+    // copy loop and the CRC it computes over compressed bytes in raw mode.
+    if (!stream_.Seek(static_cast<std::int64_t>(dataStart), ZLIB_FILEFUNC_SEEK_SET)) {
+      return Outcome::Failed;
+    }
+    dataRemaining_ = info.compressed_size;
 
     std::unique_ptr<WritableFile> file = host_.CreateForWriting(destination);
     if (!file && host_.FileExists(destination) && !host_.IsDirectory(destination)) {
@@ -180,13 +190,23 @@ class Extraction {
     return Outcome::Extracted;
   }
 
+  // Up to `size` bytes of the current entry's data.
+  std::size_t ReadData(char* buffer, std::size_t size) {
+    const std::size_t wanted =
+        dataRemaining_ < size ? static_cast<std::size_t>(dataRemaining_) : size;
+    if (wanted == 0) return 0;
+    const std::size_t got = stream_.Read(buffer, wanted);
+    dataRemaining_ -= got;
+    return got;
+  }
+
   bool CopyStored(const unz_file_info64& info, WritableFile& file) {
     std::uint64_t remaining = info.uncompressed_size;
     uLong crc = crc32(0, nullptr, 0);
     while (remaining > 0) {
       const unsigned piece = remaining < kPieceSize ? static_cast<unsigned>(remaining)
                                                     : static_cast<unsigned>(kPieceSize);
-      if (unzReadCurrentFile(zip_, output_.data(), piece) != static_cast<int>(piece)) return false;
+      if (ReadData(output_.data(), piece) != piece) return false;
       crc = crc32(crc, reinterpret_cast<const Bytef*>(output_.data()), piece);
       if (!file.Write(output_.data(), piece)) return false;
       remaining -= piece;
@@ -205,8 +225,8 @@ class Extraction {
     bool ended = false;
     while (!ended) {
       if (inflater_.avail_in == 0) {
-        const int got = unzReadCurrentFile(zip_, input_.data(), static_cast<unsigned>(kInputSize));
-        if (got <= 0) return false;  // read error, or the data ends before the stream does
+        const std::size_t got = ReadData(input_.data(), input_.size());
+        if (got == 0) return false;  // read error, or the data ends before the stream does
         inflater_.next_in = reinterpret_cast<Bytef*>(input_.data());
         inflater_.avail_in = static_cast<uInt>(got);
       }
@@ -233,6 +253,9 @@ class Extraction {
 
   HostServices& host_;
   unzFile zip_;
+  ZipHostStream& stream_;
+  std::uint64_t dataRemaining_ = 0;
+  DosTimeConverter dosTimes_;
   DirectoryChain directories_;
   Text target_;  // the target directory, no trailing separator
   Text prefix_;  // the target directory ending with a separator
@@ -276,7 +299,7 @@ int UnzipTo(HostServices& host, const Text& archivePath, const Text& targetDirec
       unzOpen2_64(archivePath.c_str(), stream.FileFunctions()));
   if (!zip) return 0;
 
-  Extraction run(host, zip.get(), targetDirectory);
+  Extraction run(host, zip.get(), stream, targetDirectory);
   bool everyEntryExtracted = true;
   int rc = unzGoToFirstFile(zip.get());
   while (rc == UNZ_OK) {

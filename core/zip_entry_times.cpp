@@ -73,14 +73,26 @@ std::optional<std::uint64_t> FileTimeOfDosDateTime(std::uint32_t dosDateTime) {
   return FileTimeOfUnixSeconds(static_cast<std::int64_t>(seconds));
 }
 
+std::optional<std::uint64_t> DosTimeConverter::FileTimeOf(std::uint32_t dosDateTime) {
+  const std::uint32_t minute = dosDateTime & ~0x1Fu;
+  if (!remembered_ || minute != minute_) {
+    minute_ = minute;
+    minuteStart_ = FileTimeOfDosDateTime(minute);
+    remembered_ = true;
+  }
+  const std::uint32_t twoSeconds = dosDateTime & 0x1F;
+  if (!minuteStart_ || twoSeconds > 29) return std::nullopt;
+  return *minuteStart_ + twoSeconds * 2 * static_cast<std::uint64_t>(kTicksPerSecond);
+}
+
 FileTimes EntryFileTimes(std::string_view localExtra, std::string_view centralExtra,
-                         std::uint32_t dosDateTime) {
+                         std::uint32_t dosDateTime, DosTimeConverter& dosTimes) {
   FileTimes times = ExtendedTimestampOf(localExtra);
   if (!times.modified && !times.accessed && !times.created) {
     times = ExtendedTimestampOf(centralExtra);
   }
   if (!times.modified && !times.accessed && !times.created) {
-    times.modified = FileTimeOfDosDateTime(dosDateTime);
+    times.modified = dosTimes.FileTimeOf(dosDateTime);
   }
   if (!times.accessed) times.accessed = times.modified;
   return times;

@@ -35,7 +35,8 @@ int ZCALLBACK StreamError(voidpf opaque, voidpf) { return StreamOf(opaque).HasEr
 
 }  // namespace
 
-ZipHostStream::ZipHostStream(ReadableFile& file) : file_(file), buffer_(kBufferSize) {
+ZipHostStream::ZipHostStream(ReadableFile& file) : file_(file) {
+  for (Window& window : windows_) window.bytes.resize(kBufferSize);
   functions_.zopen64_file = OpenStream;
   functions_.zread_file = ReadStream;
   functions_.zwrite_file = WriteStream;
@@ -64,34 +65,50 @@ std::size_t ZipHostStream::ReadFromFile(std::uint64_t at, char* buffer, std::siz
   return got;
 }
 
-bool ZipHostStream::Fill() {
-  bufferStart_ = position_;
-  bufferLength_ = ReadFromFile(position_, buffer_.data(), buffer_.size());
-  return bufferLength_ > 0;
+ZipHostStream::Window& ZipHostStream::Refill() {
+  Window& window = windows_[0].lastUse <= windows_[1].lastUse ? windows_[0] : windows_[1];
+  window.start = position_;
+  window.length = ReadFromFile(position_, window.bytes.data(), window.bytes.size());
+  return window;
 }
 
 std::size_t ZipHostStream::Read(void* buffer, std::size_t size) {
   char* out = static_cast<char*>(buffer);
   std::size_t done = 0;
   while (done < size) {
-    if (position_ >= bufferStart_ && position_ < bufferStart_ + bufferLength_) {
-      const std::size_t offset = static_cast<std::size_t>(position_ - bufferStart_);
-      const std::size_t n = std::min(size - done, bufferLength_ - offset);
-      std::memcpy(out + done, buffer_.data() + offset, n);
-      done += n;
-      position_ += n;
-      continue;
+    Window* window = windows_[0].Holds(position_)   ? &windows_[0]
+                     : windows_[1].Holds(position_) ? &windows_[1]
+                                                    : nullptr;
+    if (!window) {
+      // Large reads (entry data) bypass the windows.
+      if (size - done >= kBufferSize) {
+        const std::size_t n = ReadFromFile(position_, out + done, size - done);
+        done += n;
+        position_ += n;
+        break;
+      }
+      window = &Refill();
+      if (window->length == 0) break;
     }
-    // Large reads (entry data) bypass the buffer.
-    if (size - done >= buffer_.size()) {
-      const std::size_t n = ReadFromFile(position_, out + done, size - done);
-      done += n;
-      position_ += n;
-      break;
-    }
-    if (!Fill()) break;
+    window->lastUse = ++uses_;
+    const std::size_t offset = static_cast<std::size_t>(position_ - window->start);
+    const std::size_t n = std::min(size - done, window->length - offset);
+    std::memcpy(out + done, window->bytes.data() + offset, n);
+    done += n;
+    position_ += n;
   }
   return done;
+}
+
+std::optional<std::uint64_t> ZipHostStream::Size() {
+  if (size_ < 0) {
+    if (!file_.Seek(0, ReadableFile::Origin::End)) return std::nullopt;
+    const std::int64_t size = file_.Tell();
+    if (size < 0) return std::nullopt;
+    size_ = size;
+    filePosition_ = static_cast<std::uint64_t>(size);
+  }
+  return static_cast<std::uint64_t>(size_);
 }
 
 bool ZipHostStream::Seek(std::int64_t offset, int origin) {
@@ -99,13 +116,9 @@ bool ZipHostStream::Seek(std::int64_t offset, int origin) {
   if (origin == ZLIB_FILEFUNC_SEEK_CUR) {
     base = static_cast<std::int64_t>(position_);
   } else if (origin == ZLIB_FILEFUNC_SEEK_END) {
-    if (size_ < 0) {
-      if (!file_.Seek(0, ReadableFile::Origin::End)) return false;
-      size_ = file_.Tell();
-      if (size_ < 0) return false;
-      filePosition_ = static_cast<std::uint64_t>(size_);
-    }
-    base = size_;
+    const std::optional<std::uint64_t> size = Size();
+    if (!size) return false;
+    base = static_cast<std::int64_t>(*size);
   } else if (origin != ZLIB_FILEFUNC_SEEK_SET) {
     return false;
   }

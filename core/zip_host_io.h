@@ -1,12 +1,13 @@
 // Lets minizip read an archive through the host services: a buffered,
 // seekable view of a ReadableFile behind a zlib_filefunc64_def. minizip reads
-// headers a byte or two at a time; the buffer turns that into few reads of
-// the file.
+// headers a byte or two at a time; the buffers turn that into few reads of
+// the file. Entry data can be read through the same stream.
 #pragma once
 
 #include <minizip/ioapi.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "host/host_services.h"
@@ -26,17 +27,32 @@ class ZipHostStream {
   std::size_t Read(void* buffer, std::size_t size);
   bool Seek(std::int64_t offset, int origin);  // ZLIB_FILEFUNC_SEEK_*
   std::uint64_t Tell() const { return position_; }
+  // The file's size; nothing when it cannot be found.
+  std::optional<std::uint64_t> Size();
   bool HasError() const { return error_; }
 
  private:
-  bool Fill();
+  // A window of the file. There are two: minizip walks the central
+  // directory at the end of the archive and, between its records, reads
+  // each entry's local header near the start; one window would be refilled
+  // twice for every entry.
+  struct Window {
+    std::vector<char> bytes;
+    std::uint64_t start = 0;  // file offset of bytes[0]
+    std::size_t length = 0;
+    std::uint64_t lastUse = 0;
+    bool Holds(std::uint64_t position) const {
+      return position >= start && position - start < length;
+    }
+  };
+
+  Window& Refill();
   std::size_t ReadFromFile(std::uint64_t at, char* buffer, std::size_t size);
 
   ReadableFile& file_;
   zlib_filefunc64_def functions_{};
-  std::vector<char> buffer_;
-  std::uint64_t bufferStart_ = 0;  // file offset of buffer_[0]
-  std::size_t bufferLength_ = 0;
+  Window windows_[2];
+  std::uint64_t uses_ = 0;
   std::uint64_t position_ = 0;      // where the next read starts
   std::uint64_t filePosition_ = 0;  // where the file's own pointer is
   std::int64_t size_ = -1;          // file size once asked for

@@ -45,17 +45,18 @@ TEST(ExtendedTimestamp, TruncatedFieldGivesNothing) {
 }
 
 TEST(EntryFileTimes, LocalFieldBeforeCentralFieldBeforeMsDosTime) {
+  DosTimeConverter dosTimes;
   const std::string local = ExtendedTimestampField(kUnix, kUnix + 5);
   const std::string central = ExtendedTimestampField(kUnix + 60);
-  FileTimes times = EntryFileTimes(local, central, 0x54D30CD8);
+  FileTimes times = EntryFileTimes(local, central, 0x54D30CD8, dosTimes);
   EXPECT_EQ(times.modified, kFileTime);
   EXPECT_EQ(times.accessed, kFileTime + 5 * kSecond);
 
-  times = EntryFileTimes("", central, 0x54D30CD8);
+  times = EntryFileTimes("", central, 0x54D30CD8, dosTimes);
   EXPECT_EQ(times.modified, kFileTime + 60 * kSecond);
   EXPECT_EQ(times.accessed, times.modified) << "a missing access time takes the modification time";
 
-  times = EntryFileTimes("", "", 0x54D30CD8);
+  times = EntryFileTimes("", "", 0x54D30CD8, dosTimes);
   EXPECT_EQ(times.modified, FileTimeOfDosDateTime(0x54D30CD8));
   EXPECT_EQ(times.accessed, times.modified);
   EXPECT_EQ(times.created, std::nullopt);
@@ -67,6 +68,15 @@ TEST(MsDosTime, InvalidDatesGiveNoTime) {
   EXPECT_EQ(FileTimeOfDosDateTime(0x54D30000 | 30u), std::nullopt) << "second 60";
   EXPECT_EQ(FileTimeOfDosDateTime(((0x54D3u & ~0x1E0u) | (13u << 5)) << 16), std::nullopt)
       << "month 13";
+}
+
+TEST(DosTimeConverter, AgreesWithTheDirectConversionWithinAndAcrossMinutes) {
+  DosTimeConverter converter;
+  // 01:38:00, :48, :58, an invalid second (60), 01:39:00, then back to 01:38:10.
+  for (const std::uint32_t dos : {0x54D30CC0u, 0x54D30CD8u, 0x54D30CDDu, 0x54D30CDEu, 0x54D30CE0u,
+                                  0x54D30CC5u, 0x54D20CC5u}) {
+    EXPECT_EQ(converter.FileTimeOf(dos), FileTimeOfDosDateTime(dos)) << std::hex << dos;
+  }
 }
 
 }  // namespace
