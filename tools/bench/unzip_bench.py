@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""Times UnzipTo against Info-ZIP unzip and bsdtar on the same archives.
+
+Builds the optimised native libraries (preset native-release), compiles
+tools/bench/unzip_bench.cpp against them, writes the archives with Python's
+zipfile (the same writer for every run), then extracts each archive with
+each tool into a fresh empty folder, several times, in rotating order.
+Prints the median and the shortest wall time, the ratio of the medians to
+the fastest of the other tools, and the peak resident memory that
+/usr/bin/time reports (maximum resident set size).
+
+Archives:
+  template  the built-in template: 18 empty directories
+  small     5,000 small files in nested folders
+  large     about 200 MB of compressible and incompressible data in 4 files
+
+Usage: unzip_bench.py [--runs N] [--only template,small,large] [--work DIR]
+"""
+
+import argparse
+import os
+import random
+import shutil
+import statistics
+import subprocess
+import sys
+import time
+import zipfile
+from pathlib import Path
+
+REPO = Path(__file__).resolve().parents[2]
+BUILD = REPO / "build" / "native-release"
+
+
+def build_bench_program(work):
+    subprocess.run(["cmake", "--preset", "native-release"], cwd=REPO, check=True,
+                   stdout=subprocess.DEVNULL)
+    subprocess.run(["cmake", "--build", "--preset", "native-release", "--target",
+                    "tarnwick_core", "tarnwick_host", "tarnwick_resources"], cwd=REPO, check=True,
+                   stdout=subprocess.DEVNULL)
+    program = work / "unzip_bench"
+    libs = subprocess.run(["pkg-config", "--libs", "minizip"], check=True, capture_output=True,
+                          text=True).stdout.split()
+    subprocess.run(["g++", "-std=c++20", "-O2", "-DNDEBUG", "-finput-charset=UTF-8",
+                    "-fexec-charset=GB18030", "-I", str(REPO),
+                    str(REPO / "tools" / "bench" / "unzip_bench.cpp"),
+                    str(BUILD / "libtarnwick_core.a"), str(BUILD / "libtarnwick_host.a"),
+                    str(BUILD / "libtarnwick_resources.a"), *libs, "-lz", "-pthread",
+                    "-o", str(program)], check=True)
+    return program
+
+
+def write_small_archive(path):
+    rng = random.Random(5000)
+    words = ["项目", "folder", "alpha", "beta", "gamma", "delta", "图纸", "notes", "plan"]
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+        for n in range(5000):
+            folder = f"part{n % 20:02d}/group{(n // 20) % 25:02d}/set{n % 5}"
+            text = " ".join(rng.choice(words) for _ in range(rng.randint(20, 400)))
+            archive.writestr(f"{folder}/file{n:04d}.txt", text.encode("utf-8"))
+
+
+def write_large_archive(path):
+    rng = random.Random(200)
+    block = 1 << 20
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+        # Compressible: text-like lines with varying numbers.
+        for name in ("logs/build.log", "data/table.csv"):
+            with archive.open(name, "w", force_zip64=True) as entry:
+                for i in range(50):
+                    lines = [f"{i:04d},{j},{rng.randint(0, 10**6)},value-{j % 97},ok\n"
+                             for j in range(block // 32)]
+                    entry.write("".join(lines).encode()[:block])
+        # Incompressible: random bytes, deflate falls back to stored blocks.
+        for name in ("media/video.bin", "media/photos.bin"):
+            with archive.open(name, "w", force_zip64=True) as entry:
+                for _ in range(50):
+                    entry.write(os.urandom(block))
+
+
+def archives(work, only):
+    result = {}
+    if "template" in only:
+        result["template"] = REPO / "resources" / "default_template.zip"
+    makers = {"small": write_small_archive, "large": write_large_archive}
+    for name in ("small", "large"):
+        if name not in only:
+            continue
+        path = work / f"{name}.zip"
+        if not path.exists():
+            print(f"writing {path.name} ...", file=sys.stderr)
+            temporary = path.with_suffix(".tmp")
+            makers[name](temporary)
+            temporary.rename(path)
+        result[name] = path
+    return result
+
+
+def run_once(command, scratch):
+    """Wall time in seconds and peak resident memory in KiB of one process.
+
+    The peak comes from /usr/bin/time: a child forked from this Python
+    process would inherit Python's own peak in its rusage.
+    """
+    report = scratch / "time.txt"
+    start = time.perf_counter()
+    completed = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", str(report), *command],
+                               stdout=subprocess.DEVNULL)
+    elapsed = time.perf_counter() - start
+    if completed.returncode != 0:
+        raise RuntimeError(f"{command[0]} failed with {completed.returncode}")
+    return elapsed, int(report.read_text().split()[-1])
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--runs", type=int, default=0, help="runs per tool (default by archive)")
+    parser.add_argument("--only", default="template,small,large")
+    parser.add_argument("--work", default=str(REPO / "build" / "bench"))
+    options = parser.parse_args()
+    work = Path(options.work)
+    work.mkdir(parents=True, exist_ok=True)
+
+    program = build_bench_program(work)
+    target = work / "target"
+    tools = {
+        "UnzipTo": lambda a: [str(program), str(a), str(target)],
+        "unzip -o": lambda a: ["unzip", "-o", "-qq", str(a), "-d", str(target)],
+        "bsdtar -xf": lambda a: ["bsdtar", "-xf", str(a), "-C", str(target)],
+    }
+    default_runs = {"template": 41, "small": 9, "large": 5}
+
+    print(f"{'archive':<10} {'tool':<11} {'median ms':>10} {'min ms':>9} {'ratio':>7} "
+          f"{'max RSS KiB':>12}")
+    for name, archive in archives(work, options.only.split(",")).items():
+        runs = options.runs or default_runs[name]
+        times = {tool: [] for tool in tools}
+        memory = {tool: 0 for tool in tools}
+        order = list(tools)
+        for run in range(runs + 1):
+            order = order[1:] + order[:1]  # rotate, so no tool always runs first
+            for tool in order:
+                shutil.rmtree(target, ignore_errors=True)
+                target.mkdir()
+                elapsed, rss = run_once(tools[tool](archive), work)
+                if run == 0:
+                    continue  # warm-up: file cache and first-run effects
+                times[tool].append(elapsed)
+                memory[tool] = max(memory[tool], rss)
+        medians = {tool: statistics.median(values) for tool, values in times.items()}
+        fastest_peer = min(medians[tool] for tool in tools if tool != "UnzipTo")
+        for tool in tools:
+            print(f"{name:<10} {tool:<11} {medians[tool] * 1000:>10.1f} "
+                  f"{min(times[tool]) * 1000:>9.1f} {medians[tool] / fastest_peer:>7.2f} "
+                  f"{memory[tool]:>12}")
+    shutil.rmtree(target, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()
