@@ -1,0 +1,175 @@
+// The built console tool tarnwick.exe run as a user runs it, in temporary
+// folders, with Documents and the desktop moved there through
+// TARNWICK_DOCUMENTS and TARNWICK_DESKTOP. Its output goes to files, so it
+// arrives as UTF-8.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+#include <vector>
+
+#include "host/code_page.h"
+#include "host/win32/win32_host.h"
+#include "tests/support/temp_dir.h"
+#include "ui/creation_run.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ReadTestFile;
+using testing::TempDir;
+
+struct ToolRun {
+  DWORD status = 0xFFFFFFFF;
+  std::string out;  // UTF-8
+  std::string err;
+};
+
+// tarnwick.exe sits in the build's app folder, beside the tests folder.
+std::wstring ToolPath() {
+  wchar_t self[MAX_PATH * 4] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH * 4);
+  return (fs::path(self).parent_path().parent_path() / L"app" / L"tarnwick.exe").wstring();
+}
+
+// One argument as the C runtime splits a command line.
+std::wstring Quoted(const std::wstring& argument) {
+  std::wstring quoted = L"\"";
+  std::size_t backslashes = 0;
+  for (const wchar_t c : argument) {
+    if (c == L'\\') {
+      ++backslashes;
+      continue;
+    }
+    quoted.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+    backslashes = 0;
+    quoted += c;
+  }
+  quoted.append(backslashes * 2, L'\\');
+  return quoted + L"\"";
+}
+
+HANDLE InheritableFile(const HostText& path) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  return CreateFileW(WideFromCp936(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+std::set<Text> TreeOf(const fs::path& root) {
+  std::set<Text> tree;
+  std::error_code error;
+  for (auto it = fs::recursive_directory_iterator(root, error);
+       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
+    Text name = Cp936FromWide(it->path().lexically_relative(root).generic_wstring());
+    if (it->is_directory()) name += '/';
+    tree.insert(name);
+  }
+  return tree;
+}
+
+class CliTest : public ::testing::Test {
+ protected:
+  // Runs the tool; arguments are code page 936 texts.
+  ToolRun Run(const std::vector<Text>& arguments) {
+    std::wstring commandLine = Quoted(ToolPath());
+    for (const Text& argument : arguments) commandLine += L" " + Quoted(WideFromCp936(argument));
+    SetEnvironmentVariableW(L"TARNWICK_DOCUMENTS", WideFromCp936(documents_.path()).c_str());
+    SetEnvironmentVariableW(L"TARNWICK_DESKTOP", WideFromCp936(desktop_.path()).c_str());
+
+    ToolRun run;
+    const HANDLE out = InheritableFile(streams_.Join("out"));
+    const HANDLE err = InheritableFile(streams_.Join("err"));
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = out;
+    startup.hStdError = err;
+    PROCESS_INFORMATION process{};
+    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    CloseHandle(out);
+    CloseHandle(err);
+    SetEnvironmentVariableW(L"TARNWICK_DOCUMENTS", nullptr);
+    SetEnvironmentVariableW(L"TARNWICK_DESKTOP", nullptr);
+    EXPECT_TRUE(started) << "error " << GetLastError();
+    if (!started) return run;
+    WaitForSingleObject(process.hProcess, 60000);
+    GetExitCodeProcess(process.hProcess, &run.status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    run.out = ReadTestFile(streams_.Join("out"));
+    run.err = ReadTestFile(streams_.Join("err"));
+    return run;
+  }
+
+  TempDir documents_;
+  TempDir desktop_;
+  TempDir work_;
+  TempDir streams_;
+};
+
+TEST_F(CliTest, CreateWithTheBuiltInTemplateAndAShortcut) {
+  const HostText out = work_.Join("out");
+  const ToolRun run = Run({"create", "--city", "北京", "--project", "某项目", "--date",
+                           "2023-04-01", "--out", out, "--shortcut"});
+  EXPECT_EQ(run.status, 0u) << run.err;
+  const HostText folder = out + "\\2304BJ北京某项目";
+  EXPECT_EQ(run.out, Utf8FromCp936(folder) + "\n");
+  EXPECT_EQ(run.err, "");
+  const std::set<Text> expected = {
+      "2304BJ北京某项目/",
+      "2304BJ北京某项目/01-甲供资料/",
+      "2304BJ北京某项目/01-甲供资料/01现场照片/",
+      "2304BJ北京某项目/01-甲供资料/02CAD/",
+      "2304BJ北京某项目/01-甲供资料/03文本/",
+      "2304BJ北京某项目/01-甲供资料/04其他文件/",
+      "2304BJ北京某项目/02-交流归档/",
+      "2304BJ北京某项目/02-交流归档/会议纪要/",
+      "2304BJ北京某项目/02-交流归档/确认文本/",
+      "2304BJ北京某项目/02-交流归档/聊天记录/",
+      "2304BJ北京某项目/03-参考图片/",
+      "2304BJ北京某项目/04-CAD初稿/",
+      "2304BJ北京某项目/05-PPT及文本/",
+      "2304BJ北京某项目/05-PPT及文本/彩平/",
+      "2304BJ北京某项目/06-SU模型/",
+      "2304BJ北京某项目/07-效果图/",
+      "2304BJ北京某项目/08-施工图/",
+      "2304BJ北京某项目/09-物料信息/",
+      "2304BJ北京某项目/10-后期修改/",
+  };
+  EXPECT_EQ(TreeOf(testing::FsPath(out)), expected);
+  EXPECT_EQ(TreeOf(documents_.fsPath()), std::set<Text>{kDefaultArchiveName});
+  EXPECT_EQ(ShortcutTargetOf(desktop_.Join("2304BJ北京某项目.lnk")), folder);
+}
+
+TEST_F(CliTest, PreviewPrintsNameAndPathAndChangesNothing) {
+  const HostText out = work_.Join("out");
+  const ToolRun run = Run({"preview", "--city", "上海", "--project", "二期", "--date", "2024-01-02",
+                           "--separator", " ", "--out", out});
+  EXPECT_EQ(run.status, 0u) << run.err;
+  EXPECT_EQ(run.out, Utf8FromCp936("2401 SH 上海 二期\n" + out + "\\2401 SH 上海 二期\n"));
+  EXPECT_TRUE(TreeOf(work_.fsPath()).empty());
+  EXPECT_TRUE(TreeOf(documents_.fsPath()).empty());
+}
+
+TEST_F(CliTest, EmptyNameIsRefusedWithOneLine) {
+  const ToolRun run =
+      Run({"create", "--out", work_.Join("out"), "--slots", "8,8,8,8,8,8", "--save"});
+  EXPECT_EQ(run.status, 1u);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, Utf8FromCp936(Text("tarnwick: ") + kEmptyFolderNameMessage + "\n"));
+  EXPECT_TRUE(TreeOf(work_.fsPath()).empty());
+  EXPECT_TRUE(TreeOf(documents_.fsPath()).empty());
+}
+
+TEST_F(CliTest, UnknownOptionIsAUsageError) {
+  const ToolRun run = Run({"create", "--bogus"});
+  EXPECT_EQ(run.status, 2u);
+  EXPECT_NE(run.err.find("unknown option --bogus"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace tarnwick
