@@ -79,6 +79,8 @@ struct BadCase {
   const char* error;
 };
 
+void PrintTo(const BadCase& c, std::ostream* out) { *out << c.name; }
+
 class CliOptionsErrorTest : public ::testing::TestWithParam<BadCase> {};
 
 TEST_P(CliOptionsErrorTest, RefusedWithOneLine) {
@@ -135,6 +137,8 @@ struct DateCase {
   const char* text;
   int year, month, day;  // 0: refused
 };
+
+void PrintTo(const DateCase& c, std::ostream* out) { *out << c.text; }
 
 class IsoDateTest : public ::testing::TestWithParam<DateCase> {};
 

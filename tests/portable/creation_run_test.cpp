@@ -202,6 +202,8 @@ struct ArchiveCase {
   bool ownArchive;
 };
 
+void PrintTo(const ArchiveCase& c, std::ostream* out) { *out << c.name; }
+
 class ArchiveChoiceTest : public CreationRunTest,
                           public ::testing::WithParamInterface<ArchiveCase> {};
 
@@ -263,6 +265,8 @@ struct StepOptionsCase {
   bool storedInDocuments;
 };
 
+void PrintTo(const StepOptionsCase& c, std::ostream* out) { *out << c.name; }
+
 class StepOptionsTest : public CreationRunTest,
                         public ::testing::WithParamInterface<StepOptionsCase> {};
 
@@ -305,6 +309,8 @@ struct RefusalCase {
   const char* separator;
   const char* message;
 };
+
+void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
 
 class RefusalTest : public CreationRunTest, public ::testing::WithParamInterface<RefusalCase> {};
 
@@ -373,6 +379,8 @@ struct BadArchiveCase {
   const char* name;
   const char* content;  // nullptr: no file at all
 };
+
+void PrintTo(const BadArchiveCase& c, std::ostream* out) { *out << c.name; }
 
 class BadArchiveTest : public CreationRunTest,
                        public ::testing::WithParamInterface<BadArchiveCase> {};

@@ -169,6 +169,8 @@ struct SettingsCase {
   bool ownFile;  // --settings with a file elsewhere, or Documents' QKVA.ini
 };
 
+void PrintTo(const SettingsCase& c, std::ostream* out) { *out << c.name; }
+
 class StoredSettingsTest : public CliTest, public ::testing::WithParamInterface<SettingsCase> {};
 
 // Slots, separator (stored with its spaces as "[kg]"), date format, client
@@ -233,6 +235,8 @@ struct FailureCase {
   const char* message;  // code page 936; the line must contain it
   bool needsPermissions;
 };
+
+void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 
 class CliFailureTest : public CliTest, public ::testing::WithParamInterface<FailureCase> {};
 
