@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "host/code_page.h"
 #include "resources/default_template.h"
@@ -112,16 +113,20 @@ TEST_F(UnzipTest, DefaultTemplateGivesExactlyItsEighteenDirectories) {
 TEST_F(UnzipTest, DefaultTemplateAgainSucceedsAndChangesNothing) {
   const HostText archive = WriteArchive(Bytes(DefaultTemplateArchive), "文件夹模板.zip");
   ASSERT_EQ(UnzipTo(*host_, archive, target_), 1);
-  std::map<Text, fs::file_time_type> before;
+  // Every directory as a host path, the target included.
+  std::vector<HostText> directories = {target_};
   for (const Text& name : TargetTree()) {
-    before[name] = fs::last_write_time(FsPath(target_ + "\\" + name));
+    directories.push_back(target_ + "\\" + ReplaceAll(name.substr(0, name.size() - 1), "/", "\\"));
   }
-  before[""] = fs::last_write_time(FsPath(target_));
+  std::map<HostText, fs::file_time_type> before;
+  for (const HostText& directory : directories) {
+    before[directory] = fs::last_write_time(FsPath(directory));
+  }
 
   EXPECT_EQ(UnzipTo(*host_, archive, target_), 1);
   EXPECT_EQ(TargetTree(), kTemplateTree);
-  for (const auto& [name, time] : before) {
-    EXPECT_EQ(fs::last_write_time(FsPath(target_ + "\\" + name)), time) << name;
+  for (const auto& [directory, time] : before) {
+    EXPECT_EQ(fs::last_write_time(FsPath(directory)), time) << directory;
   }
 }
 
