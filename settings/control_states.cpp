@@ -90,26 +90,41 @@ int LoadControlStates(HostServices& host, ControlStateAccess& window, ControlKin
   return static_cast<int>(names.size());
 }
 
-void StoreSettings(HostServices& host, ControlStateAccess& window) {
+void StoreSettingsIn(HostServices& host, ControlStateAccess& window, const Text& settingsPath) {
+  // The Documents path is computed afresh for every kind.
+  const auto pathOfTheFile = [&] {
+    return settingsPath.empty() ? DocumentsSettingsPath(host) : settingsPath;
+  };
   ConvertEditText(window, kCustomCharactersBoxName, SpacesToMarkers);
   ConvertEditText(window, kSeparatorBoxName, SpacesToMarkers);
-  Text path = DocumentsSettingsPath(host);
+  Text path = pathOfTheFile();
   SaveControlStates(host, window, ControlKind::ComboBox, path, "");
-  path = DocumentsSettingsPath(host);
+  path = pathOfTheFile();
   SaveControlStates(host, window, ControlKind::EditBox, path, kUnstoredEditBoxes);
-  path = DocumentsSettingsPath(host);
+  path = pathOfTheFile();
   SaveControlStates(host, window, ControlKind::CheckBox, path, "");
 }
 
-void RestoreSettings(HostServices& host, ControlStateAccess& window) {
-  Text path = DocumentsSettingsPath(host);
+void RestoreSettingsFrom(HostServices& host, ControlStateAccess& window, const Text& settingsPath) {
+  const auto pathOfTheFile = [&] {
+    return settingsPath.empty() ? DocumentsSettingsPath(host) : settingsPath;
+  };
+  Text path = pathOfTheFile();
   LoadControlStates(host, window, ControlKind::ComboBox, path);
-  path = DocumentsSettingsPath(host);
+  path = pathOfTheFile();
   LoadControlStates(host, window, ControlKind::EditBox, path);
-  path = DocumentsSettingsPath(host);
+  path = pathOfTheFile();
   LoadControlStates(host, window, ControlKind::CheckBox, path);
   ConvertEditText(window, kCustomCharactersBoxName, MarkersToSpaces);
   ConvertEditText(window, kSeparatorBoxName, MarkersToSpaces);
+}
+
+void StoreSettings(HostServices& host, ControlStateAccess& window) {
+  StoreSettingsIn(host, window, Text());
+}
+
+void RestoreSettings(HostServices& host, ControlStateAccess& window) {
+  RestoreSettingsFrom(host, window, Text());
 }
 
 Text DocumentsSettingsPath(HostServices& host) {

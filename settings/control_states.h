@@ -32,6 +32,10 @@ int LoadControlStates(HostServices& host, ControlStateAccess& window, ControlKin
 // form; restoring turns every "[kg]" in them back into a space.
 void StoreSettings(HostServices& host, ControlStateAccess& window);
 void RestoreSettings(HostServices& host, ControlStateAccess& window);
+// The same for a settings file named by path; an empty path names the
+// Documents settings file, as above.
+void StoreSettingsIn(HostServices& host, ControlStateAccess& window, const Text& settingsPath);
+void RestoreSettingsFrom(HostServices& host, ControlStateAccess& window, const Text& settingsPath);
 
 // The Documents folder's path followed by "QKVA.ini", computed afresh.
 Text DocumentsSettingsPath(HostServices& host);

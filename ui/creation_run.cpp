@@ -8,15 +8,7 @@
 #include "ui/main_window_description.h"
 
 namespace tarnwick {
-namespace {
-
 using namespace control_names;
-
-void ConvertEditText(ControlStateAccess& window, TextView name, Text (*convert)(TextView)) {
-  window.SetEditText(name, convert(window.EditText(name)));
-}
-
-}  // namespace
 
 CreationPlan PlanCreation(const ControlModel& window, const Text& trackedCity,
                           const Text& trackedProjectName) {
@@ -113,31 +105,5 @@ Text TemplateFailedMessage(const Text& archivePath) {
 }
 
 Text FileManagerCommandOf(const Text& folderPath) { return "explorer.exe \"" + folderPath + "\""; }
-
-void StoreSettingsIn(HostServices& host, ControlStateAccess& window, const Text& settingsPath) {
-  if (settingsPath.empty()) {
-    StoreSettings(host, window);
-    return;
-  }
-  ConvertEditText(window, kCustomCharactersBox, SpacesToMarkers);
-  ConvertEditText(window, kSeparatorBox, SpacesToMarkers);
-  Text path = settingsPath;
-  SaveControlStates(host, window, ControlKind::ComboBox, path, "");
-  SaveControlStates(host, window, ControlKind::EditBox, path, kUnstoredEditBoxes);
-  SaveControlStates(host, window, ControlKind::CheckBox, path, "");
-}
-
-void RestoreSettingsFrom(HostServices& host, ControlStateAccess& window, const Text& settingsPath) {
-  if (settingsPath.empty()) {
-    RestoreSettings(host, window);
-    return;
-  }
-  Text path = settingsPath;
-  LoadControlStates(host, window, ControlKind::ComboBox, path);
-  LoadControlStates(host, window, ControlKind::EditBox, path);
-  LoadControlStates(host, window, ControlKind::CheckBox, path);
-  ConvertEditText(window, kCustomCharactersBox, MarkersToSpaces);
-  ConvertEditText(window, kSeparatorBox, MarkersToSpaces);
-}
 
 }  // namespace tarnwick

@@ -82,9 +82,4 @@ Text TemplateFailedMessage(const Text& archivePath);
 // comma or leading blanks in a folder name cannot send it elsewhere.
 Text FileManagerCommandOf(const Text& folderPath);
 
-// StoreSettings and RestoreSettings for a settings file named by path
-// (empty: "QKVA.ini" in the Documents folder), with the same steps.
-void StoreSettingsIn(HostServices& host, ControlStateAccess& window, const Text& settingsPath);
-void RestoreSettingsFrom(HostServices& host, ControlStateAccess& window, const Text& settingsPath);
-
 }  // namespace tarnwick
