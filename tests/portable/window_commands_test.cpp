@@ -1,0 +1,280 @@
+// The window commands on the in-memory main window, driven through its
+// events as the user would, with the real host and a stand-in for the user
+// at the dialogs; settings go to a Documents folder of the test's own.
+#include "ui/window_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/control_states.h"
+#include "tests/support/forwarding_host.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_host.h"
+#include "ui/memory_window.h"
+
+namespace tarnwick {
+namespace {
+
+using namespace control_names;
+using testing::ReadTestFile;
+using testing::TempDir;
+using testing::UserStandInHost;
+using testing::WriteTestFile;
+
+class WindowCommandsTest : public ::testing::Test {
+ protected:
+  WindowCommandsTest() { commands_.Listen(); }
+
+  Text SettingsPath() const { return documents_.Join("QKVA.ini"); }
+  // The settings file as one text, for looking for lines in it.
+  Text SettingsFile() const { return ReadTestFile(SettingsPath()); }
+  std::vector<Text> ItemsOf(TextView box) const {
+    std::vector<Text> items;
+    for (int i = 0; i < window_.ItemCount(box); ++i) items.push_back(window_.ItemText(box, i));
+    return items;
+  }
+
+  TempDir documents_;
+  TempDir desktop_;
+  TempDir work_;
+  std::unique_ptr<HostServices> real_ = testing::MakeTestHost(documents_.path(), desktop_.path());
+  UserStandInHost host_{*real_};
+  MemoryWindow window_{MainWindowDescription(), CalendarDate{2023, 4, 1}};
+  MainWindowCommands commands_{window_, host_};
+};
+
+TEST_F(WindowCommandsTest, PanelButtonTogglesWidthAndCaption) {
+  window_.SetWidth(kCollapsedWidth);
+  window_.Click(kSettingsPanelButton);
+  EXPECT_EQ(window_.Width(), 1000);
+  EXPECT_EQ(window_.Caption(kSettingsPanelButton), "设置<<");
+  window_.Click(kSettingsPanelButton);
+  EXPECT_EQ(window_.Width(), 380);
+  EXPECT_EQ(window_.Caption(kSettingsPanelButton), "设置>>");
+}
+
+TEST_F(WindowCommandsTest, AnyWidthButTheCollapsedOneCollapses) {
+  for (const int width : {1000, 700, 379, 381, 0}) {
+    window_.SetWidth(width);
+    window_.Click(kSettingsPanelButton);
+    EXPECT_EQ(window_.Width(), 380) << width;
+    EXPECT_EQ(window_.Caption(kSettingsPanelButton), "设置>>") << width;
+  }
+}
+
+TEST_F(WindowCommandsTest, PreparingCollapsesAfterThePictureAndThenRestores) {
+  WriteTestFile(SettingsPath(),
+                "[编辑框]\r\n编辑框3=D:\\Projects\r\n编辑框6=[kg]-[kg]\r\n"
+                "[组合框]\r\n甲方名称=甲方A<|>7<||>0<|>甲方A\r\n");
+  int widthAtPicture = 0;
+  Text outputAtPicture = "unset";
+  commands_.SetPromotionPictureStep([&] {
+    widthAtPicture = window_.Width();
+    outputAtPicture = window_.EditText(kOutputDirectoryBox);
+  });
+  window_.Raise({}, ControlEvent::WindowCreated);
+  EXPECT_EQ(widthAtPicture, 1000) << "the picture comes first";
+  EXPECT_EQ(outputAtPicture, "") << "and the settings last";
+  EXPECT_EQ(window_.Width(), 380);
+  EXPECT_EQ(window_.Caption(kSettingsPanelButton), "设置>>");
+  EXPECT_EQ(window_.EditText(kOutputDirectoryBox), "D:\\Projects");
+  EXPECT_EQ(window_.EditText(kSeparatorBox), " - ");
+  EXPECT_EQ(window_.ComboText(kClientBox), "甲方A");
+  EXPECT_EQ(window_.ItemNumber(kClientBox, 0), 7);
+}
+
+TEST_F(WindowCommandsTest, PreparingWithoutSettingsFileKeepsFirstStartStates) {
+  window_.Raise({}, ControlEvent::WindowCreated);
+  EXPECT_EQ(window_.Width(), 380);
+  EXPECT_EQ(window_.ComboText("组合框4"), "城市首字母");
+  EXPECT_EQ(window_.Selection(kDisciplineBox), 0);
+  EXPECT_EQ(window_.ComboText(kDisciplineBox), "");
+}
+
+TEST_F(WindowCommandsTest, OutputDirectoryBrowserFillsTheBox) {
+  host_.folderAnswer = "D:\\新项目";
+  window_.Click("按钮2");
+  EXPECT_EQ(host_.folderTitles, std::vector<HostText>{"路径选择"});
+  EXPECT_EQ(window_.EditText(kOutputDirectoryBox), "D:\\新项目");
+}
+
+TEST_F(WindowCommandsTest, CancelledOutputDirectoryBrowserKeepsThePath) {
+  window_.SetEditText(kOutputDirectoryBox, "D:\\Projects");
+  host_.folderAnswer.clear();
+  window_.Click("按钮2");
+  EXPECT_EQ(host_.folderTitles.size(), 1u);
+  EXPECT_EQ(window_.EditText(kOutputDirectoryBox), "D:\\Projects");
+}
+
+TEST_F(WindowCommandsTest, TemplateDialogIsSetUpByItsComponent) {
+  host_.openFileAnswer = "D:\\模板\\a.zip";
+  window_.Click("按钮7");
+  host_.openFileAnswer.reset();
+  window_.Click("按钮7");
+  ASSERT_EQ(host_.openFileSetups.size(), 2u);
+  EXPECT_EQ(host_.openFileSetups[0].filter, "ZIP压缩包|*.zip");
+  EXPECT_EQ(host_.openFileSetups[0].title, "");
+  EXPECT_EQ(host_.openFileSetups[0].fileName, "") << "no file name before the first pick";
+  EXPECT_EQ(host_.openFileSetups[1].fileName, "D:\\模板\\a.zip") << "the file chosen last";
+}
+
+TEST_F(WindowCommandsTest, CancelledTemplateDialogKeepsTheBox) {
+  window_.SetEditText(kTemplateArchiveBox, "D:\\restored.zip");  // as restored at start-up
+  window_.Click("按钮7");
+  EXPECT_EQ(window_.EditText(kTemplateArchiveBox), "D:\\restored.zip");
+  EXPECT_EQ(window_.DialogFileName(kTemplateArchiveDialog), "");
+
+  host_.openFileAnswer = "D:\\a.zip";
+  window_.Click("按钮7");
+  EXPECT_EQ(window_.EditText(kTemplateArchiveBox), "D:\\a.zip");
+  EXPECT_EQ(window_.DialogFileName(kTemplateArchiveDialog), "D:\\a.zip");
+
+  window_.SetEditText(kTemplateArchiveBox, "D:\\typed.zip");
+  host_.openFileAnswer.reset();
+  window_.Click("按钮7");
+  EXPECT_EQ(window_.EditText(kTemplateArchiveBox), "D:\\typed.zip");
+  EXPECT_EQ(window_.DialogFileName(kTemplateArchiveDialog), "D:\\a.zip");
+}
+
+struct ListButtons {
+  const char* box;
+  const char* add;
+  const char* remove;
+  std::vector<Text> initialItems;
+};
+
+class ListEntryTest : public WindowCommandsTest, public ::testing::WithParamInterface<ListButtons> {
+ protected:
+  std::vector<Text> Expected(std::initializer_list<Text> added) const {
+    std::vector<Text> items = GetParam().initialItems;
+    items.insert(items.end(), added);
+    return items;
+  }
+};
+
+TEST_P(ListEntryTest, PlusAddsEmptyAndDuplicateTexts) {
+  const ListButtons& list = GetParam();
+  const int selection = window_.Selection(list.box);
+  window_.SetComboText(list.box, "");
+  window_.Click(list.add);
+  window_.SetComboText(list.box, "某设计院");
+  window_.Click(list.add);
+  window_.Click(list.add);
+  EXPECT_EQ(ItemsOf(list.box), Expected({"", "某设计院", "某设计院"}));
+  for (int i = 0; i < window_.ItemCount(list.box); ++i) {
+    EXPECT_EQ(window_.ItemNumber(list.box, i), 0);
+  }
+  EXPECT_EQ(window_.ComboText(list.box), "某设计院") << "the text field stays";
+  EXPECT_EQ(window_.Selection(list.box), selection) << "and so does the selection";
+
+  window_.RequestClose();
+  EXPECT_NE(SettingsFile().find(Text(list.box) + "="), Text::npos);
+  EXPECT_NE(SettingsFile().find("<||>某设计院<|>0<||>某设计院<|>0<||>"), Text::npos);
+}
+
+TEST_P(ListEntryTest, MinusWithNothingSelectedChangesNothing) {
+  const ListButtons& list = GetParam();
+  window_.AddItem(list.box, "甲", 0);
+  window_.SetSelection(list.box, -1);
+  window_.SetComboText(list.box, "甲");
+  window_.Click(list.remove);
+  EXPECT_EQ(ItemsOf(list.box), Expected({"甲"}));
+  EXPECT_EQ(window_.ComboText(list.box), "甲");
+}
+
+TEST_P(ListEntryTest, MinusRemovesTheSelectedEntry) {
+  const ListButtons& list = GetParam();
+  window_.AddItem(list.box, "甲", 0);
+  window_.AddItem(list.box, "乙", 0);
+  window_.PickItem(list.box, window_.ItemCount(list.box) - 2);  // 甲
+  window_.Click(list.remove);
+  EXPECT_EQ(ItemsOf(list.box), Expected({"乙"}));
+  EXPECT_EQ(window_.Selection(list.box), -1);
+  window_.Click(list.remove);
+  EXPECT_EQ(ItemsOf(list.box), Expected({"乙"})) << "nothing is selected any more";
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, ListEntryTest,
+                         ::testing::Values(ListButtons{kClientBox, "按钮3", "按钮4", {}},
+                                           ListButtons{kDisciplineBox,
+                                                       "按钮5",
+                                                       "按钮6",
+                                                       {"室内硬装", "室内软装", "灯光设计",
+                                                        "建筑设计", "景观设计", "规划设计"}}),
+                         [](const auto& info) {
+                           return std::string(info.param.add == Text("按钮3") ? "Client"
+                                                                              : "Discipline");
+                         });
+
+TEST_F(WindowCommandsTest, TrackedValuesFollowEveryChange) {
+  EXPECT_EQ(commands_.Tracked().city, "");
+  EXPECT_EQ(commands_.Tracked().projectName, "");
+  window_.SetEditText(kCityBox, "北京");
+  window_.SetEditText(kProjectNameBox, "某项目");
+  EXPECT_EQ(commands_.Tracked().city, "北京");
+  EXPECT_EQ(commands_.Tracked().projectName, "某项目");
+  window_.SetEditText(kCityBox, "");
+  EXPECT_EQ(commands_.Tracked().city, "");
+  EXPECT_EQ(commands_.Tracked().projectName, "某项目");
+}
+
+TEST_F(WindowCommandsTest, ClosingStoresAllButCityAndProjectName) {
+  window_.SetEditText(kCityBox, "北京");
+  window_.SetEditText(kProjectNameBox, "某项目");
+  window_.SetEditText(kOutputDirectoryBox, "D:\\Projects");
+  window_.SetEditText(kCustomCharactersBox, "A B");
+  window_.RequestClose();
+  EXPECT_TRUE(window_.IsDestroyed());
+  const Text file = SettingsFile();
+  EXPECT_NE(file.find("编辑框3=D:\\Projects\r\n"), Text::npos) << file;
+  EXPECT_NE(file.find("编辑框5=A[kg]B\r\n"), Text::npos) << file;
+  EXPECT_NE(file.find("组合框1="), Text::npos) << file;
+  EXPECT_EQ(file.find("编辑框1="), Text::npos) << file;
+  EXPECT_EQ(file.find("编辑框2="), Text::npos) << file;
+}
+
+TEST_F(WindowCommandsTest, CreateButtonRunsTheCreationWithTheTrackedValues) {
+  window_.SetEditText(kOutputDirectoryBox, work_.path());
+  window_.SetEditText(kCityBox, "北京");
+  window_.SetEditText(kProjectNameBox, "某项目");
+  window_.Click("按钮1");
+  EXPECT_TRUE(window_.IsDestroyed());
+  EXPECT_TRUE(host_.IsDirectory(work_.Join("2304BJ北京某项目")));
+  EXPECT_EQ(host_.launches.size(), 1u) << "the file manager, recorded only";
+  EXPECT_NE(SettingsFile().find("编辑框3="), Text::npos);
+}
+
+TEST_F(WindowCommandsTest, LaterCommandsRunWhatIsSetForThem) {
+  const std::vector<std::pair<const char*, ControlEvent>> triggers = {
+      {"更多设置1", ControlEvent::Clicked},
+      {"更多设置2", ControlEvent::Clicked},
+      {"更多设置3", ControlEvent::Clicked},
+      {kPromotionPicture, ControlEvent::LeftMouseDown}};
+  for (const auto& [name, event] : triggers) window_.Raise(name, event);  // nothing set yet
+
+  std::vector<Command> ran;
+  for (Command command : {Command::ResetSettings, Command::ImportSettings, Command::ExportSettings,
+                          Command::OpenPromotionLink}) {
+    commands_.SetHandler(command, [&ran, command] { ran.push_back(command); });
+  }
+  for (const auto& [name, event] : triggers) window_.Raise(name, event);
+  EXPECT_EQ(ran, (std::vector<Command>{Command::ResetSettings, Command::ImportSettings,
+                                       Command::ExportSettings, Command::OpenPromotionLink}));
+}
+
+TEST_F(WindowCommandsTest, EventsBoundToNothingChangeNothing) {
+  window_.SetEditText(kCityBox, "北京");
+  window_.Raise("标签1", ControlEvent::Feedback);
+  window_.PickItem("组合框1", 3);
+  window_.PickItem(kDateFormatBox, 2);
+  window_.SetEditText(kOutputDirectoryBox, "D:\\x");
+  window_.Raise(kPromotionPicture, ControlEvent::LeftMouseDown);
+  window_.Raise("按钮1", ControlEvent::TextChanged);  // an event the button does not have
+  EXPECT_EQ(window_.Width(), 1000);
+  EXPECT_EQ(commands_.Tracked().city, "北京");
+  EXPECT_FALSE(window_.IsDestroyed());
+  EXPECT_TRUE(host_.folderTitles.empty());
+  EXPECT_FALSE(host_.FileExists(SettingsPath()));
+}
+
+}  // namespace
+}  // namespace tarnwick

@@ -1,0 +1,122 @@
+#include "ui/window_commands.h"
+
+#include "settings/control_states.h"
+#include "ui/creation_run.h"
+
+namespace tarnwick {
+
+using namespace control_names;
+
+void ToggleSettingsPanel(ControlModel& window) {
+  if (window.Width() == kCollapsedWidth) {
+    window.SetWidth(kExpandedWidth);
+    window.SetCaption(kSettingsPanelButton, kCollapseCaption);
+  } else {
+    window.SetWidth(kCollapsedWidth);
+    window.SetCaption(kSettingsPanelButton, kExpandCaption);
+  }
+}
+
+void BrowseOutputDirectory(ControlModel& window, HostServices& host) {
+  const HostText folder = host.PickFolder(kOutputDirectoryBrowserTitle);
+  if (!folder.empty()) window.SetEditText(kOutputDirectoryBox, folder);
+}
+
+void BrowseTemplateArchive(ControlModel& window, HostServices& host) {
+  const ControlDescription* dialog = FindControl(MainWindowDescription(), kTemplateArchiveDialog);
+  const OpenFileDialogSetup setup{.title = {},
+                                  .filter = dialog ? dialog->dialogFilter : "",
+                                  .fileName = window.DialogFileName(kTemplateArchiveDialog)};
+  const std::optional<HostText> chosen = host.PickOpenFile(setup);
+  if (!chosen) return;
+  window.SetDialogFileName(kTemplateArchiveDialog, *chosen);
+  window.SetEditText(kTemplateArchiveBox, *chosen);
+}
+
+void AddListEntry(ControlModel& window, TextView box) {
+  window.AddItem(box, window.ComboText(box), 0);
+}
+
+void RemoveSelectedEntry(ControlModel& window, TextView box) {
+  window.RemoveItem(box, window.Selection(box));
+}
+
+void CloseMainWindow(ControlModel& window, HostServices& host) { StoreSettings(host, window); }
+
+void PrepareMainWindow(ControlModel& window, HostServices& host,
+                       const std::function<void()>& showPromotionPicture) {
+  if (showPromotionPicture) showPromotionPicture();
+  window.SetWidth(kCollapsedWidth);
+  RestoreSettings(host, window);
+}
+
+MainWindowCommands::MainWindowCommands(ControlModel& window, HostServices& host)
+    : window_(window), host_(host) {}
+
+void MainWindowCommands::Listen() {
+  window_.SetEventListener(
+      [this](TextView controlName, ControlEvent event) { HandleEvent(controlName, event); });
+}
+
+void MainWindowCommands::HandleEvent(TextView controlName, ControlEvent event) {
+  const EventBinding* binding = FindEventBinding(MainWindowDescription(), controlName, event);
+  if (binding != nullptr) Run(binding->command, controlName, binding->target);
+}
+
+void MainWindowCommands::SetHandler(Command command, std::function<void()> handler) {
+  handlers_[command] = std::move(handler);
+}
+
+void MainWindowCommands::SetPromotionPictureStep(std::function<void()> step) {
+  promotionPictureStep_ = std::move(step);
+}
+
+void MainWindowCommands::Run(Command command, TextView controlName, TextView target) {
+  switch (command) {
+    case Command::DoNothing:
+      return;
+    case Command::PrepareMainWindow:
+      PrepareMainWindow(window_, host_, promotionPictureStep_);
+      return;
+    case Command::CloseMainWindow:
+      CloseMainWindow(window_, host_);
+      return;
+    case Command::ToggleSettingsPanel:
+      ToggleSettingsPanel(window_);
+      return;
+    case Command::BrowseOutputDirectory:
+      BrowseOutputDirectory(window_, host_);
+      return;
+    case Command::BrowseTemplateArchive:
+      BrowseTemplateArchive(window_, host_);
+      return;
+    case Command::AddListEntry:
+      AddListEntry(window_, target);
+      return;
+    case Command::RemoveSelectedEntry:
+      RemoveSelectedEntry(window_, target);
+      return;
+    case Command::TrackCity:
+      tracked_.city = window_.EditText(controlName);
+      return;
+    case Command::TrackProjectName:
+      tracked_.projectName = window_.EditText(controlName);
+      return;
+    case Command::RunCreation:
+      RunCreation(window_, host_, tracked_.city, tracked_.projectName);
+      return;
+    case Command::ResetSettings:
+    case Command::ImportSettings:
+    case Command::ExportSettings:
+    case Command::OpenPromotionLink:
+      break;
+  }
+  // A handler may replace the handlers; the call runs on a copy.
+  const auto handler = handlers_.find(command);
+  if (handler != handlers_.end() && handler->second) {
+    const std::function<void()> run = handler->second;
+    run();
+  }
+}
+
+}  // namespace tarnwick

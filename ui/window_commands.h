@@ -1,0 +1,87 @@
+// The small commands of the main window's controls, and the dispatcher
+// that runs them for the window's events as the window's description binds
+// them. They work on any realisation of the control model.
+#pragma once
+
+#include <functional>
+#include <map>
+
+#include "host/host_services.h"
+#include "ui/control_model.h"
+#include "ui/main_window_description.h"
+
+namespace tarnwick {
+
+// The title of the output-directory browser.
+inline constexpr char kOutputDirectoryBrowserTitle[] = "路径选择";
+inline constexpr char kCollapseCaption[] = "设置<<";  // shown while expanded
+inline constexpr char kExpandCaption[] = "设置>>";    // shown while collapsed
+
+// Switches between the collapsed width (at exactly that width) and the
+// expanded one (at any other width), with the caption of the panel button.
+void ToggleSettingsPanel(ControlModel& window);
+
+// Asks for a folder and puts it into the output-directory box. A cancelled
+// browser leaves the box as it was: emptying it would lose the user's path.
+void BrowseOutputDirectory(ControlModel& window, HostServices& host);
+
+// Opens the template dialog pre-filled with the file chosen last; a chosen
+// file becomes the dialog's file name and the template box's text. A
+// cancelled dialog leaves both as they were.
+void BrowseTemplateArchive(ControlModel& window, HostServices& host);
+
+// Appends the text of the box's text field as an item with the number 0:
+// no check for empty or duplicate texts; text field and selection stay.
+void AddListEntry(ControlModel& window, TextView box);
+
+// Removes the box's selected item; nothing when none is selected.
+void RemoveSelectedEntry(ControlModel& window, TextView box);
+
+// The window is about to close: stores the settings. Never refuses.
+void CloseMainWindow(ControlModel& window, HostServices& host);
+
+// The window has been created and is not yet shown: shows the promotion
+// picture (when a step for it is given), collapses the window and restores
+// the settings.
+void PrepareMainWindow(ControlModel& window, HostServices& host,
+                       const std::function<void()>& showPromotionPicture = {});
+
+// The program-wide values the commands keep besides the controls: the
+// project city and project name as last typed or written.
+struct TrackedValues {
+  Text city;
+  Text projectName;
+};
+
+// Runs what the main window's description binds to each event of the
+// window; the create button runs the creation run with the tracked values.
+// Commands that belong to other parts of the program (the settings
+// buttons, the promotion picture) run what has been set for them, and
+// nothing until then.
+class MainWindowCommands {
+ public:
+  MainWindowCommands(ControlModel& window, HostServices& host);
+  MainWindowCommands(const MainWindowCommands&) = delete;
+  MainWindowCommands& operator=(const MainWindowCommands&) = delete;
+
+  // Makes this object the window's event listener; it must outlive the window's events.
+  void Listen();
+  void HandleEvent(TextView controlName, ControlEvent event);
+
+  void SetHandler(Command command, std::function<void()> handler);
+  // The first step of PrepareMainWindow.
+  void SetPromotionPictureStep(std::function<void()> step);
+
+  const TrackedValues& Tracked() const { return tracked_; }
+
+ private:
+  void Run(Command command, TextView controlName, TextView target);
+
+  ControlModel& window_;
+  HostServices& host_;
+  TrackedValues tracked_;
+  std::map<Command, std::function<void()>> handlers_;
+  std::function<void()> promotionPictureStep_;
+};
+
+}  // namespace tarnwick
