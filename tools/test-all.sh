@@ -30,6 +30,9 @@ wine_ctest() {
     export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
     wineserver -k 2>/dev/null || true
     wineserver -p >/dev/null 2>&1 </dev/null
+    # Start the Wine services now, detached from our output: started by the
+    # first test, they would hold the output pipe of ctest open.
+    wine wineboot >/dev/null 2>&1 </dev/null || true
     rc=0
     ctest --preset windows || rc=$?
     wineserver -k 2>/dev/null || true
