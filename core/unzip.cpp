@@ -3,6 +3,7 @@
 #include <minizip/unzip.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <map>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@ constexpr std::uint32_t kLocalHeaderSignature = 0x04034B50;
 constexpr std::size_t kLocalHeaderSize = 30;
 constexpr std::size_t kHeadSize = 32;
 constexpr std::size_t kPieceSize = 16384;  // files are written in pieces of this size
+// Inflating into a larger buffer spares zlib copying every piece into its
+// window; the buffer is then written piece by piece.
+constexpr std::size_t kOutputSize = 16 * kPieceSize;
 constexpr std::size_t kInputSize = 131072;
 constexpr std::size_t kMaxFieldSize = 65535;  // names and extra fields have 16-bit lengths
 
@@ -60,7 +64,7 @@ class Extraction {
         centralExtra_(kMaxFieldSize + 1),
         localExtra_(kMaxFieldSize + 1),
         input_(kInputSize),
-        output_(kPieceSize) {
+        output_(kOutputSize) {
     target_ = targetDirectory;
     prefix_ = targetDirectory;
     const std::size_t root = RootLengthOf(prefix_);
@@ -122,11 +126,23 @@ class Extraction {
 
   // Records the bytes an entry occupies, from its local header to the end
   // of its data. Entries that share bytes are how small archives inflate to
-  // enormous sizes; no archive writer makes them.
+  // enormous sizes; no archive writer makes them. Touching ranges are
+  // merged, so an archive laid out in order costs one range in all.
   bool ClaimRange(std::uint64_t begin, std::uint64_t end) {
     auto next = usedRanges_.lower_bound(begin);
     if (next != usedRanges_.end() && next->first < end) return false;
-    if (next != usedRanges_.begin() && std::prev(next)->second > begin) return false;
+    if (next != usedRanges_.begin()) {
+      auto previous = std::prev(next);
+      if (previous->second > begin) return false;
+      if (previous->second == begin) {
+        begin = previous->first;
+        usedRanges_.erase(previous);
+      }
+    }
+    if (next != usedRanges_.end() && next->first == end) {
+      end = next->second;
+      usedRanges_.erase(next);
+    }
     usedRanges_.emplace(begin, end);
     return true;
   }
@@ -200,16 +216,23 @@ class Extraction {
     return got;
   }
 
+  static bool WritePieces(WritableFile& file, const char* data, std::size_t size) {
+    for (std::size_t done = 0; done < size; done += kPieceSize) {
+      if (!file.Write(data + done, std::min(kPieceSize, size - done))) return false;
+    }
+    return true;
+  }
+
   bool CopyStored(const unz_file_info64& info, WritableFile& file) {
     std::uint64_t remaining = info.uncompressed_size;
     uLong crc = crc32(0, nullptr, 0);
     while (remaining > 0) {
-      const unsigned piece = remaining < kPieceSize ? static_cast<unsigned>(remaining)
-                                                    : static_cast<unsigned>(kPieceSize);
-      if (ReadData(output_.data(), piece) != piece) return false;
-      crc = crc32(crc, reinterpret_cast<const Bytef*>(output_.data()), piece);
-      if (!file.Write(output_.data(), piece)) return false;
-      remaining -= piece;
+      const std::size_t chunk =
+          remaining < kOutputSize ? static_cast<std::size_t>(remaining) : kOutputSize;
+      if (ReadData(output_.data(), chunk) != chunk) return false;
+      crc = crc32(crc, reinterpret_cast<const Bytef*>(output_.data()), static_cast<uInt>(chunk));
+      if (!WritePieces(file, output_.data(), chunk)) return false;
+      remaining -= chunk;
     }
     return crc == info.crc;
   }
@@ -231,20 +254,20 @@ class Extraction {
         inflater_.avail_in = static_cast<uInt>(got);
       }
       inflater_.next_out = reinterpret_cast<Bytef*>(output_.data() + filled);
-      inflater_.avail_out = static_cast<uInt>(kPieceSize - filled);
+      inflater_.avail_out = static_cast<uInt>(kOutputSize - filled);
       const int rc = inflate(&inflater_, Z_NO_FLUSH);
       if (rc == Z_STREAM_END) {
         ended = true;
       } else if (rc != Z_OK) {
         return false;
       }
-      const std::size_t made = kPieceSize - filled - inflater_.avail_out;
+      const std::size_t made = kOutputSize - filled - inflater_.avail_out;
       if (made > info.uncompressed_size - produced) return false;
       produced += made;
       filled += made;
-      if (filled == kPieceSize || (ended && filled > 0)) {
+      if (filled == kOutputSize || (ended && filled > 0)) {
         crc = crc32(crc, reinterpret_cast<const Bytef*>(output_.data()), static_cast<uInt>(filled));
-        if (!file.Write(output_.data(), filled)) return false;
+        if (!WritePieces(file, output_.data(), filled)) return false;
         filled = 0;
       }
     }

@@ -3,6 +3,8 @@
 namespace tarnwick {
 namespace {
 
+constexpr std::size_t kMaxKnown = 1024;
+
 bool IsSeparator(TextView path, std::size_t i) { return path[i] == '\\' || path[i] == '/'; }
 
 bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
@@ -30,6 +32,7 @@ std::size_t RootLengthOf(TextView path) {
 bool DirectoryChain::MakeOne(const Text& path) {
   if (known_.count(path) != 0) return true;
   if (host_.IsDirectory(path) || host_.MakeDirectory(path) || host_.IsDirectory(path)) {
+    if (known_.size() >= kMaxKnown) known_.clear();
     known_.insert(path);
     return true;
   }

@@ -24,7 +24,8 @@ class DirectoryChain {
 
   HostServices& host_;
   // Directories seen to exist, so that the entries of one folder cost one
-  // look at the file system, not one each.
+  // look at the file system, not one each. Forgotten when it grows large,
+  // so that memory does not grow with the archive.
   std::unordered_set<Text> known_;
 };
 

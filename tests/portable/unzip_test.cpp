@@ -205,6 +205,15 @@ TEST_F(UnzipTest, FileInTheWayOfADirectoryGivesZero) {
   EXPECT_EQ(TargetTree(), (std::set<Text>{"a"}));
 }
 
+TEST_F(UnzipTest, CentralDirectoryOrderNeedNotFollowTheData) {
+  testing::ZipParts parts =
+      ZipBuilder().File("1.txt", "one").File("2.txt", "two").File("3.txt", "three").Parts();
+  std::swap(parts.centralHeaders[0], parts.centralHeaders[2]);
+  EXPECT_EQ(Unzip(parts.Join()), 1);
+  EXPECT_EQ(TargetTree(), (std::set<Text>{"1.txt", "2.txt", "3.txt"}));
+  EXPECT_EQ(ReadTestFile(target_ + "\\3.txt"), "three");
+}
+
 TEST_F(UnzipTest, UsesTheExtendedTimestamp) {
   ZipEntry entry;
   entry.name = "timed.txt";
@@ -234,15 +243,14 @@ TEST_P(UnzipContentTest, ContentArrivesWhole) {
   EXPECT_EQ(ReadTestFile(target_ + "\\数据\\内容.bin"), entry.data);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, UnzipContentTest,
-                         ::testing::Values(ContentCase{"StoredEmpty", 0, 0},
-                                           ContentCase{"StoredOnePiece", 0, 16384},
-                                           ContentCase{"StoredPieces", 0, 50001},
-                                           ContentCase{"DeflatedEmpty", 8, 0},
-                                           ContentCase{"DeflatedOneByte", 8, 1},
-                                           ContentCase{"DeflatedOnePieceAndOne", 8, 16385},
-                                           ContentCase{"DeflatedMixed", 8, 300000}),
-                         [](const auto& info) { return info.param.label; });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, UnzipContentTest,
+    ::testing::Values(ContentCase{"StoredEmpty", 0, 0}, ContentCase{"StoredOnePiece", 0, 16384},
+                      ContentCase{"StoredPieces", 0, 50001}, ContentCase{"StoredLarge", 0, 600001},
+                      ContentCase{"DeflatedEmpty", 8, 0}, ContentCase{"DeflatedOneByte", 8, 1},
+                      ContentCase{"DeflatedOnePieceAndOne", 8, 16385},
+                      ContentCase{"DeflatedMixed", 8, 600001}),
+    [](const auto& info) { return info.param.label; });
 
 TEST_F(UnzipTest, Utf8FlaggedChineseNameIsConverted) {
   ZipEntry entry;

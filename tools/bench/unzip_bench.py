@@ -6,8 +6,9 @@ tools/bench/unzip_bench.cpp against them, writes the archives with Python's
 zipfile (the same writer for every run), then extracts each archive with
 each tool into a fresh empty folder, several times, in rotating order.
 Prints the median and the shortest wall time, the ratio of the medians to
-the fastest of the other tools, and the peak resident memory that
-/usr/bin/time reports (maximum resident set size).
+the fastest of the other tools, the median CPU time (user + system, 10 ms
+resolution; steadier than wall time on a busy machine) and the peak
+resident memory that /usr/bin/time reports (maximum resident set size).
 
 Archives:
   template  the built-in template: 18 empty directories
@@ -39,13 +40,14 @@ def build_bench_program(work):
                     "tarnwick_core", "tarnwick_host", "tarnwick_resources"], cwd=REPO, check=True,
                    stdout=subprocess.DEVNULL)
     program = work / "unzip_bench"
-    libs = subprocess.run(["pkg-config", "--libs", "minizip"], check=True, capture_output=True,
-                          text=True).stdout.split()
+    # Linked statically except for the C library, like the program itself
+    # (one static exe on Windows): startup counts on the small archives.
     subprocess.run(["g++", "-std=c++20", "-O2", "-DNDEBUG", "-finput-charset=UTF-8",
                     "-fexec-charset=GB18030", "-I", str(REPO),
                     str(REPO / "tools" / "bench" / "unzip_bench.cpp"),
                     str(BUILD / "libtarnwick_core.a"), str(BUILD / "libtarnwick_host.a"),
-                    str(BUILD / "libtarnwick_resources.a"), *libs, "-lz", "-pthread",
+                    str(BUILD / "libtarnwick_resources.a"), "-Wl,-Bstatic", "-lminizip", "-lz",
+                    "-Wl,-Bdynamic", "-static-libstdc++", "-static-libgcc", "-pthread",
                     "-o", str(program)], check=True)
     return program
 
@@ -97,19 +99,21 @@ def archives(work, only):
 
 
 def run_once(command, scratch):
-    """Wall time in seconds and peak resident memory in KiB of one process.
+    """Wall time and CPU time (user + system) in seconds and peak resident
+    memory in KiB of one process.
 
     The peak comes from /usr/bin/time: a child forked from this Python
     process would inherit Python's own peak in its rusage.
     """
     report = scratch / "time.txt"
     start = time.perf_counter()
-    completed = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", str(report), *command],
+    completed = subprocess.run(["/usr/bin/time", "-f", "%U %S %M", "-o", str(report), *command],
                                stdout=subprocess.DEVNULL)
     elapsed = time.perf_counter() - start
     if completed.returncode != 0:
         raise RuntimeError(f"{command[0]} failed with {completed.returncode}")
-    return elapsed, int(report.read_text().split()[-1])
+    user, system, rss = report.read_text().split()[-3:]
+    return elapsed, float(user) + float(system), int(rss)
 
 
 def main():
@@ -128,13 +132,14 @@ def main():
         "unzip -o": lambda a: ["unzip", "-o", "-qq", str(a), "-d", str(target)],
         "bsdtar -xf": lambda a: ["bsdtar", "-xf", str(a), "-C", str(target)],
     }
-    default_runs = {"template": 41, "small": 9, "large": 5}
+    default_runs = {"template": 41, "small": 11, "large": 9}
 
     print(f"{'archive':<10} {'tool':<11} {'median ms':>10} {'min ms':>9} {'ratio':>7} "
-          f"{'max RSS KiB':>12}")
+          f"{'CPU ms':>8} {'max RSS KiB':>12}")
     for name, archive in archives(work, options.only.split(",")).items():
         runs = options.runs or default_runs[name]
         times = {tool: [] for tool in tools}
+        cpu = {tool: [] for tool in tools}
         memory = {tool: 0 for tool in tools}
         order = list(tools)
         for run in range(runs + 1):
@@ -142,17 +147,18 @@ def main():
             for tool in order:
                 shutil.rmtree(target, ignore_errors=True)
                 target.mkdir()
-                elapsed, rss = run_once(tools[tool](archive), work)
+                elapsed, cpu_seconds, rss = run_once(tools[tool](archive), work)
                 if run == 0:
                     continue  # warm-up: file cache and first-run effects
                 times[tool].append(elapsed)
+                cpu[tool].append(cpu_seconds)
                 memory[tool] = max(memory[tool], rss)
         medians = {tool: statistics.median(values) for tool, values in times.items()}
         fastest_peer = min(medians[tool] for tool in tools if tool != "UnzipTo")
         for tool in tools:
             print(f"{name:<10} {tool:<11} {medians[tool] * 1000:>10.1f} "
                   f"{min(times[tool]) * 1000:>9.1f} {medians[tool] / fastest_peer:>7.2f} "
-                  f"{memory[tool]:>12}")
+                  f"{statistics.median(cpu[tool]) * 1000:>8.0f} {memory[tool]:>12}")
     shutil.rmtree(target, ignore_errors=True)
 
 
