@@ -1,0 +1,378 @@
+// The program's main window on real window handles, started as the program
+// starts it and driven through its controls: clicks, typing, closing. The
+// host is the real one with Documents and the desktop in folders of the
+// test's own; the file manager is only recorded, never started.
+#include <windows.h>
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <tuple>
+
+#include "host/code_page.h"
+#include "host/win32/win32_host.h"
+#include "settings/settings_codec.h"
+#include "tests/support/recording_host.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_host.h"
+#include "ui/win32/main_window_program.h"
+
+namespace tarnwick {
+namespace {
+
+using namespace control_names;
+using testing::HostCall;
+using testing::ReadTestFile;
+using testing::RecordingHost;
+using testing::TempDir;
+using testing::WriteTestFile;
+
+void PumpMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+std::wstring WindowTextOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// A control's rectangle in its parent's client coordinates.
+RECT PlaceOf(HWND control) {
+  RECT rect;
+  GetWindowRect(control, &rect);
+  MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  ~WindowTest() override {
+    program_.reset();
+    PumpMessages();
+  }
+
+  void Start() {
+    program_.emplace(host_);
+    program_->Start(SW_SHOWNOACTIVATE);
+  }
+  Win32Window& Window() { return program_->Window(); }
+  HWND Control(TextView name) { return Window().ControlHandle(name); }
+  void Click(TextView name) { SendMessageW(Control(name), BM_CLICK, 0, 0); }
+  void Type(TextView name, TextView text) {
+    for (wchar_t character : WideFromCp936(text)) {
+      SendMessageW(Control(name), WM_CHAR, character, 1);
+    }
+  }
+  Text SettingsPath() const { return documents_.Join("QKVA.ini"); }
+  int SettingsWritesOf(TextView key) const {
+    int writes = 0;
+    for (const HostCall& call : host_.CallsOf({"IniWrite"})) {
+      if (call.second.find(Text(key)) != Text::npos) ++writes;
+    }
+    return writes;
+  }
+
+  TempDir documents_;
+  TempDir desktop_;
+  TempDir work_;
+  std::unique_ptr<HostServices> real_ = testing::MakeTestHost(documents_.path(), desktop_.path());
+  RecordingHost host_{*real_};
+  std::optional<MainWindowProgram> program_;
+};
+
+TEST_F(WindowTest, WindowIsCreatedCentredForItsFullSizeThenCollapsed) {
+  Start();
+  HWND window = Window().Handle();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(WindowTextOf(window), L"TarnwickV2.2.2");
+  const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+  EXPECT_TRUE(style & WS_MINIMIZEBOX);
+  EXPECT_TRUE(style & WS_SYSMENU);
+  EXPECT_FALSE(style & WS_MAXIMIZEBOX);
+  EXPECT_FALSE(style & WS_THICKFRAME) << "the border is fixed";
+  EXPECT_TRUE(IsWindowVisible(window));
+
+  RECT outer;
+  GetWindowRect(window, &outer);
+  EXPECT_EQ(outer.right - outer.left, 380);
+  EXPECT_EQ(outer.bottom - outer.top, 305);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTOPRIMARY), &monitor);
+  const RECT& work = monitor.rcWork;
+  EXPECT_EQ(outer.left, work.left + (work.right - work.left - 1000) / 2) << "centred for 1000";
+  EXPECT_EQ(outer.top, work.top + (work.bottom - work.top - 305) / 2);
+  EXPECT_EQ(Window().Width(), 380);
+  EXPECT_EQ(WindowTextOf(Control(kSettingsPanelButton)), L"设置>>");
+}
+
+TEST_F(WindowTest, FirstStartShowsEveryControlAsDescribed) {
+  Start();
+  const auto text = [&](TextView name) { return Cp936FromWide(WindowTextOf(Control(name))); };
+  const std::vector<Text> slotTexts = {"创建日期", "城市首字母", "项目城市",
+                                       "项目名称", "此项留空",   "此项留空"};
+  const std::vector<Text> elements(kElementKindTexts.begin(), kElementKindTexts.end());
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    const char* box = kSlotBoxes[slot];
+    EXPECT_EQ(text(box), slotTexts[slot]) << box;
+    std::vector<Text> items;
+    for (int i = 0; i < Window().ItemCount(box); ++i) items.push_back(Window().ItemText(box, i));
+    EXPECT_EQ(items, elements) << box;
+  }
+  EXPECT_EQ(text(kDateFormatBox), "年年月月");
+  EXPECT_EQ(Window().ItemCount(kDateFormatBox), 6);
+  EXPECT_EQ(Window().ItemText(kDateFormatBox, 5), "年年年年-月月日日");
+  EXPECT_EQ(Window().ItemCount(kClientBox), 0);
+  EXPECT_EQ(Window().Selection(kClientBox), -1);
+  EXPECT_EQ(text(kClientBox), "");
+  EXPECT_EQ(Window().ItemCount(kDisciplineBox), 6);
+  EXPECT_EQ(Window().ItemText(kDisciplineBox, 0), "室内硬装");
+  EXPECT_EQ(Window().Selection(kDisciplineBox), 0) << "selected, then the text field emptied";
+  EXPECT_EQ(text(kDisciplineBox), "");
+  for (const Text& name : Window().ControlsOfKind(ControlKind::ComboBox)) {
+    for (int i = 0; i < Window().ItemCount(name); ++i) {
+      EXPECT_EQ(Window().ItemNumber(name, i), 0) << name << " " << i;
+    }
+  }
+  for (const Text& name : Window().ControlsOfKind(ControlKind::EditBox)) {
+    EXPECT_EQ(text(name), "") << name;
+    EXPECT_GE(SendMessageW(Control(name), EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE) << "no limit";
+  }
+
+  SYSTEMTIME today;
+  GetLocalTime(&today);
+  const CalendarDate shown = Window().Date(kDatePicker);
+  const std::tuple<int, int, int> expected(today.wYear, today.wMonth, today.wDay);
+  EXPECT_EQ(std::tuple(shown.year, shown.month, shown.day), expected);
+  EXPECT_TRUE(GetWindowLongPtrW(Control(kDatePicker), GWL_STYLE) & DTS_LONGDATEFORMAT);
+
+  for (const ControlDescription& control : MainWindowDescription().controls) {
+    HWND handle = Control(control.name);
+    if (!control.place) {
+      EXPECT_EQ(handle, nullptr) << control.name << " is not shown";
+      continue;
+    }
+    ASSERT_NE(handle, nullptr) << control.name;
+    EXPECT_TRUE(IsWindowVisible(handle)) << control.name;
+    EXPECT_TRUE(IsWindowEnabled(handle)) << control.name;
+    const RECT place = PlaceOf(handle);
+    EXPECT_EQ(place.left, control.place->left) << control.name;
+    EXPECT_EQ(place.top, control.place->top) << control.name;
+    EXPECT_EQ(place.right - place.left, control.place->width) << control.name;
+    EXPECT_EQ(place.bottom - place.top, control.place->height) << control.name;
+    const bool tabStop = GetWindowLongPtrW(handle, GWL_STYLE) & WS_TABSTOP;
+    EXPECT_EQ(tabStop, control.tabStop) << control.name;
+    if (control.type == ControlType::Label || control.type == ControlType::Button) {
+      EXPECT_EQ(text(control.name), control.text) << control.name;
+    }
+    if (control.type == ControlType::ComboBox) {
+      const LONG_PTR kind = GetWindowLongPtrW(handle, GWL_STYLE) & 3;
+      EXPECT_EQ(kind, control.style == ComboStyle::Editable ? CBS_DROPDOWN : CBS_DROPDOWNLIST)
+          << control.name;
+    }
+  }
+  EXPECT_EQ(Window().DialogFileName(kTemplateArchiveDialog), "");
+  EXPECT_EQ(Window().DialogFileName(kImportDialog), "");
+}
+
+TEST_F(WindowTest, TabRunsFromTheDatePickerDownTheMainPanel) {
+  Start();
+  HWND window = Window().Handle();
+  std::vector<HWND> order = {GetNextDlgTabItem(window, nullptr, FALSE)};
+  for (int i = 0; i < 5; ++i) order.push_back(GetNextDlgTabItem(window, order.back(), FALSE));
+  EXPECT_EQ(order,
+            (std::vector<HWND>{Control(kDatePicker), Control(kCityBox), Control(kProjectNameBox),
+                               Control("按钮1"), Control(kOutputDirectoryBox), Control("按钮2")}));
+}
+
+TEST_F(WindowTest, EveryControlHasAFontForChineseAndTheDescribedSize) {
+  Start();
+  HDC screen = GetDC(nullptr);
+  for (const ControlDescription& control : MainWindowDescription().controls) {
+    if (!control.place || control.type == ControlType::PictureBox ||
+        control.type == ControlType::SeparatorLine) {
+      continue;
+    }
+    const auto font =
+        reinterpret_cast<HFONT>(SendMessageW(Control(control.name), WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr) << control.name << " would show Chinese as boxes";
+    LOGFONTW logical{};
+    GetObjectW(font, sizeof logical, &logical);
+    const int expected = control.font == LabelFont::Heading ? 14 : 12;
+    EXPECT_EQ(logical.lfHeight, -expected) << control.name;
+    EXPECT_EQ(logical.lfWeight, FW_NORMAL) << control.name;
+    EXPECT_EQ(logical.lfCharSet, GB2312_CHARSET) << control.name;
+    // The font the system picked for it can show the Simplified Chinese characters.
+    HGDIOBJ previous = SelectObject(screen, font);
+    EXPECT_EQ(GetTextCharset(screen), GB2312_CHARSET) << control.name;
+    SelectObject(screen, previous);
+  }
+  ReleaseDC(nullptr, screen);
+}
+
+TEST_F(WindowTest, NotesAreRedAndOtherLabelsBlack) {
+  Start();
+  HDC dc = CreateCompatibleDC(nullptr);
+  for (const ControlDescription& control : MainWindowDescription().controls) {
+    if (control.type != ControlType::Label) continue;
+    SetTextColor(dc, RGB(1, 2, 3));
+    SendMessageW(Window().Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                 reinterpret_cast<LPARAM>(Control(control.name)));
+    const bool note = Text(control.name) == "标签18" || Text(control.name) == "标签19";
+    EXPECT_EQ(GetTextColor(dc), note ? RGB(255, 0, 0) : RGB(0, 0, 0)) << control.name;
+  }
+  DeleteDC(dc);
+}
+
+TEST_F(WindowTest, StartRestoresTheSettingsFile) {
+  WriteTestFile(SettingsPath(),
+                "[组合框]\r\n"
+                "组合框1=创建日期<|>0<||>项目城市<|>0<||>3<|>项目城市\r\n"
+                "甲方名称=甲方A<|>7<||>甲方B<|>-2<||>1<|>手写的甲方\r\n"
+                "专业名称=室内硬装<|>0<||>9<|>室内硬装\r\n"
+                "[编辑框]\r\n编辑框3=D:\\Projects\r\n编辑框6=[kg]-[kg]\r\n编辑框1=上海\r\n");
+  Start();
+  EXPECT_EQ(Window().ItemCount("组合框1"), 2);
+  EXPECT_EQ(Window().Selection("组合框1"), 1) << "clamped to the last item";
+  EXPECT_EQ(Cp936FromWide(WindowTextOf(Control("组合框1"))), "项目城市");
+  EXPECT_EQ(Window().ItemCount(kClientBox), 2);
+  EXPECT_EQ(Window().ItemNumber(kClientBox, 0), 7);
+  EXPECT_EQ(Window().ItemNumber(kClientBox, 1), -2);
+  EXPECT_EQ(Window().Selection(kClientBox), 1);
+  EXPECT_EQ(Cp936FromWide(WindowTextOf(Control(kClientBox))), "手写的甲方");
+  EXPECT_EQ(Window().Selection(kDisciplineBox), 0);
+  EXPECT_EQ(Cp936FromWide(WindowTextOf(Control(kOutputDirectoryBox))), "D:\\Projects");
+  EXPECT_EQ(Cp936FromWide(WindowTextOf(Control(kSeparatorBox))), " - ");
+  EXPECT_EQ(Cp936FromWide(WindowTextOf(Control(kCityBox))), "上海") << "loading excludes nothing";
+  EXPECT_EQ(program_->Commands().Tracked().city, "上海");
+  EXPECT_EQ(Cp936FromWide(WindowTextOf(Control("组合框4"))), "城市首字母") << "not in the file";
+  EXPECT_EQ(Window().Width(), 380);
+}
+
+TEST_F(WindowTest, PanelButtonTwiceReturnsToTheCollapsedWindow) {
+  Start();
+  HWND window = Window().Handle();
+  RECT before;
+  GetWindowRect(window, &before);
+  Click(kSettingsPanelButton);
+  RECT expanded;
+  GetWindowRect(window, &expanded);
+  EXPECT_EQ(expanded.right - expanded.left, 1000);
+  EXPECT_EQ(std::pair(expanded.left, expanded.top), std::pair(before.left, before.top));
+  EXPECT_EQ(WindowTextOf(Control(kSettingsPanelButton)), L"设置<<");
+  Click(kSettingsPanelButton);
+  RECT collapsed;
+  GetWindowRect(window, &collapsed);
+  EXPECT_EQ(collapsed.right - collapsed.left, 380);
+  EXPECT_EQ(std::pair(collapsed.left, collapsed.top), std::pair(before.left, before.top));
+  EXPECT_EQ(WindowTextOf(Control(kSettingsPanelButton)), L"设置>>");
+}
+
+TEST_F(WindowTest, PlusAddsEmptyAndDuplicateTextsAndMinusNeedsASelection) {
+  Start();
+  Click("按钮3");  // empty text field
+  Type(kClientBox, "甲方A");
+  Click("按钮3");
+  Click("按钮3");
+  ASSERT_EQ(Window().ItemCount(kClientBox), 3);
+  EXPECT_EQ(Window().ItemText(kClientBox, 0), "");
+  EXPECT_EQ(Window().ItemText(kClientBox, 1), "甲方A");
+  EXPECT_EQ(Window().ItemText(kClientBox, 2), "甲方A");
+  EXPECT_EQ(Cp936FromWide(WindowTextOf(Control(kClientBox))), "甲方A") << "the text field stays";
+
+  EXPECT_EQ(Window().Selection(kClientBox), -1);
+  Click("按钮4");
+  EXPECT_EQ(Window().ItemCount(kClientBox), 3) << "nothing selected, nothing removed";
+
+  // The user picks the second item from the list with the keyboard.
+  SendMessageW(Control(kClientBox), CB_SETCURSEL, 0, 0);
+  SendMessageW(Control(kClientBox), WM_KEYDOWN, VK_DOWN, 0);
+  ASSERT_EQ(Window().Selection(kClientBox), 1);
+  Click("按钮4");
+  EXPECT_EQ(Window().ItemCount(kClientBox), 2);
+  EXPECT_EQ(Window().ItemText(kClientBox, 1), "甲方A");
+
+  Click("按钮6");  // the discipline box's first item is selected at start
+  EXPECT_EQ(Window().ItemCount(kDisciplineBox), 5);
+  EXPECT_EQ(Window().ItemText(kDisciplineBox, 0), "室内软装");
+}
+
+TEST_F(WindowTest, TrackedCityFollowsTypingAndWriting) {
+  Start();
+  Type(kCityBox, "北京");
+  EXPECT_EQ(program_->Commands().Tracked().city, "北京");
+  SendMessageW(Control(kCityBox), WM_CHAR, VK_BACK, 1);
+  EXPECT_EQ(program_->Commands().Tracked().city, "北");
+  Window().SetEditText(kCityBox, "上海");
+  EXPECT_EQ(program_->Commands().Tracked().city, "上海");
+  SetWindowTextW(Control(kProjectNameBox), L"某项目");
+  EXPECT_EQ(program_->Commands().Tracked().projectName, "某项目");
+  EXPECT_EQ(program_->Commands().Tracked().city, "上海");
+}
+
+TEST_F(WindowTest, ClosingStoresTheSettingsAndTheNextStartIsCollapsed) {
+  Start();
+  Click(kSettingsPanelButton);
+  Type(kCityBox, "北京");
+  Type(kOutputDirectoryBox, "D:\\Projects");
+  Type(kSeparatorBox, "_ _");
+  Type(kClientBox, "甲方A");
+  Click("按钮3");
+  SendMessageW(Window().Handle(), WM_CLOSE, 0, 0);
+  EXPECT_TRUE(Window().IsDestroyed());
+  EXPECT_EQ(Window().Handle(), nullptr);
+  const Text file = ReadTestFile(SettingsPath());
+  EXPECT_NE(file.find("\r\n甲方名称=甲方A<|>0<||>-1<|>甲方A\r\n"), Text::npos) << file;
+  EXPECT_NE(file.find("\r\n编辑框6=_[kg]_\r\n"), Text::npos) << file;
+  EXPECT_NE(file.find("\r\n编辑框3=D:\\Projects\r\n"), Text::npos) << file;
+  EXPECT_EQ(file.find("编辑框1="), Text::npos) << file;
+  EXPECT_EQ(SettingsWritesOf("组合框1"), 1);
+
+  program_.reset();
+  Start();
+  EXPECT_EQ(Window().Width(), 380) << "the width is not stored";
+  EXPECT_EQ(WindowTextOf(Control(kSettingsPanelButton)), L"设置>>");
+  EXPECT_EQ(Cp936FromWide(WindowTextOf(Control(kSeparatorBox))), "_ _");
+  EXPECT_EQ(Cp936FromWide(WindowTextOf(Control(kCityBox))), "") << "the city is not stored";
+  EXPECT_EQ(Window().ItemText(kClientBox, 0), "甲方A");
+}
+
+TEST_F(WindowTest, CreateButtonRunsTheCreationWithTheBuiltInTemplate) {
+  Start();
+  Type(kOutputDirectoryBox, work_.path());
+  Type(kCityBox, "北京");
+  Type(kProjectNameBox, "某项目");
+  Window().SetDate(kDatePicker, {2023, 4, 1});
+  Click("按钮1");
+  EXPECT_TRUE(Window().IsDestroyed());
+  PumpMessages();
+  EXPECT_EQ(Window().Handle(), nullptr) << "gone once the click has been handled";
+
+  const HostText folder = work_.Join("2304BJ北京某项目");
+  EXPECT_TRUE(host_.IsDirectory(folder));
+  EXPECT_TRUE(host_.IsDirectory(folder + "\\01-甲供资料"));
+  EXPECT_TRUE(host_.FileExists(documents_.Join("文件夹模板.zip")));
+  EXPECT_EQ(ShortcutTargetOf(desktop_.Join("2304BJ北京某项目.lnk")), folder);
+  EXPECT_EQ(host_.CallsOf({"LaunchCommand"}).size(), 1u);
+  EXPECT_EQ(SettingsWritesOf("组合框1"), 1) << "stored by the run, not again by a closing";
+  EXPECT_NE(ReadTestFile(SettingsPath()).find("编辑框3=" + work_.path() + "\r\n"), Text::npos);
+}
+
+TEST_F(WindowTest, TheProgramEndsWhenACreationRunDestroysTheWindow) {
+  program_.emplace(host_, Win32WindowOptions{.quitWhenDestroyed = true});
+  program_->Start(SW_SHOWNOACTIVATE);
+  Window().SetEditText(kOutputDirectoryBox, work_.path());
+  Window().SetEditText(kProjectNameBox, "结束");
+  PostMessageW(Control("按钮1"), BM_CLICK, 0, 0);
+  EXPECT_EQ(RunMessageLoop(Window()), 0);
+  EXPECT_EQ(Window().Handle(), nullptr);
+}
+
+}  // namespace
+}  // namespace tarnwick

@@ -1,0 +1,15 @@
+#include "ui/win32/main_window_program.h"
+
+namespace tarnwick {
+
+MainWindowProgram::MainWindowProgram(HostServices& host, Win32WindowOptions options)
+    : window_(MainWindowDescription(), options), commands_(window_, host) {
+  commands_.Listen();
+}
+
+void MainWindowProgram::Start(int showCommand) {
+  window_.RaiseCreated();
+  window_.Show(showCommand);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,28 @@
+// The main window as the program runs it: realised on window handles from
+// the main window's description, its events bound to the window commands,
+// prepared and then shown.
+#pragma once
+
+#include "host/host_services.h"
+#include "ui/win32/win32_window.h"
+#include "ui/window_commands.h"
+
+namespace tarnwick {
+
+class MainWindowProgram {
+ public:
+  explicit MainWindowProgram(HostServices& host, Win32WindowOptions options = {});
+
+  // Raises the window's created event (which prepares the window: collapsed,
+  // settings restored) and then shows it.
+  void Start(int showCommand);
+
+  Win32Window& Window() { return window_; }
+  MainWindowCommands& Commands() { return commands_; }
+
+ private:
+  Win32Window window_;
+  MainWindowCommands commands_;  // listens to window_, so it goes first
+};
+
+}  // namespace tarnwick
