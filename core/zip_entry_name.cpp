@@ -89,7 +89,9 @@ std::optional<EntryPath> EntryPathOf(std::string_view storedName, bool utf8) {
   if (utf8) {
     bool lossless = false;
     name = Cp936FromUtf8(storedName, &lossless);
-    if (!lossless) return std::nullopt;
+    // A converter may put a look-alike in place of a character it cannot
+    // hold ("¹" as "1"): only a name that converts back unchanged is kept.
+    if (!lossless || Utf8FromCp936(name) != storedName) return std::nullopt;
   }
   if (name.empty() || name.find('\0') != Text::npos || !IsWellFormedCp936(name)) {
     return std::nullopt;

@@ -83,6 +83,8 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"BadTrailByte", "\xB1\x2F..", false, std::nullopt},
                       NameCase{"Utf8ParentHidden", Utf8(u8"中/../../x"), true, std::nullopt},
                       NameCase{"Utf8WithoutCodePage936Form", Utf8(u8"😀.txt"), true, std::nullopt},
+                      NameCase{"Utf8LookAlikeIsNoMatch", Utf8(u8"COM¹"), true, std::nullopt},
+                      NameCase{"Utf8LookAlikeInPlainName", Utf8(u8"x¹.txt"), true, std::nullopt},
                       NameCase{"Utf8Malformed", "\xC0\xAF..", true, std::nullopt}),
     [](const auto& info) { return info.param.label; });
 
