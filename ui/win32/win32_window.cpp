@@ -569,8 +569,8 @@ Text Win32Window::ComboText(TextView name) const {
 void Win32Window::SetComboText(TextView name, TextView text) {
   const Control* combo = Find(name, ControlType::ComboBox);
   if (combo == nullptr || combo->description->style != ComboStyle::Editable) return;
-  // The system's box drops its selection when the text field is written;
-  // the control model keeps it.
+  // Typing into the text field drops the list's selection, and a system may
+  // do the same for a written text; the control model keeps it.
   const int selection = ComboSelection(combo->handle);
   SetTextOf(combo->handle, text);
   if (ComboSelection(combo->handle) != selection) SelectInListOnly(combo->handle, selection);
