@@ -38,6 +38,10 @@ bool StartsWithIgnoringCase(TextView text, TextView prefix) {
 
 Text BuiltInPromotionServer() { return TARNWICK_PROMOTION_SERVER; }
 
+Text PromotionServerAddress(const char* override) {
+  return override != nullptr && *override != '\0' ? Text(override) : BuiltInPromotionServer();
+}
+
 void ShowPromotionPicture(ControlModel& window, HostServices& host, TextView serverAddress) {
   const Bytes picture = host.HttpGet(Text(serverAddress) + kPromotionPicturePath);
   window.SetPicture(control_names::kPromotionPicture, picture);
@@ -73,6 +77,14 @@ bool IsOpenableWebLink(TextView link) {
     }
   }
   return true;
+}
+
+void BindPromotionPanel(MainWindowCommands& commands, ControlModel& window, HostServices& host,
+                        Text serverAddress) {
+  commands.SetPromotionPictureStep(
+      [&window, &host, serverAddress] { ShowPromotionPicture(window, host, serverAddress); });
+  commands.SetHandler(Command::OpenPromotionLink,
+                      [&host, serverAddress] { OpenPromotionLink(host, serverAddress); });
 }
 
 }  // namespace tarnwick

@@ -5,6 +5,7 @@
 
 #include "host/host_services.h"
 #include "ui/control_model.h"
+#include "ui/window_commands.h"
 
 namespace tarnwick {
 
@@ -16,6 +17,11 @@ inline constexpr char kPromotionLinkEnd[] = "@GG";
 // The promotion server this build was made for ("http://host[:port]", no
 // trailing slash).
 Text BuiltInPromotionServer();
+
+// The server to use: `override` (the TARNWICK_PROMOTION_SERVER environment
+// variable, for tests against a local server) when it is given and not
+// empty, otherwise the built-in one.
+Text PromotionServerAddress(const char* override);
 
 // Fetches the picture and puts its bytes into the picture box; a failed
 // fetch or bytes that are no image leave the box blank.
@@ -30,5 +36,10 @@ void OpenPromotionLink(HostServices& host, TextView serverAddress);
 // digits): no blank, quote, backslash, control or non-ASCII byte that could
 // make the shell's "open" run a program or pass arguments to the browser.
 bool IsOpenableWebLink(TextView link);
+
+// Makes the window show the picture when it is prepared, and open the link
+// on every left-button press on the picture box.
+void BindPromotionPanel(MainWindowCommands& commands, ControlModel& window, HostServices& host,
+                        Text serverAddress);
 
 }  // namespace tarnwick

@@ -45,4 +45,10 @@ void ResetSettings(ControlModel& window, HostServices& host) {
   RestartOrSay(window, host);
 }
 
+void BindSettingsCommands(MainWindowCommands& commands, ControlModel& window, HostServices& host) {
+  commands.SetHandler(Command::ExportSettings, [&] { ExportSettings(window, host); });
+  commands.SetHandler(Command::ImportSettings, [&] { ImportSettings(window, host); });
+  commands.SetHandler(Command::ResetSettings, [&] { ResetSettings(window, host); });
+}
+
 }  // namespace tarnwick

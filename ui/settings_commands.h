@@ -5,6 +5,7 @@
 
 #include "host/host_services.h"
 #include "ui/control_model.h"
+#include "ui/window_commands.h"
 
 namespace tarnwick {
 
@@ -25,5 +26,8 @@ void ImportSettings(ControlModel& window, HostServices& host);
 
 // Deletes the settings file and restarts the program.
 void ResetSettings(ControlModel& window, HostServices& host);
+
+// Makes the three settings buttons of the window run the commands above.
+void BindSettingsCommands(MainWindowCommands& commands, ControlModel& window, HostServices& host);
 
 }  // namespace tarnwick

@@ -2,8 +2,12 @@
 #include <windows.h>
 #include <ole2.h>
 
+#include <cstdlib>
+
 #include "host/code_page.h"
 #include "host/win32/win32_host.h"
+#include "ui/promotion_panel.h"
+#include "ui/settings_commands.h"
 #include "ui/win32/main_window_program.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
@@ -17,6 +21,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   {
     MainWindowProgram program(host, {.quitWhenDestroyed = true});
     host.SetDialogOwner(program.Window().Handle());
+    BindSettingsCommands(program.Commands(), program.Window(), host);
+    BindPromotionPanel(program.Commands(), program.Window(), host,
+                       PromotionServerAddress(std::getenv("TARNWICK_PROMOTION_SERVER")));
     program.Start(showCommand);
     exitCode = RunMessageLoop(program.Window());
     host.SetDialogOwner(nullptr);

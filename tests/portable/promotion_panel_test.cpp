@@ -116,6 +116,29 @@ TEST_F(PromotionPanelTest, ClickWithoutServerOpensNothing) {
   EXPECT_TRUE(host_.browserOpens.empty());
 }
 
+TEST(PromotionServer, EnvironmentOverridesTheBuiltInAddress) {
+  EXPECT_EQ(PromotionServerAddress("http://127.0.0.1:8080"), "http://127.0.0.1:8080");
+  EXPECT_EQ(PromotionServerAddress(""), BuiltInPromotionServer());
+  EXPECT_EQ(PromotionServerAddress(nullptr), BuiltInPromotionServer());
+}
+
+// The window's own events run the panel once it is bound. One body serves
+// as picture and page: the link stands before the picture's first zero byte.
+TEST_F(PromotionPanelTest, WindowShowsThePictureWhenPreparedAndOpensTheLinkOnAPress) {
+  HttpTestServer server(HttpTestServer::Mode::Answer,
+                        HttpTestServer::Response(200, "GG@<a href=http://a.example/@GG" + kGif));
+  MainWindowCommands commands(window_, host_);
+  commands.Listen();
+  BindPromotionPanel(commands, window_, host_, ServerOf(server));
+
+  window_.Raise({}, ControlEvent::WindowCreated);
+  EXPECT_EQ(Picture(), "GG@<a href=http://a.example/@GG" + kGif);
+  EXPECT_TRUE(host_.browserOpens.empty());
+  window_.Raise(control_names::kPromotionPicture, ControlEvent::LeftMouseDown);
+  window_.Raise(control_names::kPromotionPicture, ControlEvent::LeftMouseDown);
+  EXPECT_EQ(host_.browserOpens, (std::vector<HostText>{"http://a.example/", "http://a.example/"}));
+}
+
 struct LinkCase {
   const char* name;
   Text link;

@@ -290,5 +290,23 @@ TEST_F(SettingsCommandsTest, ScriptThatCannotBeStartedIsRemovedAndTheProgramRuns
   EXPECT_FALSE(host_.FileExists(RestartScript()));
 }
 
+// The settings buttons of the window run the commands once they are bound.
+TEST_F(SettingsCommandsTest, ButtonsRunExportImportAndReset) {
+  MainWindowCommands commands(window_, host_);
+  commands.Listen();
+  BindSettingsCommands(commands, window_, host_);
+
+  host_.folderAnswer = work_.path();
+  window_.Click("更多设置3");
+  EXPECT_TRUE(host_.FileExists(work_.Join("Tarnwick配置文件.ini")));
+
+  window_.Click("更多设置2");  // cancelled
+  EXPECT_EQ(host_.openFileSetups.size(), 1u);
+
+  EXPECT_TRUE(EndsTheProcess([&] { window_.Click("更多设置1"); }));
+  EXPECT_FALSE(host_.FileExists(SettingsFile()));
+  ExpectRestartScriptStarted();
+}
+
 }  // namespace
 }  // namespace tarnwick
