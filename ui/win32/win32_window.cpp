@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -340,6 +341,14 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       window_ = nullptr;
       for (Control& control : controls_) control.handle = nullptr;
       return DefWindowProcW(window, message, wParam, lParam);
+    }
+    case WM_GETMINMAXINFO: {
+      // The window's size is its own, even where it exceeds the screen's.
+      auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+      const SIZE size = PhysicalSize(width_, description_.height);
+      limits->ptMaxTrackSize.x = std::max(limits->ptMaxTrackSize.x, size.cx);
+      limits->ptMaxTrackSize.y = std::max(limits->ptMaxTrackSize.y, size.cy);
+      return 0;
     }
     case WM_DPICHANGED:
       OnDpiChanged(LOWORD(wParam), *reinterpret_cast<const RECT*>(lParam));

@@ -1,0 +1,142 @@
+// The real window at another DPI: places and fonts scale with it, the
+// window grows so that every control lies inside its client area, and the
+// widths the commands speak of stay those of 96 DPI.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include "host/code_page.h"
+#include "ui/win32/win32_window.h"
+
+namespace tarnwick {
+namespace {
+
+using namespace control_names;
+
+RECT PlaceOf(HWND control) {
+  RECT rect;
+  GetWindowRect(control, &rect);
+  MapWindowPoints(HWND_DESKTOP, GetParent(control), reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+int FontHeightOf(HWND control) {
+  LOGFONTW font{};
+  GetObjectW(reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)), sizeof font, &font);
+  return font.lfHeight;
+}
+
+// How far the ink of a control's one-line text reaches, in its own font: the
+// advance of all characters but the last, then the last one's left bearing
+// and ink. A full-width colon ends most labels, and only its dots need room.
+int TextInkWidthOf(HWND control) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  if (text.empty()) return 0;
+  HDC dc = GetDC(control);
+  HGDIOBJ previous =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  SIZE leading{};
+  GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()) - 1, &leading);
+  ABC last{};
+  GetCharABCWidthsW(dc, text.back(), text.back(), &last);
+  SelectObject(dc, previous);
+  ReleaseDC(control, dc);
+  return leading.cx + last.abcA + static_cast<int>(last.abcB);
+}
+
+// The height a wrapping label's text needs at the label's width.
+int WrappedTextHeightOf(HWND control) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  RECT rect;
+  GetClientRect(control, &rect);
+  HDC dc = GetDC(control);
+  HGDIOBJ previous =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(control, WM_GETFONT, 0, 0)));
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &rect,
+            DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EXPANDTABS);
+  SelectObject(dc, previous);
+  ReleaseDC(control, dc);
+  return rect.bottom - rect.top;
+}
+
+class WindowDpiTest : public ::testing::TestWithParam<UINT> {
+ protected:
+  WindowDpiTest() {
+    if (GetParam() != window_.Dpi()) {
+      RECT suggested{100, 50, 100 + MulDiv(1000, GetParam(), 96), 50 + MulDiv(305, GetParam(), 96)};
+      SendMessageW(window_.Handle(), WM_DPICHANGED, MAKEWPARAM(GetParam(), GetParam()),
+                   reinterpret_cast<LPARAM>(&suggested));
+    }
+  }
+  ~WindowDpiTest() override {
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+  int Scaled(int length) const { return MulDiv(length, static_cast<int>(GetParam()), 96); }
+
+  Win32Window window_;
+};
+
+TEST_P(WindowDpiTest, PlacesAndFontsScale) {
+  ASSERT_EQ(window_.Dpi(), GetParam());
+  if (GetParam() != 96) {
+    RECT outer;
+    GetWindowRect(window_.Handle(), &outer);
+    EXPECT_EQ(std::pair(outer.left, outer.top), std::pair(100L, 50L)) << "where the system says";
+  }
+  for (const ControlDescription& control : MainWindowDescription().controls) {
+    if (!control.place) continue;
+    HWND handle = window_.ControlHandle(control.name);
+    const RECT place = PlaceOf(handle);
+    EXPECT_EQ(place.left, Scaled(control.place->left)) << control.name;
+    EXPECT_EQ(place.top, Scaled(control.place->top)) << control.name;
+    EXPECT_EQ(place.right - place.left, Scaled(control.place->width)) << control.name;
+    EXPECT_EQ(place.bottom - place.top, Scaled(control.place->height)) << control.name;
+    if (control.type == ControlType::Label || control.type == ControlType::Button ||
+        control.type == ControlType::EditBox || control.type == ControlType::ComboBox) {
+      const int pixels = control.font == LabelFont::Heading ? 14 : 12;
+      EXPECT_EQ(FontHeightOf(handle), -Scaled(pixels)) << control.name;
+    }
+  }
+}
+
+TEST_P(WindowDpiTest, EveryControlLiesInsideTheClientArea) {
+  for (const int width : {1000, 380}) {
+    window_.SetWidth(width);
+    EXPECT_EQ(window_.Width(), width) << "in the pixels the commands know";
+    RECT client;
+    GetClientRect(window_.Handle(), &client);
+    for (const ControlDescription& control : MainWindowDescription().controls) {
+      // Collapsed, only the main panel has to be seen; the rest is cut off.
+      if (!control.place || (width == 380 && control.place->left >= 384)) continue;
+      const RECT place = PlaceOf(window_.ControlHandle(control.name));
+      EXPECT_GE(place.left, 0) << control.name;
+      EXPECT_GE(place.top, 0) << control.name;
+      EXPECT_LE(place.right, client.right) << control.name << " at width " << width;
+      EXPECT_LE(place.bottom, client.bottom) << control.name << " at width " << width;
+    }
+  }
+}
+
+TEST_P(WindowDpiTest, TextsAreNotCut) {
+  for (const ControlDescription& control : MainWindowDescription().controls) {
+    if (control.type != ControlType::Label && control.type != ControlType::Button) continue;
+    HWND handle = window_.ControlHandle(control.name);
+    RECT client;
+    GetClientRect(handle, &client);
+    if (control.wrapsLines) {
+      EXPECT_LE(WrappedTextHeightOf(handle), client.bottom) << control.name;
+    } else {
+      EXPECT_LE(TextInkWidthOf(handle), client.right) << control.name;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, WindowDpiTest, ::testing::Values(96u, 120u, 144u, 192u),
+                         [](const auto& info) { return std::to_string(info.param); });
+
+}  // namespace
+}  // namespace tarnwick
