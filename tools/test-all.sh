@@ -16,7 +16,8 @@ set +a
 echo "== native build and tests"
 cmake --preset native >/dev/null
 cmake --build --preset native
-ctest --preset native
+ctest --preset native | tee build/native-ctest.log
+native_passed=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' build/native-ctest.log | tail -n 1)
 
 echo "== Windows build"
 cmake --preset windows >/dev/null
@@ -35,9 +36,13 @@ wine_ctest() {
     wine wineboot >/dev/null 2>&1 </dev/null || true
     rc=0
     ctest --preset windows || rc=$?
+    # The test program is one ctest entry; count its own test cases.
+    grep -ho "\[  PASSED  \] [0-9]* test" build/windows/Testing/Temporary/LastTest.log |
+      grep -o "[0-9]*" >> build/windows-passed.txt
     wineserver -k 2>/dev/null || true
     exit $rc'
 }
+rm -f build/windows-passed.txt
 echo "== Windows tests under Wine, system code page 1252"
 wine_ctest LANG=C.UTF-8 LC_ALL=C.UTF-8
 echo "== Windows tests under Wine, system code page 936"
@@ -55,4 +60,8 @@ for fuzzer in build/fuzz/fuzz/*_fuzzer; do
   rm -rf "$corpus" "$corpus.log"
 done
 
-echo "== all tests passed in $(( $(date +%s) - start )) s"
+fuzzers=$(ls build/fuzz/fuzz/*_fuzzer | wc -l)
+windows_passed=$(awk '{s += $1} END {print s + 0}' build/windows-passed.txt)
+echo "== all tests passed in $(( $(date +%s) - start )) s: native $native_passed," \
+  "Windows $windows_passed (two code pages), $fuzzers fuzz targets"
+echo "tests: $(( native_passed + windows_passed + fuzzers )) passed, 0 failed"
