@@ -1,0 +1,170 @@
+#!/usr/bin/env bash
+# Uses Tarnwick.exe from outside, as a user would: starts it under Wine on a
+# virtual X display, types a city and a project name, clicks the create
+# button, and checks the project folder, the desktop shortcut and that the
+# program ended. A settings file of a returning user is restored at start.
+#
+# Runs in a private copy of the test prefix (tools/setup.sh makes it) with
+# its own Xvfb and wineserver, and Documents and Desktop in a temporary
+# folder; removes everything when it ends.
+#
+# Options:
+#   --screenshots DIR  also save window-collapsed.png and window-expanded.png
+#   --dpi N            run at N DPI (default 96; the screen is 1920x1080)
+#   --build DIR        the Windows build to use (default build/windows)
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build="$repo/build/windows"
+shots=""
+dpi=96
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --screenshots) shots=$(mkdir -p "$2" && cd "$2" && pwd); shift 2 ;;
+    --dpi) dpi=$2; shift 2 ;;
+    --build) build=$(cd "$2" && pwd); shift 2 ;;
+    *) echo "usage: $0 [--screenshots DIR] [--dpi N] [--build DIR]" >&2; exit 2 ;;
+  esac
+done
+exe="$build/app/Tarnwick.exe"
+helper="$build/tests/tarnwick_tests.exe"
+shared_prefix="$repo/build/wine/prefix"
+for needed in "$exe" "$helper" "$shared_prefix/.tarnwick-ready"; do
+  [ -e "$needed" ] || { echo "smoke: $needed is missing (build, tools/setup.sh)" >&2; exit 1; }
+done
+
+# No "." in the folder's path: the shortcut gets its ".lnk" only when the
+# whole link path has none.
+work=$(mktemp -d "${TMPDIR:-/tmp}/tarnwick-smoke-XXXXXXXX")
+xvfb_pid=""
+program_pid=""
+cleanup() {
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  if [ -n "${TARNWICK_SMOKE_KEEP:-}" ]; then echo "smoke: kept $work" >&2; else rm -rf "$work"; fi
+}
+trap cleanup EXIT
+fail() {
+  echo "smoke: FAILED: $*" >&2
+  exit 1
+}
+
+# The private prefix: Documents, Desktop and DPI of its own, and the Marlett
+# font that Wine draws the caption buttons with.
+mkdir -p "$work/documents" "$work/desktop" "$work/output" "$work/home"
+cp -a "$shared_prefix" "$work/prefix"
+cp /usr/share/wine/fonts/marlett.ttf "$work/prefix/drive_c/windows/Fonts/" 2>/dev/null || true
+python3 - "$work/prefix/user.reg" "$repo/build/wine" "$work" "$dpi" <<'PY'
+import re, sys
+path, shared, work, dpi = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
+def reg_path(p):  # Z:\... with the backslashes doubled as the registry file stores them
+    return ("Z:" + p).replace("/", "\\\\")
+text = open(path, encoding="utf-8", errors="surrogateescape").read()
+for name in ("documents", "desktop"):
+    text = text.replace(reg_path(shared + "/" + name), reg_path(work + "/" + name))
+text = re.sub(r'"LogPixels"=dword:[0-9a-f]+', '"LogPixels"=dword:%08x' % dpi, text)
+open(path, "w", encoding="utf-8", errors="surrogateescape").write(text)
+PY
+windows_path() { echo "Z:$1" | tr '/' '\\'; }
+output_dir=$(windows_path "$work/output")
+
+# A returning user, with a client in the list.
+printf '[组合框]\r\n甲方名称=某甲方<|>0<||>0<|>某甲方\r\n' | iconv -f UTF-8 -t GBK \
+  >"$work/documents/QKVA.ini"
+
+export WINEPREFIX="$work/prefix" HOME="$work/home" WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+# Wine with the system code page 936 where the locale is there, as a
+# Chinese system has it (the date picker then shows a Chinese date).
+locale_env=()
+if [ -d "$repo/build/wine/locale/zh_CN.UTF-8" ]; then
+  locale_env=(LOCPATH="$repo/build/wine/locale" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8)
+fi
+wine_run() { env "${locale_env[@]}" wine "$@"; }
+
+Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n 1 "$work/display")"
+env "${locale_env[@]}" wineserver -p >/dev/null 2>&1 </dev/null
+
+wine_run "$exe" >"$work/program.log" 2>&1 </dev/null &
+program_pid=$!
+window=""
+for _ in $(seq 120); do
+  window=$(xdotool search --onlyvisible --name 'TarnwickV2\.2\.2' 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  sleep 0.25
+done
+[ -n "$window" ] || fail "no window appeared"
+sleep 0.5
+
+# Client coordinates: the program's window reports where its client area is.
+origin=$(wine_run "$helper" --gtest_also_run_disabled_tests \
+  --gtest_filter=WindowSmokeHelper.DISABLED_PrintClientOrigin 2>/dev/null | tr -d '\r' |
+  sed -n 's/^client-origin //p')
+read -r origin_x origin_y window_dpi <<<"$origin"
+[ -n "$window_dpi" ] || fail "could not find the window's client area"
+[ "$window_dpi" = "$dpi" ] || fail "the window runs at $window_dpi DPI, not $dpi"
+# Clicks the middle of a control given by its place at 96 DPI.
+click() {
+  local x=$(( origin_x + ($1 + $3 / 2) * dpi / 96 )) y=$(( origin_y + ($2 + $4 / 2) * dpi / 96 ))
+  xdotool mousemove "$x" "$y" click 1
+  sleep 0.3
+}
+
+if [ -n "$shots" ]; then
+  import -window "$window" "$shots/window-collapsed.png"
+  click 312 223 56 24   # 更多设置: open the settings panel
+  sleep 0.5
+  import -window "$window" "$shots/window-expanded.png"
+  click 312 223 56 24   # and close it again
+fi
+
+city="北京"
+project="某项目"
+click 121 164 150 24    # 编辑框3, the output directory
+xdotool type --delay 20 "$output_dir"
+# xdotool types a Chinese character by mapping it to a spare key for the
+# moment; Wine may read that key before or after the mapping changes and
+# then misses it. Static keys on both sides give it time: "x" + text + "x",
+# and the two x are erased again.
+type_text() {
+  xdotool type --delay 120 "x$1x"
+  sleep 0.3
+  xdotool key --delay 60 BackSpace Home Delete
+}
+click 122 82 192 24     # 编辑框1, the project city
+type_text "$city"
+click 122 124 192 24    # 编辑框2, the project name
+type_text "$project"
+sleep 0.3
+click 131 222 112 24    # 按钮1, create
+
+# The run ends the program.
+for _ in $(seq 120); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  sleep 0.25
+done
+if kill -0 "$program_pid" 2>/dev/null; then fail "the program is still running after the create button"; fi
+wait "$program_pid" || fail "the program ended with status $?"
+program_pid=""
+[ -z "$(xdotool search --onlyvisible --name 'TarnwickV2\.2\.2' 2>/dev/null || true)" ] ||
+  fail "the window is still shown"
+
+name="$(date +%y%m)BJ$city$project"
+folder="$work/output/$name"
+[ -d "$folder" ] || fail "no project folder $name (found: $(ls "$work/output"))"
+subfolders=$(find "$folder" -mindepth 1 -type d | wc -l)
+[ "$subfolders" -eq 18 ] || fail "the project folder holds $subfolders folders, not the template's 18"
+link="$work/desktop/$name.lnk"
+[ -f "$link" ] || fail "no shortcut $name.lnk on the desktop"
+target=$(TARNWICK_SMOKE_LINK="$(windows_path "$link")" wine_run "$helper" --gtest_also_run_disabled_tests \
+  --gtest_filter=WindowSmokeHelper.DISABLED_PrintShortcutTarget 2>/dev/null | tr -d '\r' |
+  sed -n 's/^shortcut-target //p')
+[ "$target" = "$output_dir\\$name" ] || fail "the shortcut points at '$target'"
+settings=$(iconv -f GBK -t UTF-8 "$work/documents/QKVA.ini")
+grep -qF "编辑框3=$output_dir" <<<"$settings" || fail "the settings were not stored"
+grep -qF "甲方名称=某甲方<|>0<||>0<|>某甲方" <<<"$settings" || fail "the client list was not kept"
+echo "smoke: Tarnwick.exe created $name with its shortcut and ended (${dpi} DPI)"
