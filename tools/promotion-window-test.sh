@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# The promotion panel of Tarnwick.exe under Wine against a local HTTP
+# server, driven from outside: the picture is fetched at start-up and shown
+# stretched over the picture box, a press on it opens the page's link
+# (written down through the shell's http handler instead of a browser), and
+# a page whose link names a program opens nothing.
+#
+# Usage: tools/promotion-window-test.sh [path of Tarnwick.exe]
+# (default build/windows/app/Tarnwick.exe). Exits 0 when every check holds.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+exe=${1:-$repo/build/windows/app/Tarnwick.exe}
+# shellcheck source=tools/window-under-wine.sh
+. "$repo/tools/window-under-wine.sh"
+
+failures=0
+check() {  # description, then a command that must succeed
+  local what=$1
+  shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
+}
+
+wine_session_start "$repo"
+server_pid=""
+cleanup() {
+  [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null
+  wine_session_end
+}
+trap cleanup EXIT
+
+# The server's files: a one-colour picture half the box's size, and a page.
+site="$session/site"
+mkdir -p "$site/AD"
+convert -size 70x55 xc:'#FF00FF' "$site/AD/QKVAPROMO.gif"
+link='http://promo.example/landing?x=1&y=%E4'
+printf '<html><p>推广</p>GG@<a href=%s@GG</html>' "$link" | iconv -f UTF-8 -t GBK \
+  > "$site/AD/QKVAPROMO.html"
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+(cd "$site" && exec python3 -m http.server "$port" --bind 127.0.0.1 >"$session/http.log" 2>&1 </dev/null) &
+server_pid=$!
+until python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null; do
+  sleep 0.05
+done
+export TARNWICK_PROMOTION_SERVER="http://127.0.0.1:$port"
+
+(exec wine "$exe" >/dev/null 2>&1 </dev/null) &
+window=$(wait_for_window 60) || { echo "FAILED: the program shows no window"; exit 1; }
+check "the picture was fetched at start-up" grep -q 'GET /AD/QKVAPROMO.gif' "$session/http.log"
+
+# shellcheck disable=SC2086
+click_control "$window" $panel_button
+sleep 0.5
+magenta_pixels() {
+  import -window root "$session/screen.png"
+  convert "$session/screen.png" -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \
+    -format '%[fx:round(mean*w*h)]' info:
+}
+pixels=$(magenta_pixels)
+echo "picture pixels on the screen: $pixels"
+check "the picture fills the 140 x 110 box" test "$pixels" -eq 15400
+
+# shellcheck disable=SC2086
+click_control "$window" $promotion_picture
+opened_link() { tr -d '\r"' <"$opened_links" | sed -n "$1p"; }
+for _ in $(seq 1 100); do [ -s "$opened_links" ] && break; sleep 0.05; done
+check "a press opened the page's link" test "$(opened_link 1)" = "$link"
+
+# A tampered page: its link names a program.
+printf 'GG@<a href=C:\\Windows\\System32\\cmd.exe@GG' > "$site/AD/QKVAPROMO.html"
+# shellcheck disable=SC2086
+click_control "$window" $promotion_picture
+sleep 2
+check "the page was fetched again" test "$(grep -c 'GET /AD/QKVAPROMO.html' "$session/http.log")" -eq 2
+check "a link naming a program is not opened" test "$(wc -l <"$opened_links")" -eq 1
+
+close_window "$window"
+wait_for_no_window 20 || true
+if [ "$failures" -eq 0 ]; then echo "promotion panel: all checks passed"; else exit 1; fi

@@ -1,0 +1,117 @@
+# Shared by the scripts that drive Tarnwick.exe under Wine from outside:
+# a private Wine prefix (Documents in a folder of the run's own), a virtual
+# screen, finding the main window and clicking its controls. Source it;
+# call wine_session_start first and wine_session_end on exit.
+#
+# TARNWICK_SESSION_ROOT: an existing session folder to reuse (its prefix is
+# kept); otherwise a fresh one is made in a temporary folder (about 10 s).
+
+window_title_pattern='TarnwickV2\.2\.2'
+# Client area origin inside an unmanaged Wine window at 96 DPI: the fixed
+# frame, and the frame plus the caption.
+client_dx=3
+client_dy=22
+
+wine_session_start() {
+  local repo_root=$1
+  if [ -n "${TARNWICK_SESSION_ROOT:-}" ]; then
+    session=$TARNWICK_SESSION_ROOT
+    session_owned=0
+  else
+    session=$(mktemp -d "${TMPDIR:-/tmp}/tarnwick-session.XXXXXX")
+    session_owned=1
+  fi
+  mkdir -p "$session/prefix" "$session/home" "$session/documents" "$session/desktop"
+  # The virtual screen comes first: Wine's desktop process, started by the
+  # first Wine command, keeps the display it found. Xvfb picks a free
+  # display number and writes it to fd 3.
+  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$session/display" \
+    >/dev/null 2>&1 </dev/null &
+  xvfb_pid=$!
+  local tries=0
+  until [ -s "$session/display" ] || [ $tries -ge 100 ]; do sleep 0.05; tries=$((tries + 1)); done
+  export DISPLAY=":$(cat "$session/display")"
+  export WINEPREFIX="$session/prefix" HOME="$session/home" WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
+  wineserver -p >/dev/null 2>&1 </dev/null
+  if [ ! -f "$WINEPREFIX/.tarnwick-ready" ]; then
+    wineboot -i >/dev/null 2>&1 </dev/null
+    python3 - "$repo_root/tools/wine/test-prefix.reg" "$session/prefix.reg" "$session" <<'PY'
+import sys
+template, output, root = sys.argv[1:4]
+def windows_path(p):
+    return ("Z:" + p).replace("/", "\\\\")
+text = open(template, encoding="utf-8").read()
+text = text.replace("@DOCUMENTS@", windows_path(root + "/documents"))
+text = text.replace("@DESKTOP@", windows_path(root + "/desktop"))
+with open(output, "wb") as f:
+    f.write(b"\xff\xfe" + text.replace("\n", "\r\n").encode("utf-16-le"))
+PY
+    wine regedit /S "$session/prefix.reg" >/dev/null 2>&1 </dev/null
+    wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f \
+      >/dev/null 2>&1 </dev/null || true
+    touch "$WINEPREFIX/.tarnwick-ready"
+  fi
+  # A link opened through the shell is written down instead of reaching a
+  # browser.
+  opened_links="$session/opened-links.txt"
+  : > "$opened_links"
+  wine reg add 'HKCR\http\shell\open\command' /ve /t REG_SZ /f \
+    /d "C:\\windows\\system32\\cmd.exe /c echo \"%1\">>$(winepath -w "$opened_links")" \
+    >/dev/null 2>&1 </dev/null
+  wine reg add 'HKCR\https\shell\open\command' /ve /t REG_SZ /f \
+    /d "C:\\windows\\system32\\cmd.exe /c echo \"%1\">>$(winepath -w "$opened_links")" \
+    >/dev/null 2>&1 </dev/null
+}
+
+wine_session_end() {
+  wineserver -k 2>/dev/null || true
+  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  if [ "${session_owned:-0}" = 1 ]; then rm -rf "$session"; fi
+}
+
+# Nanoseconds since the epoch.
+now_ns() { date +%s%N; }
+
+# Waits until a main window is visible, polling every 20 ms for at most
+# $1 seconds; prints its id.
+wait_for_window() {
+  local limit=$(( $(now_ns) + $1 * 1000000000 )) id
+  while [ "$(now_ns)" -lt "$limit" ]; do
+    id=$(xdotool search --onlyvisible --name "$window_title_pattern" 2>/dev/null | head -n 1)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.02
+  done
+  return 1
+}
+
+# Waits until no main window is left, for at most $1 seconds.
+wait_for_no_window() {
+  local limit=$(( $(now_ns) + $1 * 1000000000 ))
+  while [ "$(now_ns)" -lt "$limit" ]; do
+    xdotool search --name "$window_title_pattern" >/dev/null 2>&1 || return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# Clicks the centre of a control given by its client place: window, left,
+# top, width, height.
+click_control() {
+  local x y
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  x=$(( X + client_dx + $2 + $4 / 2 ))
+  y=$(( Y + client_dy + $3 + $5 / 2 ))
+  xdotool mousemove "$x" "$y" click 1
+}
+
+# Closes a window as the user does with Alt+F4.
+close_window() {
+  xdotool windowfocus "$1" 2>/dev/null || true
+  xdotool key alt+F4
+}
+
+# Places of the controls the scripts press (left, top, width, height).
+panel_button="312 223 56 24"     # 更多设置
+reset_button="745 150 70 24"     # 更多设置1
+promotion_picture="832 150 140 110"  # 图片框广告
