@@ -38,6 +38,16 @@ std::string XdgUserDirectory(const char* name) {
   return {};
 }
 
+// The process's file-creation mask, read once (reading it means setting it).
+mode_t CreationMask() {
+  static const mode_t mask = [] {
+    const mode_t current = ::umask(0);
+    ::umask(current);
+    return current;
+  }();
+  return mask;
+}
+
 std::string SelfExecutable() {
   char buffer[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
@@ -141,9 +151,7 @@ bool PosixHost::ReplaceFileAtomically(const HostText& path, const Bytes& bytes) 
     if (ok) done += static_cast<std::size_t>(n);
   }
   // mkstemp makes the file private; give it the permissions a new file gets.
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  ok = ok && ::fchmod(fd, 0666 & ~mask) == 0 && ::fsync(fd) == 0;
+  ok = ok && ::fchmod(fd, 0666 & ~CreationMask()) == 0 && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   ok = ok && ::rename(temporary.c_str(), native.c_str()) == 0;
   if (!ok) {
@@ -177,9 +185,7 @@ bool PosixHost::IsDirectory(const HostText& path) {
 }
 
 bool PosixHost::SetNormalAttributes(const HostText& path) {
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  if (::chmod(NativePathOf(path).c_str(), 0666 & ~mask) != 0) {
+  if (::chmod(NativePathOf(path).c_str(), 0666 & ~CreationMask()) != 0) {
     lastError_ = errno;
     return false;
   }

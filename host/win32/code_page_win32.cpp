@@ -18,9 +18,12 @@ std::string Cp936FromWide(std::wstring_view text, bool* lossless) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());
   BOOL usedDefault = FALSE;
-  const int length = WideCharToMultiByte(936, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
+  // No best-fit mappings: a character without a code page 936 form must not
+  // quietly become a look-alike ("¹" as "1"), as it does not on Linux either.
+  const DWORD flags = WC_NO_BEST_FIT_CHARS;
+  const int length = WideCharToMultiByte(936, flags, text.data(), size, nullptr, 0, nullptr, nullptr);
   std::string narrow(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(936, 0, text.data(), size, narrow.data(), length, nullptr, &usedDefault);
+  WideCharToMultiByte(936, flags, text.data(), size, narrow.data(), length, nullptr, &usedDefault);
   if (lossless) *lossless = !usedDefault;
   return narrow;
 }
