@@ -47,6 +47,8 @@ echo "== Windows tests under Wine, system code page 1252"
 wine_ctest LANG=C.UTF-8 LC_ALL=C.UTF-8
 echo "== Windows tests under Wine, system code page 936"
 wine_ctest LOCPATH="$repo/build/wine/locale" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
+echo "== Tarnwick.exe used from outside (Xvfb, xdotool)"
+bash tools/window-smoke-test.sh
 
 echo "== fuzz targets (clang, libFuzzer), a short run each"
 cmake --preset fuzz >/dev/null
