@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the scripts that drive Tarnwick.exe under Wine from outside:
 # a private Wine prefix (Documents in a folder of the run's own), a virtual
 # screen, finding the main window and clicking its controls. Source it;
@@ -30,7 +31,8 @@ wine_session_start() {
   xvfb_pid=$!
   local tries=0
   until [ -s "$session/display" ] || [ $tries -ge 100 ]; do sleep 0.05; tries=$((tries + 1)); done
-  export DISPLAY=":$(cat "$session/display")"
+  DISPLAY=":$(cat "$session/display")"
+  export DISPLAY
   export WINEPREFIX="$session/prefix" HOME="$session/home" WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
   wineserver -p >/dev/null 2>&1 </dev/null
@@ -66,7 +68,7 @@ PY
 
 wine_session_end() {
   wineserver -k 2>/dev/null || true
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null || true
+  if [ -n "${xvfb_pid:-}" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   if [ "${session_owned:-0}" = 1 ]; then rm -rf "$session"; fi
 }
 
@@ -112,6 +114,9 @@ close_window() {
 }
 
 # Places of the controls the scripts press (left, top, width, height).
-panel_button="312 223 56 24"     # 更多设置
-reset_button="745 150 70 24"     # 更多设置1
-promotion_picture="832 150 140 110"  # 图片框广告
+# shellcheck disable=SC2034
+{
+  panel_button="312 223 56 24"        # 更多设置
+  reset_button="745 150 70 24"        # 更多设置1
+  promotion_picture="832 150 140 110" # 图片框广告
+}
