@@ -142,7 +142,8 @@ struct ListButtons {
   std::vector<Text> initialItems;
 };
 
-class ListEntryTest : public WindowCommandsTest, public ::testing::WithParamInterface<ListButtons> {
+class WindowListEntryTest : public WindowCommandsTest,
+                            public ::testing::WithParamInterface<ListButtons> {
  protected:
   std::vector<Text> Expected(std::initializer_list<Text> added) const {
     std::vector<Text> items = GetParam().initialItems;
@@ -151,7 +152,7 @@ class ListEntryTest : public WindowCommandsTest, public ::testing::WithParamInte
   }
 };
 
-TEST_P(ListEntryTest, PlusAddsEmptyAndDuplicateTexts) {
+TEST_P(WindowListEntryTest, PlusAddsEmptyAndDuplicateTexts) {
   const ListButtons& list = GetParam();
   const int selection = window_.Selection(list.box);
   window_.SetComboText(list.box, "");
@@ -171,7 +172,7 @@ TEST_P(ListEntryTest, PlusAddsEmptyAndDuplicateTexts) {
   EXPECT_NE(SettingsFile().find("<||>某设计院<|>0<||>某设计院<|>0<||>"), Text::npos);
 }
 
-TEST_P(ListEntryTest, MinusWithNothingSelectedChangesNothing) {
+TEST_P(WindowListEntryTest, MinusWithNothingSelectedChangesNothing) {
   const ListButtons& list = GetParam();
   window_.AddItem(list.box, "甲", 0);
   window_.SetSelection(list.box, -1);
@@ -181,7 +182,7 @@ TEST_P(ListEntryTest, MinusWithNothingSelectedChangesNothing) {
   EXPECT_EQ(window_.ComboText(list.box), "甲");
 }
 
-TEST_P(ListEntryTest, MinusRemovesTheSelectedEntry) {
+TEST_P(WindowListEntryTest, MinusRemovesTheSelectedEntry) {
   const ListButtons& list = GetParam();
   window_.AddItem(list.box, "甲", 0);
   window_.AddItem(list.box, "乙", 0);
@@ -193,7 +194,7 @@ TEST_P(ListEntryTest, MinusRemovesTheSelectedEntry) {
   EXPECT_EQ(ItemsOf(list.box), Expected({"乙"})) << "nothing is selected any more";
 }
 
-INSTANTIATE_TEST_SUITE_P(Boxes, ListEntryTest,
+INSTANTIATE_TEST_SUITE_P(Boxes, WindowListEntryTest,
                          ::testing::Values(ListButtons{kClientBox, "按钮3", "按钮4", {}},
                                            ListButtons{kDisciplineBox,
                                                        "按钮5",
