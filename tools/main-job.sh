@@ -17,7 +17,7 @@ mkdir -p "$job/Documents" "$job/Desktop" "$job/output"
 unset TARNWICK_DOCUMENTS TARNWICK_DESKTOP
 export XDG_DOCUMENTS_DIR="$job/Documents" XDG_DESKTOP_DIR="$job/Desktop"
 
-tool="$repo/build/native-release/app/tarnwick"
+tool="$repo/build/native-release/app/cli/tarnwick"
 echo "== tarnwick preview"
 "$tool" preview --date 2023-04-01 --city 北京 --project 某项目 --out "$job/output"
 echo "== tarnwick create"

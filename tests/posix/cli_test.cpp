@@ -74,7 +74,7 @@ class CliTest : public ::testing::Test {
 
   // Runs the tool; arguments are code page 936 texts, passed on as UTF-8.
   ToolRun Run(const std::vector<Text>& arguments) {
-    const std::string binary = TARNWICK_BINARY_DIR "/app/tarnwick";
+    const std::string binary = TARNWICK_BINARY_DIR "/app/cli/tarnwick";
     std::vector<std::string> argv = {binary};
     for (const Text& argument : arguments) argv.push_back(Utf8FromCp936(argument));
     std::vector<std::string> env = {"TARNWICK_DOCUMENTS=" + Native(documents_.path()),

@@ -27,11 +27,11 @@ struct ToolRun {
   std::string err;
 };
 
-// tarnwick.exe sits in the build's app folder, beside the tests folder.
+// tarnwick.exe sits in the build's app/cli folder; the tests folder is beside app.
 std::wstring ToolPath() {
   wchar_t self[MAX_PATH * 4] = {};
   GetModuleFileNameW(nullptr, self, MAX_PATH * 4);
-  return (fs::path(self).parent_path().parent_path() / L"app" / L"tarnwick.exe").wstring();
+  return (fs::path(self).parent_path().parent_path() / L"app" / L"cli" / L"tarnwick.exe").wstring();
 }
 
 // One argument as the C runtime splits a command line.
