@@ -83,8 +83,8 @@ class HostServices {
   // Starts a process from a command line; returns once it is idle for input
   // or after 1000 ms (or when it has ended, if `wait`).
   virtual bool LaunchCommand(const HostText& commandLine, bool wait, ShowMode show) = 0;
-  // A shell link to `target` at `linkPath`, plus ".lnk" when the link path
-  // holds no "."; an existing link is replaced.
+  // A shell link to `target` at `linkPath`, plus ".lnk" unless it ends with
+  // that already; an existing link is replaced.
   virtual bool CreateShortcut(const HostText& linkPath, const HostText& target) = 0;
 
   // One directory level; fails when it exists or its parent is missing.

@@ -14,10 +14,17 @@
 namespace tarnwick {
 namespace {
 
+// The shell knows a link by its ".lnk" extension, so it is appended unless
+// the name already ends with it. A "." elsewhere (in "john.doe\Desktop" or
+// in a folder name such as "v1.0") must not cost the link its extension.
 std::wstring LinkFileOf(const HostText& linkPath) {
-  HostText path = linkPath;
-  if (path.find('.') == HostText::npos) path += ".lnk";
-  return WideFromCp936(path);
+  std::wstring path = WideFromCp936(linkPath);
+  const std::wstring extension = L".lnk";
+  const bool hasExtension = path.size() >= extension.size() &&
+                            CompareStringOrdinal(path.c_str() + path.size() - extension.size(), -1,
+                                                 extension.c_str(), -1, TRUE) == CSTR_EQUAL;
+  if (!hasExtension) path += extension;
+  return path;
 }
 
 }  // namespace

@@ -32,14 +32,20 @@ TEST_F(Win32HostTest, ShortcutToAChineseFolderReadsBack) {
   EXPECT_EQ(ShortcutTargetOf(work_.Join("2304BJ北京某项目.lnk")), folder);
 }
 
-TEST_F(Win32HostTest, ShortcutWithADotKeepsItsName) {
+// A "." in the desktop's path or in the folder name must not cost the link
+// its extension: the shell would not know the file as a link.
+TEST_F(Win32HostTest, ShortcutGetsItsExtensionWhateverDotsThePathHolds) {
+  const HostText desktop = work_.Join("john.doe");
   const HostText folder = work_.Join("目标");
+  ASSERT_TRUE(host_.MakeDirectory(desktop));
   ASSERT_TRUE(host_.MakeDirectory(folder));
-  ASSERT_TRUE(host_.CreateShortcut(work_.Join("v1.0 项目"), folder));
-  EXPECT_TRUE(host_.FileExists(work_.Join("v1.0 项目")));
-  EXPECT_FALSE(host_.FileExists(work_.Join("v1.0 项目.lnk")));
-  ASSERT_TRUE(host_.CreateShortcut(work_.Join("v1.0 项目"), work_.path())) << "replaced";
-  EXPECT_EQ(ShortcutTargetOf(work_.Join("v1.0 项目")), work_.path());
+  ASSERT_TRUE(host_.CreateShortcut(desktop + "\\v1.0 项目", folder));
+  EXPECT_TRUE(host_.FileExists(desktop + "\\v1.0 项目.lnk"));
+  ASSERT_TRUE(host_.CreateShortcut(desktop + "\\v1.0 项目", work_.path())) << "replaced";
+  EXPECT_EQ(ShortcutTargetOf(desktop + "\\v1.0 项目.lnk"), work_.path());
+  ASSERT_TRUE(host_.CreateShortcut(desktop + "\\已有.LNK", folder));
+  EXPECT_TRUE(host_.FileExists(desktop + "\\已有.LNK"));
+  EXPECT_FALSE(host_.FileExists(desktop + "\\已有.LNK.lnk"));
 }
 
 TEST_F(Win32HostTest, LaunchCommandStartsAProcess) {
