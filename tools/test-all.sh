@@ -49,6 +49,10 @@ echo "== Windows tests under Wine, system code page 936"
 wine_ctest LOCPATH="$repo/build/wine/locale" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
 echo "== Tarnwick.exe used from outside (Xvfb, xdotool)"
 bash tools/window-smoke-test.sh
+echo "== Restarts after reset and import, under Wine"
+bash tools/restart-cycle-test.sh
+echo "== Promotion picture and link against a local server, under Wine"
+bash tools/promotion-window-test.sh
 
 echo "== fuzz targets (clang, libFuzzer), a short run each"
 cmake --preset fuzz >/dev/null
