@@ -90,9 +90,10 @@ class HostServices {
   // One directory level; fails when it exists or its parent is missing.
   virtual bool MakeDirectory(const HostText& path) = 0;
   // Creates or truncates the file and writes the bytes; makes no directories.
-  virtual bool WriteFileBytes(const HostText& path, const Bytes& bytes) = 0;
+  // Both are built on CreateForWriting and OpenForReading below.
+  virtual bool WriteFileBytes(const HostText& path, const Bytes& bytes);
   // The whole file, or nothing when it cannot be read.
-  virtual std::optional<Bytes> ReadFileBytes(const HostText& path) = 0;
+  virtual std::optional<Bytes> ReadFileBytes(const HostText& path);
   // Writes a temporary file beside `path`, flushes it and renames it over
   // `path`, so that readers see the old or the new content, never a part.
   virtual bool ReplaceFileAtomically(const HostText& path, const Bytes& bytes) = 0;

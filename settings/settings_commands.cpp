@@ -1,5 +1,7 @@
 #include "settings/settings_commands.h"
 
+#include <cstdlib>
+
 namespace tarnwick {
 namespace {
 
@@ -73,6 +75,7 @@ RestartFailure RestartProgram(HostServices& host, std::optional<std::int32_t> de
     return RestartFailure::ScriptNotStarted;
   }
   host.TerminateSelf();
+  std::abort();  // not reached: TerminateSelf ends the process
 }
 
 }  // namespace tarnwick

@@ -111,30 +111,6 @@ bool PosixHost::MakeDirectory(const HostText& path) {
   return true;
 }
 
-bool PosixHost::WriteFileBytes(const HostText& path, const Bytes& bytes) {
-  auto file = CreatePosixFileForWriting(NativePathOf(path));
-  if (!file) {
-    lastError_ = errno;
-    return false;
-  }
-  const bool written = file->Write(bytes.data(), bytes.size());
-  if (!written) lastError_ = errno;
-  return file->Close() && written;
-}
-
-std::optional<Bytes> PosixHost::ReadFileBytes(const HostText& path) {
-  auto file = OpenPosixFileForReading(NativePathOf(path));
-  if (!file) {
-    lastError_ = errno;
-    return std::nullopt;
-  }
-  Bytes bytes;
-  char buffer[65536];
-  while (const std::size_t n = file->Read(buffer, sizeof buffer)) bytes.append(buffer, n);
-  if (file->HasError()) return std::nullopt;
-  return bytes;
-}
-
 bool PosixHost::ReplaceFileAtomically(const HostText& path, const Bytes& bytes) {
   const std::string native = NativePathOf(path);
   std::string temporary = native + ".XXXXXX";

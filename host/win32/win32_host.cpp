@@ -58,30 +58,6 @@ bool Win32Host::MakeDirectory(const HostText& path) {
   return false;
 }
 
-bool Win32Host::WriteFileBytes(const HostText& path, const Bytes& bytes) {
-  auto file = CreateWin32FileForWriting(WideFromCp936(path));
-  if (!file) {
-    lastError_ = GetLastError();
-    return false;
-  }
-  const bool written = file->Write(bytes.data(), bytes.size());
-  if (!written) lastError_ = GetLastError();
-  return file->Close() && written;
-}
-
-std::optional<Bytes> Win32Host::ReadFileBytes(const HostText& path) {
-  auto file = OpenWin32FileForReading(WideFromCp936(path));
-  if (!file) {
-    lastError_ = GetLastError();
-    return std::nullopt;
-  }
-  Bytes bytes;
-  char buffer[65536];
-  while (const std::size_t n = file->Read(buffer, sizeof buffer)) bytes.append(buffer, n);
-  if (file->HasError()) return std::nullopt;
-  return bytes;
-}
-
 bool Win32Host::ReplaceFileAtomically(const HostText& path, const Bytes& bytes) {
   const std::wstring target = WideFromCp936(path);
   const std::wstring temporary = target + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" +

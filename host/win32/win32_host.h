@@ -24,8 +24,6 @@ class Win32Host : public HostServices {
   bool LaunchCommand(const HostText& commandLine, bool wait, ShowMode show) override;
   bool CreateShortcut(const HostText& linkPath, const HostText& target) override;
   bool MakeDirectory(const HostText& path) override;
-  bool WriteFileBytes(const HostText& path, const Bytes& bytes) override;
-  std::optional<Bytes> ReadFileBytes(const HostText& path) override;
   bool ReplaceFileAtomically(const HostText& path, const Bytes& bytes) override;
   bool CopyFileTo(const HostText& source, const HostText& destination) override;
   bool DeleteFileAt(const HostText& path) override;

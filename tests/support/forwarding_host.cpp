@@ -1,5 +1,7 @@
 #include "tests/support/forwarding_host.h"
 
+#include <cstdlib>
+
 namespace tarnwick::testing {
 
 HostText ForwardingHost::SpecialFolderPath(SpecialFolder folder) {
@@ -54,7 +56,10 @@ HostText ForwardingHost::ShortPathOf(const HostText& path) { return inner_.Short
 HostText ForwardingHost::ProgramDirectory() { return inner_.ProgramDirectory(); }
 HostText ForwardingHost::ProgramFileName() { return inner_.ProgramFileName(); }
 HostText ForwardingHost::LastErrorMessage() { return inner_.LastErrorMessage(); }
-void ForwardingHost::TerminateSelf() { inner_.TerminateSelf(); }
+void ForwardingHost::TerminateSelf() {
+  inner_.TerminateSelf();
+  std::abort();  // not reached
+}
 
 HostText UserStandInHost::PickFolder(const HostText& title) {
   folderTitles.push_back(title);

@@ -1,6 +1,7 @@
 #include "tests/support/recording_host.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <ostream>
 
 #include "host/code_page.h"
@@ -155,6 +156,7 @@ HostText RecordingHost::LastErrorMessage() {
 void RecordingHost::TerminateSelf() {
   Record("TerminateSelf");
   real_.TerminateSelf();
+  std::abort();  // not reached
 }
 
 }  // namespace tarnwick::testing

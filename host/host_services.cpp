@@ -1,0 +1,22 @@
+#include "host/host_services.h"
+
+namespace tarnwick {
+
+bool HostServices::WriteFileBytes(const HostText& path, const Bytes& bytes) {
+  const std::unique_ptr<WritableFile> file = CreateForWriting(path);
+  if (!file) return false;
+  const bool written = file->Write(bytes.data(), bytes.size());
+  return file->Close() && written;
+}
+
+std::optional<Bytes> HostServices::ReadFileBytes(const HostText& path) {
+  const std::unique_ptr<ReadableFile> file = OpenForReading(path);
+  if (!file) return std::nullopt;
+  Bytes bytes;
+  char buffer[65536];
+  while (const std::size_t n = file->Read(buffer, sizeof buffer)) bytes.append(buffer, n);
+  if (file->HasError()) return std::nullopt;
+  return bytes;
+}
+
+}  // namespace tarnwick
