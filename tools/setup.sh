@@ -23,7 +23,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "setup: installing ${missing[*]}"
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  # With the recommended packages, as the builds and tests were measured.
+  apt-get install -y -qq "${missing[@]}" >/dev/null
 fi
 
 # Debian's zlib source package carries contrib/minizip, which Debian builds
