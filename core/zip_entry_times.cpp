@@ -82,7 +82,7 @@ std::optional<std::uint64_t> DosTimeConverter::FileTimeOf(std::uint32_t dosDateT
   }
   const std::uint32_t twoSeconds = dosDateTime & 0x1F;
   if (!minuteStart_ || twoSeconds > 29) return std::nullopt;
-  return *minuteStart_ + twoSeconds * 2 * static_cast<std::uint64_t>(kTicksPerSecond);
+  return *minuteStart_ + static_cast<std::uint64_t>(twoSeconds) * 2 * kTicksPerSecond;
 }
 
 FileTimes EntryFileTimes(std::string_view localExtra, std::string_view centralExtra,

@@ -6,7 +6,7 @@
 namespace tarnwick {
 namespace {
 
-constexpr std::size_t kBufferSize = 64 * 1024;
+constexpr std::size_t kBufferSize = std::size_t{64} * 1024;
 
 ZipHostStream& StreamOf(voidpf opaque) { return *static_cast<ZipHostStream*>(opaque); }
 

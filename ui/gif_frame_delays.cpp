@@ -37,7 +37,7 @@ class GifReader {
   // A colour table of 2^(n+1) entries of three bytes, present when flagged.
   bool SkipColourTable(unsigned char packedFields) {
     if ((packedFields & kColourTableFlag) == 0) return true;
-    return Skip(3u * (2u << (packedFields & 0x07)));
+    return Skip(std::size_t{3} * (std::size_t{2} << (packedFields & 0x07)));
   }
   // Data sub-blocks: each a length byte and that many bytes, up to a zero length.
   bool SkipSubBlocks() {

@@ -80,7 +80,7 @@ bool IsOpenableWebLink(TextView link) {
 }
 
 void BindPromotionPanel(MainWindowCommands& commands, ControlModel& window, HostServices& host,
-                        Text serverAddress) {
+                        const Text& serverAddress) {
   commands.SetPromotionPictureStep(
       [&window, &host, serverAddress] { ShowPromotionPicture(window, host, serverAddress); });
   commands.SetHandler(Command::OpenPromotionLink,

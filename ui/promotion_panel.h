@@ -40,6 +40,6 @@ bool IsOpenableWebLink(TextView link);
 // Makes the window show the picture when it is prepared, and open the link
 // on every left-button press on the picture box.
 void BindPromotionPanel(MainWindowCommands& commands, ControlModel& window, HostServices& host,
-                        Text serverAddress);
+                        const Text& serverAddress);
 
 }  // namespace tarnwick

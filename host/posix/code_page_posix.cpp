@@ -15,7 +15,8 @@ std::string Convert(const char* to, const char* from, std::string_view text,
   std::string result;
   if (text.empty()) return result;
   iconv_t cd = iconv_open(to, from);
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
+  // iconv_open's documented failure value.
+  if (cd == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
     if (lossless) *lossless = false;
     return result;
   }

@@ -9,7 +9,7 @@
 namespace tarnwick {
 namespace {
 
-class PosixReadableFile : public ReadableFile {
+class PosixReadableFile final : public ReadableFile {
  public:
   explicit PosixReadableFile(int fd) : fd_(fd) {}
   ~PosixReadableFile() override { ::close(fd_); }
@@ -53,7 +53,7 @@ timespec TimespecOf(std::uint64_t fileTime) {
   return result;
 }
 
-class PosixWritableFile : public WritableFile {
+class PosixWritableFile final : public WritableFile {
  public:
   explicit PosixWritableFile(int fd) : fd_(fd) {}
   ~PosixWritableFile() override { Close(); }

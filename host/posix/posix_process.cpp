@@ -58,6 +58,7 @@ bool Spawn(const std::vector<std::string>& arguments, bool wait, int& error) {
     return false;
   }
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
   argv.push_back(nullptr);
   const pid_t child = ::fork();

@@ -6,7 +6,7 @@
 namespace tarnwick {
 namespace {
 
-class Win32ReadableFile : public ReadableFile {
+class Win32ReadableFile final : public ReadableFile {
  public:
   explicit Win32ReadableFile(UniqueHandle handle) : handle_(std::move(handle)) {}
 
@@ -52,7 +52,7 @@ FILETIME FileTimeOf(std::uint64_t value) {
   return time;
 }
 
-class Win32WritableFile : public WritableFile {
+class Win32WritableFile final : public WritableFile {
  public:
   explicit Win32WritableFile(UniqueHandle handle) : handle_(std::move(handle)) {}
   ~Win32WritableFile() override { Close(); }
