@@ -12,7 +12,7 @@ packages=(
   cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
   libgtest-dev libgmock-dev zlib1g-dev libminizip-dev
   mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
-  wine wine64 xvfb xdotool imagemagick fonts-wine fonts-wqy-microhei locales
+  wine wine64 xvfb xdotool x11-xserver-utils imagemagick fonts-wine fonts-wqy-microhei locales
   python3 unzip libarchive-tools time
 )
 missing=()

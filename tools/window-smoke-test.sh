@@ -87,6 +87,20 @@ xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n 1 "$work/display")"
+
+city="北京"
+project="某项目"
+# Give every Chinese character to be typed a key of its own before Wine
+# starts and reads the keyboard map. Otherwise xdotool maps each one to a
+# spare key only for the moment, and Wine, which reads the new map late,
+# sometimes misses the character.
+spare_keys=($(xmodmap -pke | awk 'NF == 3 && $2 > 8 {print $2}'))
+index=0
+for keysym in $(python3 -c 'import sys; print(" ".join("U%04X" % ord(c) for c in sys.argv[1]))' \
+                "$city$project"); do
+  xmodmap -e "keycode ${spare_keys[$index]} = $keysym $keysym"
+  index=$((index + 1))
+done
 env "${locale_env[@]}" wineserver -p >/dev/null 2>&1 </dev/null
 
 wine_run "$exe" >"$work/program.log" 2>&1 </dev/null &
@@ -122,8 +136,6 @@ if [ -n "$shots" ]; then
   click 312 223 56 24   # and close it again
 fi
 
-city="北京"
-project="某项目"
 click 121 164 150 24    # 编辑框3, the output directory
 xdotool type --delay 20 "$output_dir"
 # xdotool types a Chinese character by mapping it to a spare key for the
