@@ -13,13 +13,6 @@ exe=${1:-$repo/build/windows/app/Tarnwick.exe}
 # shellcheck source=tools/window-under-wine.sh
 . "$repo/tools/window-under-wine.sh"
 
-failures=0
-check() {  # description, then a command that must succeed
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
-
 wine_session_start "$repo"
 server_pid=""
 cleanup() {

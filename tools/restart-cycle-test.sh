@@ -19,13 +19,6 @@ exe=${1:-$repo/build/windows/app/Tarnwick.exe}
 
 import_button="745 193 70 24"  # 更多设置2
 
-failures=0
-check() {  # description, then a command that must succeed
-  local what=$1
-  shift
-  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
-}
-
 wine_session_start "$repo"
 trap wine_session_end EXIT
 

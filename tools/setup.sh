@@ -69,17 +69,7 @@ if [ ! -f "$wine_root/prefix/.tarnwick-ready" ]; then
     wineserver -p
     wineboot -i >/dev/null 2>&1
     reg="$wine_root/test-prefix.reg"
-    python3 - "$repo/tools/wine/test-prefix.reg" "$reg" "$wine_root" <<'PY'
-import sys
-template, output, root = sys.argv[1:4]
-def windows_path(p):
-    return ("Z:" + p).replace("/", "\\\\")
-text = open(template, encoding="utf-8").read()
-text = text.replace("@DOCUMENTS@", windows_path(root + "/documents"))
-text = text.replace("@DESKTOP@", windows_path(root + "/desktop"))
-with open(output, "wb") as f:
-    f.write(b"\xff\xfe" + text.replace("\n", "\r\n").encode("utf-16-le"))
-PY
+    python3 "$repo/tools/wine/write-prefix-reg.py" "$repo/tools/wine/test-prefix.reg" "$reg" "$wine_root"
     wine regedit /S "$reg" >/dev/null 2>&1
     wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f \
       >/dev/null 2>&1 || true

@@ -38,17 +38,7 @@ wine_session_start() {
   wineserver -p >/dev/null 2>&1 </dev/null
   if [ ! -f "$WINEPREFIX/.tarnwick-ready" ]; then
     wineboot -i >/dev/null 2>&1 </dev/null
-    python3 - "$repo_root/tools/wine/test-prefix.reg" "$session/prefix.reg" "$session" <<'PY'
-import sys
-template, output, root = sys.argv[1:4]
-def windows_path(p):
-    return ("Z:" + p).replace("/", "\\\\")
-text = open(template, encoding="utf-8").read()
-text = text.replace("@DOCUMENTS@", windows_path(root + "/documents"))
-text = text.replace("@DESKTOP@", windows_path(root + "/desktop"))
-with open(output, "wb") as f:
-    f.write(b"\xff\xfe" + text.replace("\n", "\r\n").encode("utf-16-le"))
-PY
+    python3 "$repo_root/tools/wine/write-prefix-reg.py" "$repo_root/tools/wine/test-prefix.reg" "$session/prefix.reg" "$session"
     wine regedit /S "$session/prefix.reg" >/dev/null 2>&1 </dev/null
     wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f \
       >/dev/null 2>&1 </dev/null || true
@@ -119,4 +109,13 @@ close_window() {
   panel_button="312 223 56 24"        # 更多设置
   reset_button="745 150 70 24"        # 更多设置1
   promotion_picture="832 150 140 110" # 图片框广告
+}
+
+# Checks of a script: a description, then a command that must succeed;
+# `failures` counts those that did not.
+failures=0
+check() {
+  local what=$1
+  shift
+  if "$@"; then echo "ok: $what"; else echo "FAILED: $what"; failures=$((failures + 1)); fi
 }

@@ -3,7 +3,6 @@
 #include <ctime>
 
 namespace tarnwick {
-namespace {
 
 CalendarDate TodayLocal() {
   const std::time_t now = std::time(nullptr);
@@ -11,6 +10,8 @@ CalendarDate TodayLocal() {
   if (local == nullptr) return {};
   return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday};
 }
+
+namespace {
 
 const Bytes kNoBytes;
 

@@ -12,6 +12,9 @@
 
 namespace tarnwick {
 
+// The current local date.
+CalendarDate TodayLocal();
+
 class MemoryWindow final : public ControlModel {
  public:
   // The date picker shows `today`, or the current local date when not given.

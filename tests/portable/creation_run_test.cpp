@@ -12,6 +12,7 @@
 #include "host/code_page.h"
 #include "resources/default_template.h"
 #include "settings/control_states.h"
+#include "tests/support/folder_tree.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
@@ -23,6 +24,7 @@ namespace tarnwick {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::TreeOf;
 using namespace control_names;
 using testing::HostCall;
 using testing::ReadTestFile;
@@ -31,41 +33,7 @@ using testing::TempDir;
 using testing::WriteTestFile;
 using testing::ZipBuilder;
 
-// Everything below `root`: relative code page 936 names with "/"
-// separators, directories ending with "/".
-std::set<Text> TreeOf(const fs::path& root) {
-  std::set<Text> tree;
-  std::error_code error;
-  for (auto it = fs::recursive_directory_iterator(root, error);
-       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    const std::u8string relative = it->path().lexically_relative(root).generic_u8string();
-    Text name = Cp936FromUtf8(std::string(relative.begin(), relative.end()));
-    if (it->is_directory()) name += '/';
-    tree.insert(name);
-  }
-  return tree;
-}
-
-const std::set<Text> kTemplateTree = {
-    "01-甲供资料/",
-    "01-甲供资料/01现场照片/",
-    "01-甲供资料/02CAD/",
-    "01-甲供资料/03文本/",
-    "01-甲供资料/04其他文件/",
-    "02-交流归档/",
-    "02-交流归档/会议纪要/",
-    "02-交流归档/确认文本/",
-    "02-交流归档/聊天记录/",
-    "03-参考图片/",
-    "04-CAD初稿/",
-    "05-PPT及文本/",
-    "05-PPT及文本/彩平/",
-    "06-SU模型/",
-    "07-效果图/",
-    "08-施工图/",
-    "09-物料信息/",
-    "10-后期修改/",
-};
+const std::set<Text> kTemplateTree = testing::TemplateTree();
 
 constexpr char kExampleName[] = "2304BJ北京某项目";
 

@@ -11,6 +11,7 @@
 
 #include "host/code_page.h"
 #include "host/win32/win32_host.h"
+#include "tests/support/folder_tree.h"
 #include "tests/support/temp_dir.h"
 #include "ui/creation_run.h"
 
@@ -20,6 +21,7 @@ namespace {
 namespace fs = std::filesystem;
 using testing::ReadTestFile;
 using testing::TempDir;
+using testing::TreeOf;
 
 struct ToolRun {
   DWORD status = 0xFFFFFFFF;
@@ -55,18 +57,6 @@ HANDLE InheritableFile(const HostText& path) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   return CreateFileW(WideFromCp936(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-}
-
-std::set<Text> TreeOf(const fs::path& root) {
-  std::set<Text> tree;
-  std::error_code error;
-  for (auto it = fs::recursive_directory_iterator(root, error);
-       !error && it != fs::recursive_directory_iterator(); it.increment(error)) {
-    Text name = Cp936FromWide(it->path().lexically_relative(root).generic_wstring());
-    if (it->is_directory()) name += '/';
-    tree.insert(name);
-  }
-  return tree;
 }
 
 class CliTest : public ::testing::Test {
@@ -119,27 +109,8 @@ TEST_F(CliTest, CreateWithTheBuiltInTemplateAndAShortcut) {
   const HostText folder = out + "\\2304BJ北京某项目";
   EXPECT_EQ(run.out, Utf8FromCp936(folder) + "\n");
   EXPECT_EQ(run.err, "");
-  const std::set<Text> expected = {
-      "2304BJ北京某项目/",
-      "2304BJ北京某项目/01-甲供资料/",
-      "2304BJ北京某项目/01-甲供资料/01现场照片/",
-      "2304BJ北京某项目/01-甲供资料/02CAD/",
-      "2304BJ北京某项目/01-甲供资料/03文本/",
-      "2304BJ北京某项目/01-甲供资料/04其他文件/",
-      "2304BJ北京某项目/02-交流归档/",
-      "2304BJ北京某项目/02-交流归档/会议纪要/",
-      "2304BJ北京某项目/02-交流归档/确认文本/",
-      "2304BJ北京某项目/02-交流归档/聊天记录/",
-      "2304BJ北京某项目/03-参考图片/",
-      "2304BJ北京某项目/04-CAD初稿/",
-      "2304BJ北京某项目/05-PPT及文本/",
-      "2304BJ北京某项目/05-PPT及文本/彩平/",
-      "2304BJ北京某项目/06-SU模型/",
-      "2304BJ北京某项目/07-效果图/",
-      "2304BJ北京某项目/08-施工图/",
-      "2304BJ北京某项目/09-物料信息/",
-      "2304BJ北京某项目/10-后期修改/",
-  };
+  std::set<Text> expected = testing::TemplateTree("2304BJ北京某项目/");
+  expected.insert("2304BJ北京某项目/");
   EXPECT_EQ(TreeOf(testing::FsPath(out)), expected);
   EXPECT_EQ(TreeOf(documents_.fsPath()), std::set<Text>{kDefaultArchiveName});
   EXPECT_EQ(ShortcutTargetOf(desktop_.Join("2304BJ北京某项目.lnk")), folder);
