@@ -29,7 +29,6 @@ constexpr std::size_t kInputSize = 131072;
 constexpr std::size_t kMaxFieldSize = 65535;  // names and extra fields have 16-bit lengths
 
 constexpr uLong kFlagEncrypted = 1u << 0;
-constexpr uLong kFlagUtf8 = 1u << 11;
 constexpr uLong kMethodStored = 0;
 constexpr uLong kMethodDeflated = Z_DEFLATED;
 
@@ -106,14 +105,15 @@ class Extraction {
                                 nullptr, 0) != UNZ_OK) {
       return Outcome::Damaged;
     }
-    const std::string_view storedName(name_.data(), info.size_filename);
-    const bool utf8 = (info.flag & kFlagUtf8) != 0;
-    shownName_ = ShownEntryName(storedName, utf8);
+    const EntryName name = EntryNameOf(std::string_view(name_.data(), info.size_filename),
+                                       std::string_view(centralExtra_.data(), info.size_file_extra),
+                                       info.flag, info.version);
+    shownName_ = ShownEntryName(name.bytes, name.utf8);
     const uLong unixType = (info.external_fa >> 16) & kUnixTypeMask;
     if (unixType != 0 && unixType != kUnixRegular && unixType != kUnixDirectoryType) {
       return Outcome::Refused;  // symbolic link, device, pipe or socket
     }
-    const std::optional<EntryPath> path = EntryPathOf(storedName, utf8);
+    const std::optional<EntryPath> path = EntryPathOf(name.bytes, name.utf8);
     if (!path) return Outcome::Refused;
 
     const Text destination = prefix_ + path->relative;
@@ -428,19 +428,22 @@ std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) {
 // mode, `present` leaves out files that are there already and so will not
 // be written. False when the central directory cannot be walked.
 template <typename Present>
-bool DeclaredSizeOf(unzFile zip, std::vector<char>& name, Present present, std::uint64_t& sum) {
+bool DeclaredSizeOf(unzFile zip, std::vector<char>& name, std::vector<char>& extra, Present present,
+                    std::uint64_t& sum) {
   sum = 0;
   int rc = unzGoToFirstFile(zip);
   while (rc == UNZ_OK) {
     unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()), nullptr,
-                                0, nullptr, 0) != UNZ_OK) {
+    if (unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()),
+                                extra.data(), static_cast<uLong>(extra.size()), nullptr,
+                                0) != UNZ_OK) {
       return false;
     }
     const bool isDirectory = (info.external_fa & (kMsDosDirectory | kUnixDirectory)) != 0 ||
-                             (info.size_filename > 0 && (name[info.size_filename - 1] == '/'));
-    if (!isDirectory &&
-        !present(std::string_view(name.data(), info.size_filename), (info.flag & kFlagUtf8) != 0)) {
+                             (info.size_filename > 0 && name[info.size_filename - 1] == '/');
+    if (!isDirectory && !present(EntryNameOf(std::string_view(name.data(), info.size_filename),
+                                             std::string_view(extra.data(), info.size_file_extra),
+                                             info.flag, info.version))) {
       sum = SaturatingAdd(sum, info.uncompressed_size);
     }
     rc = unzGoToNextFile(zip);
@@ -453,9 +456,10 @@ bool DeclaredSizeOf(unzFile zip, std::vector<char>& name, Present present, std::
 bool Fits(HostServices& host, unzFile zip, const Text& target, const TemplateFillOptions& options,
           TemplateFillResult& result) {
   std::vector<char> name(kMaxFieldSize + 1);
+  std::vector<char> extra(kMaxFieldSize + 1);
   std::uint64_t needed = 0;
   if (!DeclaredSizeOf(
-          zip, name, [](std::string_view, bool) { return false; }, needed)) {
+          zip, name, extra, [](const EntryName&) { return false; }, needed)) {
     result.status = TemplateFillStatus::NotAnArchive;
     return false;
   }
@@ -466,11 +470,11 @@ bool Fits(HostServices& host, unzFile zip, const Text& target, const TemplateFil
   if (options.addOnly) {
     // Files already in the target are not written again.
     const Text prefix = PrefixOf(target);
-    const auto present = [&](std::string_view stored, bool utf8) {
-      const std::optional<EntryPath> path = EntryPathOf(stored, utf8);
+    const auto present = [&](const EntryName& entryName) {
+      const std::optional<EntryPath> path = EntryPathOf(entryName.bytes, entryName.utf8);
       return !path || host.FileExists(prefix + path->relative);
     };
-    if (!DeclaredSizeOf(zip, name, present, needed)) {
+    if (!DeclaredSizeOf(zip, name, extra, present, needed)) {
       result.status = TemplateFillStatus::NotAnArchive;
       return false;
     }
