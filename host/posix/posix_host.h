@@ -40,6 +40,7 @@ class PosixHost : public HostServices {
   HostText ProgramFileName() override;
   HostText LastErrorMessage() override;
   [[noreturn]] void TerminateSelf() override;
+  std::unique_ptr<WritableFile> CreateNewForWriting(const HostText& path) override;
 
   // The Linux path (UTF-8, "/" separators) that a host path names.
   static std::string NativePathOf(const HostText& path);

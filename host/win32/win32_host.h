@@ -37,6 +37,7 @@ class Win32Host : public HostServices {
   HostText ProgramFileName() override;
   HostText LastErrorMessage() override;
   [[noreturn]] void TerminateSelf() override;
+  std::unique_ptr<WritableFile> CreateNewForWriting(const HostText& path) override;
 
   // The window that owns the dialogs (none: the dialogs have no owner).
   void SetDialogOwner(void* window) { owner_ = window; }

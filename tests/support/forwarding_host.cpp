@@ -61,6 +61,10 @@ void ForwardingHost::TerminateSelf() {
   std::abort();  // not reached
 }
 
+std::unique_ptr<WritableFile> ForwardingHost::CreateNewForWriting(const HostText& path) {
+  return inner_.CreateNewForWriting(path);
+}
+
 HostText UserStandInHost::PickFolder(const HostText& title) {
   folderTitles.push_back(title);
   return folderAnswer;

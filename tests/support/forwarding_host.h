@@ -42,6 +42,7 @@ class ForwardingHost : public HostServices {
   HostText ProgramFileName() override;
   HostText LastErrorMessage() override;
   [[noreturn]] void TerminateSelf() override;
+  std::unique_ptr<WritableFile> CreateNewForWriting(const HostText& path) override;
 
  protected:
   HostServices& inner_;

@@ -159,4 +159,9 @@ void RecordingHost::TerminateSelf() {
   std::abort();  // not reached
 }
 
+std::unique_ptr<WritableFile> RecordingHost::CreateNewForWriting(const HostText& path) {
+  Record("CreateNewForWriting", path);
+  return real_.CreateNewForWriting(path);
+}
+
 }  // namespace tarnwick::testing

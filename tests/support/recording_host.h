@@ -60,6 +60,7 @@ class RecordingHost final : public HostServices {
   HostText ProgramFileName() override;
   HostText LastErrorMessage() override;
   [[noreturn]] void TerminateSelf() override;
+  std::unique_ptr<WritableFile> CreateNewForWriting(const HostText& path) override;
 
  private:
   void Record(std::string operation, HostText first = {}, HostText second = {});
