@@ -3,7 +3,7 @@
 #include "core/city_initials.h"
 #include "core/folder_name.h"
 #include "core/name_check.h"
-#include "core/unzip.h"
+#include "core/template_fill.h"
 #include "resources/default_template.h"
 #include "settings/control_states.h"
 #include "ui/main_window_description.h"
@@ -126,11 +126,19 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
   } else if (ownArchive.empty() && !builtInReady && !host.FileExists(defaultArchivePath)) {
     messages.Add("无法写入内置模板：" + ShortenedPath(defaultArchivePath) + "（" +
                  host.LastErrorMessage() + "）");
-  } else if (!host.FileExists(outcome.archivePath)) {
-    messages.Add("找不到模板文件：" + ShortenedPath(outcome.archivePath));
   } else {
-    templateDone = UnzipTo(host, outcome.archivePath, plan.folderPath) == 1;
-    if (!templateDone) messages.Add(TemplateFailedMessage(outcome.archivePath));
+    TemplateFillOptions fillOptions;
+    fillOptions.addOnly = outcome.folderExisted;
+    const TemplateFillResult fill =
+        FillFromTemplate(host, outcome.archivePath, plan.folderPath, fillOptions);
+    outcome.entriesAdded = fill.added;
+    outcome.entriesKept = fill.kept;
+    templateDone = fill.ok();
+    const Text problem = TemplateProblemMessage(fill, outcome.archivePath);
+    if (!problem.empty()) messages.Add(problem);
+    if (fill.status == TemplateFillStatus::TargetNotCreated && reason.empty()) {
+      reason = fill.reason;
+    }
   }
 
   if (!host.IsDirectory(plan.folderPath)) {
@@ -183,8 +191,24 @@ Text FolderNotCreatedMessage(const Text& folderPath, const Text& reason) {
   return "无法创建项目文件夹：" + ShortenedPath(folderPath) + "（" + reason + "）";
 }
 
-Text TemplateFailedMessage(const Text& archivePath) {
-  return "模板未能完整解压到项目文件夹：" + ShortenedPath(archivePath);
+Text TemplateProblemMessage(const TemplateFillResult& fill, const Text& templatePath) {
+  const Text shown = ShortenedPath(templatePath);
+  switch (fill.status) {
+    case TemplateFillStatus::Complete:
+    case TemplateFillStatus::TargetNotCreated:  // told as the missing project folder
+      return {};
+    case TemplateFillStatus::TemplateMissing:
+      return "找不到模板文件：" + shown;
+    case TemplateFillStatus::NotAnArchive:
+      return "模板文件不是 ZIP 压缩包或已损坏：" + shown +
+             (fill.failedName.empty() ? Text() : "（在“" + fill.failedName + "”处）");
+    case TemplateFillStatus::PartlyFilled:
+      return "模板未完整解压：" + NumberToText(fill.refused) + " 项未解压，第一项是“" +
+             fill.firstRefused + "”。模板：" + shown;
+    case TemplateFillStatus::WriteFailed:
+      return "写入项目文件夹时出错：" + fill.failedName + "（" + fill.reason + "）";
+  }
+  return "模板未能完整解压到项目文件夹：" + shown;
 }
 
 Text FileManagerCommandOf(const Text& folderPath) { return "explorer.exe \"" + folderPath + "\""; }

@@ -19,6 +19,7 @@
 
 #include "core/name_check.h"
 #include "core/naming_values.h"
+#include "core/template_fill.h"
 #include "host/host_services.h"
 #include "ui/control_model.h"
 
@@ -84,10 +85,12 @@ struct CreationOutcome {
 CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trackedCity,
                             const Text& trackedProjectName, const CreationRunOptions& options = {});
 
-// The messages for a project folder that is missing after the extraction
-// (with the system's reason) and for an archive that was not extracted.
+// The message for a project folder that is missing after the extraction,
+// with the system's reason.
 Text FolderNotCreatedMessage(const Text& folderPath, const Text& reason);
-Text TemplateFailedMessage(const Text& archivePath);
+// What the user is told about a template that was not taken whole; empty
+// when it was.
+Text TemplateProblemMessage(const TemplateFillResult& fill, const Text& templatePath);
 
 // The file-manager command line for a folder; the path is quoted, so that a
 // comma or leading blanks in a folder name cannot send it elsewhere.

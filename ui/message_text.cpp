@@ -46,7 +46,9 @@ Text WrappedForMessage(TextView text, std::size_t maxCharacters) {
   std::size_t run = 0;
   ForEachCharacter(text, [&](std::size_t index, std::size_t length) {
     const TextView character = text.substr(index, length);
-    if (character == " " || character == "\n" || character == "\r") {
+    // Windows breaks lines at spaces and between Chinese characters by
+    // itself; only a long run of other characters (a path) needs help.
+    if (character == " " || character == "\n" || character == "\r" || length == 2) {
       run = 0;
     } else if (run == maxCharacters) {
       wrapped += '\n';

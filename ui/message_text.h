@@ -13,7 +13,8 @@ namespace tarnwick {
 Text ShortenedPath(TextView path, std::size_t maxCharacters = 64);
 
 // Inserts a line break into every run of more than `maxCharacters`
-// characters that holds no space and no line break.
+// one-byte characters that holds no space and no line break (Windows
+// breaks lines at spaces and between Chinese characters by itself).
 Text WrappedForMessage(TextView text, std::size_t maxCharacters = 64);
 
 }  // namespace tarnwick

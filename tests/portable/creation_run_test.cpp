@@ -219,6 +219,60 @@ TEST_F(CreationRunTest, ExistingProjectFolderIsFilledAndTheRunGoesOn) {
   EXPECT_TRUE(window_.IsDestroyed());
 }
 
+// A user's files whose names the template also has survive byte for byte,
+// read-only or not; what the template has and the folder lacks is added,
+// and the user is told how much was added and kept.
+TEST_F(CreationRunTest, ExistingFolderIsOnlyCompleted) {
+  const HostText own = work_.Join("模板.zip");
+  WriteTestFile(own, ZipBuilder()
+                         .Directory("图纸/")
+                         .File("图纸/说明.txt", "模板的说明")
+                         .File("图纸/清单.txt", "模板的清单")
+                         .Directory("模型/")
+                         .Build());
+  window_.SetEditText(kTemplateArchiveBox, own);
+  ASSERT_TRUE(fs::create_directories(testing::FsPath(FolderPath() + "\\图纸")));
+  WriteTestFile(FolderPath() + "\\图纸\\说明.txt", "用户的说明");
+  WriteTestFile(FolderPath() + "\\图纸\\清单.txt", "用户的清单");
+  const fs::path readOnly = testing::FsPath(FolderPath() + "\\图纸\\说明.txt");
+  fs::permissions(readOnly,
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+
+  const CreationOutcome outcome = Run();
+  fs::permissions(readOnly, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(outcome.status, CreationStatus::Created);
+  EXPECT_TRUE(outcome.folderExisted);
+  EXPECT_EQ(ReadTestFile(FolderPath() + "\\图纸\\说明.txt"), "用户的说明");
+  EXPECT_EQ(ReadTestFile(FolderPath() + "\\图纸\\清单.txt"), "用户的清单");
+  EXPECT_TRUE(fs::is_directory(testing::FsPath(FolderPath() + "\\模型")));
+  EXPECT_EQ(outcome.entriesAdded, 1);
+  EXPECT_EQ(outcome.entriesKept, 3);
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  const Text& message = window_.Messages().front();
+  EXPECT_NE(message.find("已存在"), Text::npos);
+  EXPECT_NE(message.find("补充模板中缺少的 1 项"), Text::npos) << Utf8FromCp936(message);
+  EXPECT_NE(message.find("保留原有的 3 项"), Text::npos) << Utf8FromCp936(message);
+  EXPECT_TRUE(window_.IsDestroyed());
+}
+
+// Entries the extraction refuses are counted and the first is named.
+TEST_F(CreationRunTest, PartlyExtractedTemplateNamesTheFirstRefusedEntry) {
+  const HostText own = work_.Join("模板.zip");
+  WriteTestFile(
+      own,
+      ZipBuilder().File("好的.txt", "1").File("../外面.txt", "2").File("C:/根.txt", "3").Build());
+  window_.SetEditText(kTemplateArchiveBox, own);
+  const CreationOutcome outcome = Run();
+  EXPECT_EQ(outcome.status, CreationStatus::TemplateFailed);
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  const Text& message = window_.Messages().front();
+  EXPECT_NE(message.find("2 项未解压"), Text::npos) << Utf8FromCp936(message);
+  EXPECT_NE(message.find("“../外面.txt”"), Text::npos) << Utf8FromCp936(message);
+  EXPECT_TRUE(fs::exists(testing::FsPath(FolderPath() + "\\好的.txt")));
+  EXPECT_FALSE(fs::exists(testing::FsPath(OutputDirectory() + "\\外面.txt")));
+}
+
 // Both directory creations fail when the output directory's parent is
 // missing; the extraction makes the whole chain and the run completes.
 TEST_F(CreationRunTest, MissingParentsAreMadeByTheExtraction) {
@@ -338,8 +392,9 @@ TEST_F(CreationRunTest, MissingProjectFolderStopsTheRun) {
   const std::vector<HostCall> reasons = host_.CallsOf({"LastErrorMessage"});
   ASSERT_FALSE(reasons.empty());
   EXPECT_FALSE(reasons.front().first.empty());
-  EXPECT_EQ(window_.Messages(),
+  EXPECT_EQ(outcome.messages,
             std::vector<Text>{FolderNotCreatedMessage(folder, reasons.front().first)});
+  ASSERT_EQ(window_.Messages().size(), 1u);
   EXPECT_NE(window_.Messages().front().find(folder), Text::npos);
   EXPECT_EQ(host_.CallsOf({"CreateShortcut", "LaunchCommand", "IniWrite"}),
             std::vector<HostCall>());
@@ -379,7 +434,7 @@ TEST_P(BadArchiveTest, NamesTheArchiveAndFinishes) {
 
 INSTANTIATE_TEST_SUITE_P(Template, BadArchiveTest,
                          ::testing::Values(BadArchiveCase{"NotAZipFile", "纯文本",
-                                                          "模板未能完整解压"},
+                                                          "模板文件不是 ZIP 压缩包或已损坏"},
                                            BadArchiveCase{"Missing", nullptr, "找不到模板文件"}),
                          [](const auto& info) { return std::string(info.param.name); });
 

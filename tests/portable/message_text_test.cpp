@@ -35,7 +35,8 @@ TEST(ShortenedPath, NeverCutsACharacterInTwo) {
 TEST(WrappedForMessage, BreaksOnlyLongUnbrokenRuns) {
   EXPECT_EQ(WrappedForMessage("短句 短句", 4), "短句 短句");
   EXPECT_EQ(WrappedForMessage("abcdefghij", 4), "abcd\nefgh\nij");
-  EXPECT_EQ(WrappedForMessage("项目项目项目", 4), "项目项目\n项目");
+  EXPECT_EQ(WrappedForMessage("项目项目项目", 4), "项目项目项目");
+  EXPECT_EQ(WrappedForMessage("项目abcdefgh", 4), "项目abcd\nefgh");
   EXPECT_EQ(WrappedForMessage("abcd\nefgh", 4), "abcd\nefgh");
 }
 
