@@ -54,7 +54,13 @@ Text CountText(int count) { return NumberToText(count); }
 class RunMessages {
  public:
   explicit RunMessages(CreationOutcome& outcome) : outcome_(outcome) {}
-  void Add(const Text& message) { outcome_.messages.push_back(message); }
+  // A step that failed or was skipped.
+  void Add(const Text& message) {
+    outcome_.messages.push_back(message);
+    kind_ = MessageKind::Error;
+  }
+  // Something the user should know of a step that went well.
+  void Note(const Text& message) { outcome_.messages.push_back(message); }
   void ShowIn(ControlModel& window) const {
     if (outcome_.messages.empty()) return;
     Text text;
@@ -62,11 +68,12 @@ class RunMessages {
       if (!text.empty()) text += "\n\n";
       text += message;
     }
-    window.ShowMessage(WrappedForMessage(text));
+    window.ShowMessage(WrappedForMessage(text), kind_);
   }
 
  private:
   CreationOutcome& outcome_;
+  MessageKind kind_ = MessageKind::Information;
 };
 
 // Writes the built-in archive to the Documents folder unless the same bytes
@@ -88,12 +95,13 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
   outcome.folderName = plan.folderName;
   outcome.folderPath = plan.folderPath;
   if (!plan.refusal.empty()) {
-    window.ShowMessage(plan.refusal);
+    window.ShowMessage(plan.refusal, MessageKind::Warning);
     return outcome;
   }
   if (!host.IsDirectory(plan.folderPath) && host.FileExists(plan.folderPath)) {
-    window.ShowMessage("生成路径中已有同名的文件，不能创建项目文件夹：" +
-                       ShortenedPath(plan.folderPath));
+    window.ShowMessage(
+        "生成路径中已有同名的文件，不能创建项目文件夹：" + ShortenedPath(plan.folderPath),
+        MessageKind::Warning);
     return outcome;
   }
   trackedCity = plan.halfWidthCity;
@@ -144,16 +152,17 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
   if (!host.IsDirectory(plan.folderPath)) {
     if (reason.empty()) reason = host.LastErrorMessage();
     // Nothing else matters to the user when there is no folder.
-    outcome.messages = {FolderNotCreatedMessage(plan.folderPath, reason)};
+    outcome.messages.clear();
+    messages.Add(FolderNotCreatedMessage(plan.folderPath, reason));
     messages.ShowIn(window);
     outcome.status = CreationStatus::FolderNotCreated;
     return outcome;
   }
   outcome.status = templateDone ? CreationStatus::Created : CreationStatus::TemplateFailed;
   if (outcome.folderExisted) {
-    messages.Add("项目文件夹已存在：" + ShortenedPath(plan.folderPath) + "\n已补充模板中缺少的 " +
-                 CountText(outcome.entriesAdded) + " 项，保留原有的 " +
-                 CountText(outcome.entriesKept) + " 项，没有覆盖任何文件。");
+    messages.Note("项目文件夹已存在：" + ShortenedPath(plan.folderPath) + "\n已补充模板中缺少的 " +
+                  CountText(outcome.entriesAdded) + " 项，保留原有的 " +
+                  CountText(outcome.entriesKept) + " 项，没有覆盖任何文件。");
   }
 
   if (options.createShortcut) {
@@ -191,6 +200,15 @@ Text FolderNotCreatedMessage(const Text& folderPath, const Text& reason) {
   return "无法创建项目文件夹：" + ShortenedPath(folderPath) + "（" + reason + "）";
 }
 
+namespace {
+
+Text MegabytesText(std::uint64_t bytes) {
+  constexpr std::uint64_t kMegabyte = 1024 * 1024;
+  return NumberToText(static_cast<std::int64_t>((bytes + kMegabyte - 1) / kMegabyte)) + " MB";
+}
+
+}  // namespace
+
 Text TemplateProblemMessage(const TemplateFillResult& fill, const Text& templatePath) {
   const Text shown = ShortenedPath(templatePath);
   switch (fill.status) {
@@ -199,6 +217,11 @@ Text TemplateProblemMessage(const TemplateFillResult& fill, const Text& template
       return {};
     case TemplateFillStatus::TemplateMissing:
       return "找不到模板文件：" + shown;
+    case TemplateFillStatus::TemplateNotAFile:
+      return "模板不是普通文件（可能是管道或设备）：" + shown;
+    case TemplateFillStatus::DoesNotFit:
+      return "磁盘空间不足：模板的文件需要 " + MegabytesText(fill.neededBytes) +
+             "，项目文件夹所在的磁盘只剩 " + MegabytesText(fill.freeBytes) + "。模板：" + shown;
     case TemplateFillStatus::NotAnArchive:
       return "模板文件不是 ZIP 压缩包或已损坏：" + shown +
              (fill.failedName.empty() ? Text() : "（在“" + fill.failedName + "”处）");

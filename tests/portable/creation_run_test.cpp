@@ -249,10 +249,11 @@ TEST_F(CreationRunTest, ExistingFolderIsOnlyCompleted) {
   EXPECT_EQ(outcome.entriesAdded, 1);
   EXPECT_EQ(outcome.entriesKept, 3);
   ASSERT_EQ(window_.Messages().size(), 1u);
-  const Text& message = window_.Messages().front();
+  const Text message = window_.Messages().front();
   EXPECT_NE(message.find("已存在"), Text::npos);
   EXPECT_NE(message.find("补充模板中缺少的 1 项"), Text::npos) << Utf8FromCp936(message);
   EXPECT_NE(message.find("保留原有的 3 项"), Text::npos) << Utf8FromCp936(message);
+  EXPECT_EQ(window_.ShownMessages().front().kind, MessageKind::Information);
   EXPECT_TRUE(window_.IsDestroyed());
 }
 
@@ -266,7 +267,7 @@ TEST_F(CreationRunTest, PartlyExtractedTemplateNamesTheFirstRefusedEntry) {
   const CreationOutcome outcome = Run();
   EXPECT_EQ(outcome.status, CreationStatus::TemplateFailed);
   ASSERT_EQ(window_.Messages().size(), 1u);
-  const Text& message = window_.Messages().front();
+  const Text message = window_.Messages().front();
   EXPECT_NE(message.find("2 项未解压"), Text::npos) << Utf8FromCp936(message);
   EXPECT_NE(message.find("“../外面.txt”"), Text::npos) << Utf8FromCp936(message);
   EXPECT_TRUE(fs::exists(testing::FsPath(FolderPath() + "\\好的.txt")));
@@ -461,9 +462,10 @@ TEST_P(UnsafeNameTest, RefusesBeforeAnythingIsWritten) {
   const CreationOutcome outcome = Run();
   EXPECT_EQ(outcome.status, CreationStatus::Refused);
   ASSERT_EQ(window_.Messages().size(), 1u);
-  const Text& message = window_.Messages().front();
+  const Text message = window_.Messages().front();
   EXPECT_NE(message.find(GetParam().field), Text::npos) << Utf8FromCp936(message);
   EXPECT_NE(message.find(GetParam().character), Text::npos) << message;
+  EXPECT_EQ(window_.ShownMessages().front().kind, MessageKind::Warning);
   EXPECT_EQ(TreeOf(work_.fsPath()), workBefore);
   EXPECT_TRUE(TreeOf(documents_.fsPath()).empty());
   EXPECT_TRUE(TreeOf(desktop_.fsPath()).empty());
@@ -559,7 +561,7 @@ TEST_F(CreationRunTest, MissingDocumentsAndDesktopWriteNothingElsewhere) {
   EXPECT_TRUE(outcome.settingsFailed);
   EXPECT_TRUE(fs::is_directory(testing::FsPath(FolderPath())));
   ASSERT_EQ(window_.Messages().size(), 1u);
-  const Text& message = window_.Messages().front();
+  const Text message = window_.Messages().front();
   EXPECT_NE(message.find("内置模板"), Text::npos) << message;
   EXPECT_NE(message.find("桌面"), Text::npos) << message;
   EXPECT_NE(message.find("设置未保存"), Text::npos) << message;
@@ -583,6 +585,7 @@ TEST_F(CreationRunTest, FailedShortcutAndFileManagerAreTold) {
   ASSERT_EQ(window_.Messages().size(), 1u);
   EXPECT_NE(window_.Messages().front().find("快捷方式"), Text::npos);
   EXPECT_NE(window_.Messages().front().find("文件管理器"), Text::npos);
+  EXPECT_EQ(window_.ShownMessages().front().kind, MessageKind::Error);
 }
 
 // The built-in archive is rewritten only when its bytes differ, and then
