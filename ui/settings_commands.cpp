@@ -10,7 +10,7 @@ namespace {
 // Returns only when the program could not restart; the window stays.
 void RestartOrSay(ControlModel& window, HostServices& host) {
   static_cast<void>(RestartProgram(host));
-  window.ShowMessage(kRestartFailedMessage);
+  window.ShowMessage(kRestartFailedMessage, MessageKind::Error);
 }
 
 }  // namespace
@@ -20,7 +20,7 @@ void ExportSettings(ControlModel& window, HostServices& host) {
   const Text folder = host.PickFolder(kExportFolderTitle);
   if (folder.empty()) return;
   if (!host.CopyFileTo(DocumentsSettingsPath(host), ExportTargetPathOf(folder))) {
-    window.ShowMessage(kExportFailedMessage);
+    window.ShowMessage(kExportFailedMessage, MessageKind::Error);
   }
 }
 
@@ -34,7 +34,7 @@ void ImportSettings(ControlModel& window, HostServices& host) {
   if (!chosen) return;
   window.SetDialogFileName(kImportDialog, *chosen);
   if (!host.CopyFileTo(*chosen, DocumentsSettingsPath(host))) {
-    window.ShowMessage(kImportFailedMessage);
+    window.ShowMessage(kImportFailedMessage, MessageKind::Error);
     return;
   }
   RestartOrSay(window, host);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 
+#include "host/http_url.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
@@ -157,6 +159,34 @@ TEST_F(HostServicesTest, HttpGetGivesUpOnAServerThatNeverAnswers) {
   EXPECT_EQ(host_->HttpGet(server.Url("/AD/QKVAPROMO.gif")), "");
   // Bounded: a fetch that hung would never get here.
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+}
+
+// A server that sends its response one byte every 100 ms, from the start
+// (the headers drip) or from the body on; either would take over a minute.
+TEST_F(HostServicesTest, HttpGetAbandonsADrippingServerAtItsDeadline) {
+  const std::string headers =
+      "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nX-Padding: " + std::string(700, 'p') +
+      "\r\nContent-Length: 700\r\n\r\n";
+  const std::string response = headers + std::string(700, 'b');
+  HttpTestServer dripHeaders(HttpTestServer::Mode::Drip, response, 10);
+  HttpTestServer dripBody(HttpTestServer::Mode::Drip, response, headers.size() + 10);
+  // Both at once: each fetch is bounded on its own.
+  const auto start = std::chrono::steady_clock::now();
+  auto headersFetch =
+      std::async(std::launch::async, [&] { return host_->HttpGet(dripHeaders.Url("/h")); });
+  auto bodyFetch =
+      std::async(std::launch::async, [&] { return host_->HttpGet(dripBody.Url("/b")); });
+  EXPECT_EQ(headersFetch.get(), "");
+  EXPECT_EQ(bodyFetch.get(), "");
+  // The deadline, with room for a slow machine; far below the drip's 70 s.
+  EXPECT_LT(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(kHttpDeadlineMs) + std::chrono::seconds(5));
+}
+
+TEST_F(HostServicesTest, HttpGetTakesASlowButTimelyServer) {
+  const Bytes body(20, 'x');
+  HttpTestServer server(HttpTestServer::Mode::Drip, HttpTestServer::Response(200, body), 40, 20);
+  EXPECT_EQ(host_->HttpGet(server.Url("/slow")), body);
 }
 
 TEST_F(HostServicesTest, HttpGetRefusesAnOversizedBody) {

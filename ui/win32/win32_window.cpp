@@ -62,6 +62,18 @@ HFONT MakeFont(int pixels, UINT dpi) {
   return CreateFontIndirectW(&font);
 }
 
+UINT MessageBoxIconOf(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Warning:
+      return MB_ICONWARNING;
+    case MessageKind::Error:
+      return MB_ICONERROR;
+    case MessageKind::Information:
+      break;
+  }
+  return MB_ICONINFORMATION;
+}
+
 }  // namespace
 
 Win32Window::Win32Window(const WindowDescription& description, Win32WindowOptions options)
@@ -618,9 +630,9 @@ void Win32Window::Destroy() {
 
 bool Win32Window::IsDestroyed() const { return destroyed_; }
 
-void Win32Window::ShowMessage(TextView text) {
+void Win32Window::ShowMessage(TextView text, MessageKind kind) {
   MessageBoxW(window_, WideFromCp936(text).c_str(), WideFromCp936(description_.title).c_str(),
-              MB_OK);
+              MB_OK | MessageBoxIconOf(kind));
 }
 
 Text Win32Window::Caption(TextView name) const {

@@ -64,7 +64,7 @@ class Win32Window final : public ControlModel {
   // on it raises no events.
   void Destroy() override;
   bool IsDestroyed() const override;
-  void ShowMessage(TextView text) override;
+  void ShowMessage(TextView text, MessageKind kind) override;
   Text Caption(TextView name) const override;
   void SetCaption(TextView name, TextView caption) override;
   CalendarDate Date(TextView name) const override;
