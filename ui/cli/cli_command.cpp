@@ -294,7 +294,7 @@ CliResult RunCliCommand(const CliOptions& options, HostServices& host, const Cal
     return result;
   }
   if (options.command == CliCommand::Version) {
-    result.out = Text("tarnwick ") + kCliVersion + "\n";
+    result.out = Text("tarnwick ") + TARNWICK_VERSION + "\n";
     return result;
   }
   const ProjectContext context{host, today, displayPath};

@@ -14,8 +14,6 @@ namespace tarnwick {
 
 enum class CliCommand { Preview, Create, Help, Version };
 
-inline constexpr char kCliVersion[] = "2.2.2";
-
 struct CliOptions {
   CliCommand command = CliCommand::Help;
   // Each option that is given overrides what the stored settings say.
