@@ -41,6 +41,9 @@ class PosixHost : public HostServices {
   HostText LastErrorMessage() override;
   [[noreturn]] void TerminateSelf() override;
   std::unique_ptr<WritableFile> CreateNewForWriting(const HostText& path) override;
+  FileKind KindOf(const HostText& path) override;
+  std::optional<std::uint64_t> FreeSpaceAt(const HostText& path) override;
+  bool NamesIgnoreCase(const HostText& path) override;
 
   // The Linux path (UTF-8, "/" separators) that a host path names.
   static std::string NativePathOf(const HostText& path);

@@ -38,6 +38,9 @@ class Win32Host : public HostServices {
   HostText LastErrorMessage() override;
   [[noreturn]] void TerminateSelf() override;
   std::unique_ptr<WritableFile> CreateNewForWriting(const HostText& path) override;
+  FileKind KindOf(const HostText& path) override;
+  std::optional<std::uint64_t> FreeSpaceAt(const HostText& path) override;
+  bool NamesIgnoreCase(const HostText& path) override;
 
   // The window that owns the dialogs (none: the dialogs have no owner).
   void SetDialogOwner(void* window) { owner_ = window; }

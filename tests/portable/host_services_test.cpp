@@ -211,5 +211,21 @@ TEST_F(HostServicesTest, CreateNewForWritingNeverReplaces) {
   EXPECT_EQ(host_->CreateNewForWriting(work_.Join("缺\\a.txt")), nullptr) << "makes no folders";
 }
 
+TEST_F(HostServicesTest, KindOfTellsFilesFoldersAndNothingApart) {
+  const HostText file = work_.Join("模板.zip");
+  WriteTestFile(file, "x");
+  EXPECT_EQ(host_->KindOf(file), FileKind::File);
+  EXPECT_EQ(host_->KindOf(work_.path()), FileKind::Directory);
+  EXPECT_EQ(host_->KindOf(work_.Join("缺.zip")), FileKind::Missing);
+  EXPECT_EQ(host_->KindOf(""), FileKind::Missing);
+}
+
+TEST_F(HostServicesTest, FreeSpaceOfAnExistingFolder) {
+  const std::optional<std::uint64_t> free = host_->FreeSpaceAt(work_.path());
+  ASSERT_TRUE(free);
+  EXPECT_GT(*free, 0u);
+  EXPECT_EQ(host_->FreeSpaceAt(work_.Join("缺\\更缺")), std::nullopt);
+}
+
 }  // namespace
 }  // namespace tarnwick

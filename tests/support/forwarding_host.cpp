@@ -65,6 +65,14 @@ std::unique_ptr<WritableFile> ForwardingHost::CreateNewForWriting(const HostText
   return inner_.CreateNewForWriting(path);
 }
 
+FileKind ForwardingHost::KindOf(const HostText& path) { return inner_.KindOf(path); }
+
+std::optional<std::uint64_t> ForwardingHost::FreeSpaceAt(const HostText& path) {
+  return inner_.FreeSpaceAt(path);
+}
+
+bool ForwardingHost::NamesIgnoreCase(const HostText& path) { return inner_.NamesIgnoreCase(path); }
+
 HostText UserStandInHost::PickFolder(const HostText& title) {
   folderTitles.push_back(title);
   return folderAnswer;

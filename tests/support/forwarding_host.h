@@ -43,6 +43,9 @@ class ForwardingHost : public HostServices {
   HostText LastErrorMessage() override;
   [[noreturn]] void TerminateSelf() override;
   std::unique_ptr<WritableFile> CreateNewForWriting(const HostText& path) override;
+  FileKind KindOf(const HostText& path) override;
+  std::optional<std::uint64_t> FreeSpaceAt(const HostText& path) override;
+  bool NamesIgnoreCase(const HostText& path) override;
 
  protected:
   HostServices& inner_;

@@ -164,4 +164,19 @@ std::unique_ptr<WritableFile> RecordingHost::CreateNewForWriting(const HostText&
   return real_.CreateNewForWriting(path);
 }
 
+FileKind RecordingHost::KindOf(const HostText& path) {
+  Record("KindOf", path);
+  return real_.KindOf(path);
+}
+
+std::optional<std::uint64_t> RecordingHost::FreeSpaceAt(const HostText& path) {
+  Record("FreeSpaceAt", path);
+  return real_.FreeSpaceAt(path);
+}
+
+bool RecordingHost::NamesIgnoreCase(const HostText& path) {
+  Record("NamesIgnoreCase", path);
+  return real_.NamesIgnoreCase(path);
+}
+
 }  // namespace tarnwick::testing

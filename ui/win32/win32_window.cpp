@@ -20,6 +20,7 @@ constexpr DWORD kWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
 constexpr UINT kDestroyMessage = WM_APP + 1;
+constexpr UINT kWorkFinishedMessage = WM_APP + 2;
 constexpr int kFirstControlId = 100;
 constexpr UINT kDesignDpi = 96;
 // Every control's text is in this font unless its description asks for another.
@@ -343,6 +344,12 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kDestroyMessage:
       DestroyWindow(window_);
       return 0;
+    case kWorkFinishedMessage:
+      if (!destroyed_ && workFinishedHandler_) {
+        const std::function<void()> handler = workFinishedHandler_;
+        handler();
+      }
+      return 0;
     case WM_DESTROY:
       destroyed_ = true;
       if (options_.quitWhenDestroyed) PostQuitMessage(0);
@@ -426,6 +433,15 @@ void Win32Window::Raise(TextView name, ControlEvent event) {
   // The listener may replace itself; the call runs on a copy.
   const ControlEventListener listener = listener_;
   listener(name, event);
+}
+
+std::function<void()> Win32Window::WorkFinishedNotifier() const {
+  HWND window = window_;
+  return [window] { PostMessageW(window, kWorkFinishedMessage, 0, 0); };
+}
+
+void Win32Window::SetWorkFinishedHandler(std::function<void()> handler) {
+  workFinishedHandler_ = std::move(handler);
 }
 
 void Win32Window::RaiseCreated() { Raise({}, ControlEvent::WindowCreated); }

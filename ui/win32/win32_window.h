@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -78,6 +79,12 @@ class Win32Window final : public ControlModel {
   // Shows the window and puts the keyboard focus on the first tab stop.
   void Show(int showCommand);
 
+  // Hand-off from worker threads: the function returned posts the window a
+  // message (callable from any thread, harmless once the window is gone);
+  // on the window's thread that message runs the handler.
+  std::function<void()> WorkFinishedNotifier() const;
+  void SetWorkFinishedHandler(std::function<void()> handler);
+
   HWND Handle() const { return window_; }
   // The child window of a control; none for the non-visual components.
   HWND ControlHandle(TextView name) const;
@@ -128,6 +135,7 @@ class Win32Window final : public ControlModel {
   std::vector<Control> controls_;  // declaration order
   std::map<Text, std::size_t, std::less<>> indexByName_;
   ControlEventListener listener_;
+  std::function<void()> workFinishedHandler_;
   HWND focusBeforeDeactivation_ = nullptr;
   bool destroyed_ = false;
 };
