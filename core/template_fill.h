@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
+#include "core/template_fields.h"
 #include "core/text.h"
 #include "host/host_services.h"
 
@@ -17,6 +20,13 @@ struct TemplateFillOptions {
   // replaced, renamed or deleted there, not even when the fill stops
   // halfway. Off: a file of the template replaces one of the same name.
   bool addOnly = false;
+  // The values that fields in entry names stand for ("{项目名称}" and the
+  // like, see template_fields.h); none: names stay as the template has them.
+  std::optional<TemplateFieldValues> fields;
+  // A check every component of every entry's path must pass besides the
+  // template's own rules (NameComponentProblem); none: only those rules.
+  // An entry that fails is refused.
+  NameProblemCheck nameProblem = nullptr;
 };
 
 enum class TemplateFillStatus {
@@ -86,5 +96,33 @@ struct TemplateFillResult {
 // always one the fill itself created).
 TemplateFillResult FillFromTemplate(HostServices& host, const Text& templatePath,
                                     const Text& target, const TemplateFillOptions& options);
+
+// One entry a template would create.
+struct TemplateListEntry {
+  Text path;  // relative to the target, after fields; "\" between components
+  bool isFolder = false;
+  // Why the entry would be refused; empty when it would be created.
+  Text problem;
+  // The problem comes from a field's value (the entry is fine without it):
+  // a run should be refused before anything is written.
+  bool causedByField = false;
+};
+
+struct TemplateListing {
+  // Complete when the template could be read; else TemplateMissing,
+  // TemplateNotAFile or NotAnArchive, and no entries.
+  TemplateFillStatus status = TemplateFillStatus::TemplateMissing;
+  // In the template's order, names as the fill would create them.
+  std::vector<TemplateListEntry> entries;
+  // The longest `path` of an entry without a problem, in UTF-16 units:
+  // the project folder's path, one backslash and this many units is the
+  // longest path the fill makes.
+  std::size_t longestPathUnits = 0;
+};
+
+// The entries `templatePath` would create with these options, read without
+// writing anything.
+TemplateListing ListTemplate(HostServices& host, const Text& templatePath,
+                             const TemplateFillOptions& options);
 
 }  // namespace tarnwick

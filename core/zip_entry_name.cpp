@@ -122,6 +122,10 @@ std::optional<std::string_view> UnicodePathOf(std::string_view extra, std::strin
 
 }  // namespace
 
+bool IsAcceptableEntryComponent(TextView component) {
+  return IsWellFormedCp936(component) && IsAcceptableComponent(component);
+}
+
 bool IsValidUtf8(std::string_view bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
     const unsigned lead = ByteAt(bytes, i);

@@ -31,6 +31,10 @@ struct EntryPath {
 // a device name such as CON, NUL, COM1 or LPT1 with or without extension.
 std::optional<EntryPath> EntryPathOf(std::string_view storedName, bool utf8);
 
+// True when a code page 936 text can be one component of an entry's path
+// by the rules of EntryPathOf.
+bool IsAcceptableEntryComponent(TextView component);
+
 // An entry's name and how its bytes are to be read.
 struct EntryName {
   std::string bytes;

@@ -14,6 +14,7 @@
 #include "core/zip_entry_name.h"
 #include "core/zip_entry_times.h"
 #include "core/zip_host_io.h"
+#include "host/code_page.h"
 
 namespace tarnwick {
 namespace {
@@ -52,6 +53,12 @@ Text PrefixOf(const Text& target) {
   ForEachCharacter(target, [&](std::size_t, std::size_t length) { lastLength = length; });
   const bool endsWithSeparator = lastLength == 1 && (target.back() == '\\' || target.back() == '/');
   return endsWithSeparator ? target : target + '\\';
+}
+
+// The fields and the name check of the options applied to a path.
+FieldedPath ApplyOptions(const TemplateFillOptions& options, const Text& relative) {
+  if (!options.fields && !options.nameProblem) return FieldedPath{relative, {}, false};
+  return ApplyFields(relative, options.fields ? &*options.fields : nullptr, options.nameProblem);
 }
 
 // Closes the archive's current entry when it goes out of scope.
@@ -115,11 +122,14 @@ class Extraction {
     }
     const std::optional<EntryPath> path = EntryPathOf(name.bytes, name.utf8);
     if (!path) return Outcome::Refused;
+    const FieldedPath fielded = ApplyOptions(options_, path->relative);
+    if (!fielded.problem.empty()) return Outcome::Refused;
+    const Text& relative = fielded.relative;
 
-    const Text destination = prefix_ + path->relative;
+    const Text destination = prefix_ + relative;
     const bool isDirectory =
         (info.external_fa & (kMsDosDirectory | kUnixDirectory)) != 0 || path->endsWithSeparator;
-    if (ignoreCase_ && !ClaimName(path->relative, isDirectory)) return Outcome::Refused;
+    if (ignoreCase_ && !ClaimName(relative, isDirectory)) return Outcome::Refused;
     if (isDirectory) {
       // Directories get the current time; stored times are not applied.
       const int before = directories_.created();
@@ -133,9 +143,9 @@ class Extraction {
         (info.compression_method != kMethodStored && info.compression_method != kMethodDeflated)) {
       return Outcome::Refused;
     }
-    const std::size_t lastSeparator = LastSeparatorOf(path->relative);
+    const std::size_t lastSeparator = LastSeparatorOf(relative);
     const Text parent =
-        lastSeparator == Text::npos ? target_ : prefix_ + path->relative.substr(0, lastSeparator);
+        lastSeparator == Text::npos ? target_ : prefix_ + relative.substr(0, lastSeparator);
     const int before = directories_.created();
     const bool parentReady = directories_.MakeAll(parent);
     result_.added += directories_.created() - before;
@@ -472,7 +482,9 @@ bool Fits(HostServices& host, unzFile zip, const Text& target, const TemplateFil
     const Text prefix = PrefixOf(target);
     const auto present = [&](const EntryName& entryName) {
       const std::optional<EntryPath> path = EntryPathOf(entryName.bytes, entryName.utf8);
-      return !path || host.FileExists(prefix + path->relative);
+      if (!path) return true;
+      const FieldedPath fielded = ApplyOptions(options, path->relative);
+      return !fielded.problem.empty() || host.FileExists(prefix + fielded.relative);
     };
     if (!DeclaredSizeOf(zip, name, extra, present, needed)) {
       result.status = TemplateFillStatus::NotAnArchive;
@@ -545,6 +557,86 @@ TemplateFillResult ExtractZipTemplate(HostServices& host, const Text& archivePat
   result.status =
       result.refused == 0 ? TemplateFillStatus::Complete : TemplateFillStatus::PartlyFilled;
   return result;
+}
+
+namespace {
+
+// The length of a code page 936 text in UTF-16 units.
+std::size_t Utf16UnitsOf(TextView text) {
+  std::size_t units = 0;
+  for (const char c : Utf8FromCp936(text)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+  }
+  return units;
+}
+
+}  // namespace
+
+TemplateListing ListZipTemplate(HostServices& host, const Text& archivePath,
+                                const TemplateFillOptions& options) {
+  TemplateListing listing;
+  if (host.KindOf(archivePath) != FileKind::File) {
+    listing.status = host.IsDirectory(archivePath) ? TemplateFillStatus::NotAnArchive
+                                                   : TemplateFillStatus::TemplateNotAFile;
+    return listing;
+  }
+  listing.status = TemplateFillStatus::NotAnArchive;
+  const std::unique_ptr<ReadableFile> file = host.OpenForReading(archivePath);
+  if (!file || !StartsWithLocalHeader(*file) || !file->Seek(0, ReadableFile::Origin::Begin)) {
+    return listing;
+  }
+  ZipHostStream stream(*file);
+  const std::unique_ptr<void, ArchiveCloser> zip(
+      unzOpen2_64(archivePath.c_str(), stream.FileFunctions()));
+  if (!zip) return listing;
+
+  std::vector<char> name(kMaxFieldSize + 1);
+  std::vector<char> extra(kMaxFieldSize + 1);
+  int rc = unzGoToFirstFile(zip.get());
+  while (rc == UNZ_OK) {
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(zip.get(), &info, name.data(), static_cast<uLong>(name.size()),
+                                extra.data(), static_cast<uLong>(extra.size()), nullptr,
+                                0) != UNZ_OK) {
+      break;
+    }
+    const EntryName entryName =
+        EntryNameOf(std::string_view(name.data(), info.size_filename),
+                    std::string_view(extra.data(), info.size_file_extra), info.flag, info.version);
+    TemplateListEntry entry;
+    entry.path = ReplaceAll(ShownEntryName(entryName.bytes, entryName.utf8), "/", "\\");
+    const std::optional<EntryPath> path = EntryPathOf(entryName.bytes, entryName.utf8);
+    entry.isFolder = (info.external_fa & (kMsDosDirectory | kUnixDirectory)) != 0 ||
+                     (path && path->endsWithSeparator);
+    const uLong unixType = (info.external_fa >> 16) & kUnixTypeMask;
+    if (unixType != 0 && unixType != kUnixRegular && unixType != kUnixDirectoryType) {
+      entry.problem = "链接或特殊文件，不会创建";
+    } else if (!path) {
+      entry.problem = "名称不安全或无法识别，不会创建";
+    } else if (!entry.isFolder && ((info.flag & kFlagEncrypted) != 0 ||
+                                   (info.compression_method != kMethodStored &&
+                                    info.compression_method != kMethodDeflated))) {
+      entry.problem = "已加密或压缩方式不受支持，不会创建";
+    } else {
+      FieldedPath fielded = ApplyOptions(options, path->relative);
+      entry.path = std::move(fielded.relative);
+      entry.problem = std::move(fielded.problem);
+      entry.causedByField = fielded.causedByField;
+      if (entry.problem.empty()) {
+        listing.longestPathUnits = std::max(listing.longestPathUnits, Utf16UnitsOf(entry.path));
+      }
+    }
+    listing.entries.push_back(std::move(entry));
+    rc = unzGoToNextFile(zip.get());
+  }
+  if (rc != UNZ_END_OF_LIST_OF_FILE) {
+    listing.entries.clear();
+    listing.longestPathUnits = 0;
+    return listing;
+  }
+  listing.status = TemplateFillStatus::Complete;
+  return listing;
 }
 
 }  // namespace tarnwick
