@@ -3,6 +3,7 @@
 // and what it prints goes back out as Unicode (UTF-8 on Linux; the
 // console's own characters on Windows, UTF-8 when redirected).
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -63,8 +64,17 @@ int Run(int argc, wchar_t** argv) {
   }
   Win32Host host(Win32HostFolders{FolderFromEnvironment(L"TARNWICK_DOCUMENTS"),
                                   FolderFromEnvironment(L"TARNWICK_DESKTOP")});
-  const CliResult result =
-      RunCli(arguments, host, TodayLocal(), [](const Text& path) { return path; });
+  // A relative --out is taken from the current directory, as command-line
+  // users expect.
+  std::wstring current(MAX_PATH, L'\0');
+  DWORD length = GetCurrentDirectoryW(static_cast<DWORD>(current.size()), current.data());
+  if (length > current.size()) {
+    current.resize(length);
+    length = GetCurrentDirectoryW(static_cast<DWORD>(current.size()), current.data());
+  }
+  current.resize(length);
+  const CliResult result = RunCli(
+      arguments, host, TodayLocal(), [](const Text& path) { return path; }, Cp936FromWide(current));
   Print(STD_OUTPUT_HANDLE, result.out);
   Print(STD_ERROR_HANDLE, result.err);
   return result.status;
@@ -95,9 +105,14 @@ int Run(int argc, char** argv) {
   }
   PosixHost host(PosixHostFolders{FolderFromEnvironment("TARNWICK_DOCUMENTS"),
                                   FolderFromEnvironment("TARNWICK_DESKTOP")});
-  const CliResult result = RunCli(arguments, host, TodayLocal(), [](const Text& path) {
-    return Cp936FromUtf8(PosixHost::NativePathOf(path));
-  });
+  // A relative --out is taken from the current directory, as command-line
+  // users expect.
+  std::error_code error;
+  const std::string current = std::filesystem::current_path(error).string();
+  const CliResult result = RunCli(
+      arguments, host, TodayLocal(),
+      [](const Text& path) { return Cp936FromUtf8(PosixHost::NativePathOf(path)); },
+      Cp936FromUtf8(current));
   Print(stdout, result.out);
   Print(stderr, result.err);
   return result.status;

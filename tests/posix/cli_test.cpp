@@ -283,6 +283,26 @@ INSTANTIATE_TEST_SUITE_P(
                     kEmptyFolderNameMessage,
                     false},
         FailureCase{"NoOutputDirectory", {"create"}, 1, kMissingOutputDirectoryMessage, false},
+        FailureCase{"SlashInProject",
+                    {"create", "--out", "@out", "--project", "住宅/办公"},
+                    1,
+                    "项目名称含有不能用于名称的字符“/”",
+                    false},
+        FailureCase{"SeparatorClimbsOut",
+                    {"create", "--out", "@out", "--separator", "\\..\\..\\"},
+                    1,
+                    "分隔符号含有不能用于名称的字符“\\”",
+                    false},
+        FailureCase{"TrailingDot",
+                    {"preview", "--out", "@out", "--custom", "v2.", "--slots", "0,2,1,5,6,8"},
+                    1,
+                    "自定字符末尾有句点",
+                    false},
+        FailureCase{"DeviceName",
+                    {"create", "--out", "@out", "--project", "con", "--slots", "5,8,8,8,8,8"},
+                    1,
+                    "设备名",
+                    false},
         FailureCase{
             "OutputUnderAFile", {"create", "--out", "@文件\\out"}, 3, "无法创建项目文件夹", false},
         FailureCase{"ReadOnlyOutput", {"create", "--out", "@只读"}, 3, "无法创建项目文件夹", true},
@@ -324,10 +344,12 @@ TEST_F(CliBatchTest, EveryRowCreatedAndReportedAsJson) {
                          "\",\"exit\":0,\"messages\":[],\"rows\":["
                          "{\"row\":2,\"name\":\"" +
                          first + "\",\"path\":\"" + Out() + "/" + first +
-                         "\",\"status\":\"created\",\"exit\":0,\"messages\":[]},"
+                         "\",\"status\":\"created\",\"exit\":0,\"messages\":[],"
+                         "\"existed\":false,\"added\":18,\"kept\":0},"
                          "{\"row\":3,\"name\":\"" +
                          second + "\",\"path\":\"" + Out() + "/" + second +
-                         "\",\"status\":\"created\",\"exit\":0,\"messages\":[]}]}\n");
+                         "\",\"status\":\"created\",\"exit\":0,\"messages\":[],"
+                         "\"existed\":false,\"added\":18,\"kept\":0}]}\n");
   EXPECT_EQ(TreeOf(work_.fsPath() / "out"), [&] {
     std::set<std::string> both = TemplateTreeUnder(first);
     both.merge(TemplateTreeUnder(second));
@@ -431,6 +453,65 @@ TEST_F(CliTest, PreviewTreeListsWhatTheTemplateWouldCreate) {
       << run.out;
   EXPECT_NE(run.out.find(Utf8FromCp936("  10-后期修改\\\n")), std::string::npos) << run.out;
   EXPECT_EQ(Everything(), created);
+}
+
+// The folder is made, but a step after it fails: the message is on
+// standard error and the status tells which.
+TEST_F(CliTest, TemplateAndShortcutFailuresHaveTheirOwnStatus) {
+  const std::vector<Text> base = {"create", "--city", "北京",      "--project",
+                                  "某项目", "--date", "2023-04-01"};
+  std::vector<Text> missing = base;
+  missing.insert(missing.end(), {"--out", work_.Join("a"), "--template", work_.Join("无.zip")});
+  const ToolRun noTemplate = Run(missing);
+  EXPECT_EQ(noTemplate.status, 4);
+  EXPECT_NE(noTemplate.err.find(Utf8FromCp936("找不到模板文件")), std::string::npos)
+      << noTemplate.err;
+
+  WriteTestFile(work_.Join("坏.zip"), "不是压缩包");
+  std::vector<Text> damaged = base;
+  damaged.insert(damaged.end(), {"--out", work_.Join("b"), "--template", work_.Join("坏.zip")});
+  const ToolRun notZip = Run(damaged);
+  EXPECT_EQ(notZip.status, 4);
+  EXPECT_NE(notZip.err.find(Utf8FromCp936("不是 ZIP 压缩包或已损坏")), std::string::npos)
+      << notZip.err;
+
+  // A desktop that is not there: the shortcut asked for cannot be made.
+  fs::remove_all(desktop_.fsPath());
+  std::vector<Text> shortcut = base;
+  shortcut.insert(shortcut.end(), {"--out", work_.Join("c"), "--shortcut"});
+  const ToolRun noShortcut = Run(shortcut);
+  fs::create_directory(desktop_.fsPath());
+  EXPECT_EQ(noShortcut.status, 5);
+  EXPECT_NE(noShortcut.err.find(Utf8FromCp936("快捷方式")), std::string::npos) << noShortcut.err;
+  EXPECT_TRUE(fs::is_directory(work_.fsPath() / "c" / Utf8FromCp936("2304BJ北京某项目")));
+}
+
+// A relative --out is taken from the current directory.
+TEST_F(CliTest, RelativeOutputFolderIsTakenFromTheCurrentDirectory) {
+  const fs::path previous = fs::current_path();
+  fs::current_path(work_.fsPath());
+  const ToolRun run = Run({"create", "--city", "北京", "--project", "某项目", "--date",
+                           "2023-04-01", "--out", ".\\甲\\..\\项目"});
+  fs::current_path(previous);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string folder = Utf8FromCp936("2304BJ北京某项目");
+  EXPECT_TRUE(fs::is_directory(work_.fsPath() / Utf8FromCp936("项目") / folder));
+  EXPECT_FALSE(fs::exists(work_.fsPath() / Utf8FromCp936("甲")));
+}
+
+// After create, JSON also tells whether the folder was there and what the
+// template added and kept.
+TEST_F(CliTest, JsonCountsWhatTheTemplateAddedAndKept) {
+  const std::vector<Text> create = {"create", "--json", "--city",     "北京",  "--project",
+                                    "某项目", "--date", "2023-04-01", "--out", work_.Join("out")};
+  const ToolRun first = Run(create);
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_NE(first.out.find("\"existed\":false,\"added\":18,\"kept\":0"), std::string::npos)
+      << first.out;
+  const ToolRun again = Run(create);
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(again.out.find("\"existed\":true,\"added\":0,\"kept\":18"), std::string::npos)
+      << again.out;
 }
 
 }  // namespace

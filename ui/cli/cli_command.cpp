@@ -88,6 +88,8 @@ struct ProjectReport {
   Text path;  // as shown to the user
   bool hasFolder = false;
   std::vector<Text> messages;
+  // After create: the folder was there before, and what its template added and kept.
+  std::optional<CreationOutcome> outcome;
   std::vector<TemplateListEntry> tree;  // preview --tree
 };
 
@@ -95,12 +97,20 @@ struct ProjectContext {
   HostServices& host;
   const CalendarDate& today;
   const PathDisplay& displayPath;
+  const Text& currentDirectory;
 };
 
 // The window as the stored settings and then the options leave it.
 void Prepare(CliWindow& cli, const CliOptions& options, const ProjectContext& context) {
   RestoreSettingsFrom(context.host, cli.window(), options.settingsPath);
-  cli.Apply(options);
+  if (options.outputDirectory) {
+    CliOptions resolved = options;
+    resolved.outputDirectory =
+        ResolvedOutputDirectory(*options.outputDirectory, context.currentDirectory);
+    cli.Apply(resolved);
+  } else {
+    cli.Apply(options);
+  }
 }
 
 ProjectReport Refused(Text message) {
@@ -154,10 +164,12 @@ ProjectReport CreateProject(const CliOptions& options, const ProjectContext& con
   report.name = outcome.folderName;
   report.path = context.displayPath(outcome.folderPath);
   report.messages = cli.window().Messages();
+  report.outcome = outcome;
   switch (outcome.status) {
     case CreationStatus::Created:
       report.status = "created";
       report.hasFolder = true;
+      if (outcome.shortcutFailed || outcome.settingsFailed) report.exitStatus = kCliStepFailed;
       break;
     case CreationStatus::TemplateFailed:
       report.status = "template_failed";
@@ -189,11 +201,19 @@ Text JsonTreeOf(const ProjectReport& report) {
   return json + "]";
 }
 
+Text JsonCountsOf(const ProjectReport& report) {
+  if (!report.outcome || !report.hasFolder) return {};
+  return Text(",\"existed\":") + (report.outcome->folderExisted ? "true" : "false") +
+         ",\"added\":" + std::to_string(report.outcome->entriesAdded) +
+         ",\"kept\":" + std::to_string(report.outcome->entriesKept);
+}
+
 Text JsonFieldsOf(const ProjectReport& report) {
   return "\"name\":" + JsonString(report.name) + ",\"path\":" + JsonString(report.path) +
          ",\"status\":" + JsonString(report.status) +
          ",\"exit\":" + std::to_string(report.exitStatus) +
-         ",\"messages\":" + JsonStringArray(report.messages) + JsonTreeOf(report);
+         ",\"messages\":" + JsonStringArray(report.messages) + JsonTreeOf(report) +
+         JsonCountsOf(report);
 }
 
 const char* CommandName(const CliOptions& options) {
@@ -324,8 +344,38 @@ CliResult RunBatch(const CliOptions& options, const ProjectContext& context) {
 
 }  // namespace
 
+Text ResolvedOutputDirectory(const Text& outputDirectory, const Text& currentDirectory) {
+  if (outputDirectory.empty() || currentDirectory.empty()) return outputDirectory;
+  const bool rooted = outputDirectory.starts_with('\\') || outputDirectory.starts_with('/');
+  if (rooted || FindFrom(outputDirectory, ":") != 0) return outputDirectory;
+  // Steps of the relative path, "." and ".." taken off the current directory.
+  Text joined = currentDirectory;
+  while (joined.size() > 1 && (joined.ends_with('\\') || joined.ends_with('/'))) joined.pop_back();
+  std::size_t start = 0;
+  while (start <= outputDirectory.size()) {
+    std::size_t end = FindFrom(outputDirectory, "\\", start + 1);
+    end = end == 0 ? outputDirectory.size() : end - 1;
+    const Text step = outputDirectory.substr(start, end - start);
+    if (step == "..") {
+      // Never above the root: "C:\\.." is "C:\\". The last separator is
+      // looked for character by character: a second byte may be 0x5C.
+      std::size_t cut = Text::npos;
+      ForEachCharacter(joined, [&](std::size_t index, std::size_t length) {
+        if (length == 1 && (joined[index] == '\\' || joined[index] == '/')) cut = index;
+      });
+      if (cut != Text::npos) joined.resize(cut);
+    } else if (!step.empty() && step != ".") {
+      joined += "\\" + step;
+    }
+    start = end + 1;
+  }
+  // A bare drive ("C:") or the POSIX root needs its backslash back.
+  if (joined.empty() || joined.ends_with(':')) joined += '\\';
+  return joined;
+}
+
 CliResult RunCliCommand(const CliOptions& options, HostServices& host, const CalendarDate& today,
-                        const PathDisplay& displayPath) {
+                        const PathDisplay& displayPath, const Text& currentDirectory) {
   CliResult result;
   if (options.command == CliCommand::Help) {
     result.out = CliUsage();
@@ -335,7 +385,7 @@ CliResult RunCliCommand(const CliOptions& options, HostServices& host, const Cal
     result.out = Text("tarnwick ") + TARNWICK_VERSION + "\n";
     return result;
   }
-  const ProjectContext context{host, today, displayPath};
+  const ProjectContext context{host, today, displayPath, currentDirectory};
   if (!options.batchFile.empty()) return RunBatch(options, context);
   const ProjectReport report = options.command == CliCommand::Preview
                                    ? PreviewProject(options, context)
@@ -344,7 +394,7 @@ CliResult RunCliCommand(const CliOptions& options, HostServices& host, const Cal
 }
 
 CliResult RunCli(const std::vector<Text>& arguments, HostServices& host, const CalendarDate& today,
-                 const PathDisplay& displayPath) {
+                 const PathDisplay& displayPath, const Text& currentDirectory) {
   const CliParseResult parsed = ParseCliArguments(arguments);
   if (!parsed.options) {
     CliResult result;
@@ -352,7 +402,7 @@ CliResult RunCli(const std::vector<Text>& arguments, HostServices& host, const C
     result.err = ErrorLine(parsed.error + " (see tarnwick --help)");
     return result;
   }
-  return RunCliCommand(*parsed.options, host, today, displayPath);
+  return RunCliCommand(*parsed.options, host, today, displayPath, currentDirectory);
 }
 
 }  // namespace tarnwick

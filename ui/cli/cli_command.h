@@ -22,6 +22,7 @@ inline constexpr int kCliRefused = 1;  // refused before anything was written
 inline constexpr int kCliUsageError = 2;
 inline constexpr int kCliFolderNotCreated = 3;
 inline constexpr int kCliTemplateFailed = 4;  // the folder exists, its template is incomplete
+inline constexpr int kCliStepFailed = 5;  // filled, but the shortcut or the store asked for failed
 
 // Everything the tool prints, as code page 936 texts; lines end with "\n".
 struct CliResult {
@@ -33,11 +34,19 @@ struct CliResult {
 // How a host path is shown to the user (the platform's native form).
 using PathDisplay = std::function<Text(const Text& hostPath)>;
 
+// `currentDirectory` (a host path) is what a relative --out, or out cell,
+// is taken from; empty: relative output directories are refused.
 CliResult RunCliCommand(const CliOptions& options, HostServices& host, const CalendarDate& today,
-                        const PathDisplay& displayPath);
+                        const PathDisplay& displayPath, const Text& currentDirectory = {});
 
 // Parses the arguments (code page 936) and runs the command.
 CliResult RunCli(const std::vector<Text>& arguments, HostServices& host, const CalendarDate& today,
-                 const PathDisplay& displayPath);
+                 const PathDisplay& displayPath, const Text& currentDirectory = {});
+
+// The output directory as given, or joined to `currentDirectory` when it is
+// relative ("Projects", ".\\Projects", "..\\Projects"); "." and ".." steps
+// are resolved. Absolute paths, drive-relative ones ("D:x", "\\x") and an
+// empty text stay as they are, for the name check to judge.
+Text ResolvedOutputDirectory(const Text& outputDirectory, const Text& currentDirectory);
 
 }  // namespace tarnwick
