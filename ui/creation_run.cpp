@@ -76,6 +76,18 @@ class RunMessages {
   MessageKind kind_ = MessageKind::Information;
 };
 
+// Explorer and many programs cannot open a path of more than 259
+// characters: the user hears of it, the run goes on.
+void WarnOfLongPaths(RunMessages& messages, const Text& folderPath,
+                     const TemplateListing& listing) {
+  const std::size_t longest = Utf16LengthOf(folderPath) + 1 + listing.longestPathUnits;
+  if (listing.longestPathUnits == 0 || longest <= kMaxUsualPathUnits) return;
+  messages.Note("注意：项目文件夹中最长的路径有 " +
+                NumberToText(static_cast<std::int64_t>(longest)) +
+                " 个字符，超过 259 个字符的路径在资源管理器和许多程序中无法打开。"
+                "可以选择更短的生成路径或名称。");
+}
+
 // Writes the built-in archive to the Documents folder unless the same bytes
 // are there already; a reader (another instance) never sees a partial file.
 bool PrepareBuiltInArchive(HostServices& host, const Text& path) {
@@ -104,13 +116,32 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
         MessageKind::Warning);
     return outcome;
   }
+  // Fields in the template's entry names take this run's values; a value
+  // that makes an entry's name unusable refuses the run before anything is
+  // written, as a bad folder name does.
+  TemplateFillOptions fillOptions;
+  fillOptions.fields = TemplateFieldValuesOf(plan.values, plan.folderName);
+  fillOptions.nameProblem = &NameComponentProblem;
+  const Text& ownArchive = plan.request.templateArchivePath;
+  TemplateListing ownListing;
+  if (!ownArchive.empty()) {
+    ownListing = ListTemplate(host, ownArchive, fillOptions);
+    for (const TemplateListEntry& entry : ownListing.entries) {
+      if (entry.causedByField) {
+        window.ShowMessage("模板中的“" + ShortenedPath(entry.path) +
+                               "”填入项目信息后不能用作名称：" + entry.problem +
+                               "。请修改项目信息或模板。",
+                           MessageKind::Warning);
+        return outcome;
+      }
+    }
+  }
   trackedCity = plan.halfWidthCity;
   RunMessages messages(outcome);
 
   // The built-in archive is kept in Documents; without a Documents folder
   // it is not written anywhere (least of all the current directory).
   const Text documents = host.SpecialFolderPath(SpecialFolder::Documents);
-  const Text& ownArchive = plan.request.templateArchivePath;
   Text defaultArchivePath;
   bool builtInReady = false;
   if (!documents.empty()) {
@@ -135,7 +166,9 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
     messages.Add("无法写入内置模板：" + ShortenedPath(defaultArchivePath) + "（" +
                  host.LastErrorMessage() + "）");
   } else {
-    TemplateFillOptions fillOptions;
+    WarnOfLongPaths(
+        messages, plan.folderPath,
+        ownArchive.empty() ? ListTemplate(host, defaultArchivePath, fillOptions) : ownListing);
     fillOptions.addOnly = outcome.folderExisted;
     const TemplateFillResult fill =
         FillFromTemplate(host, outcome.archivePath, plan.folderPath, fillOptions);

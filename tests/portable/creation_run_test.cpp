@@ -274,6 +274,50 @@ TEST_F(CreationRunTest, PartlyExtractedTemplateNamesTheFirstRefusedEntry) {
   EXPECT_FALSE(fs::exists(testing::FsPath(OutputDirectory() + "\\外面.txt")));
 }
 
+// Fields in a template's names take the run's values.
+TEST_F(CreationRunTest, FieldsInEntryNamesTakeTheRunsValues) {
+  const HostText own = work_.Join("模板.zip");
+  WriteTestFile(own, ZipBuilder()
+                         .Directory("{项目城市}资料/")
+                         .File("{项目城市}资料/{项目名称}-进度表.xlsx", "表")
+                         .File("{文件夹名称}.txt", "名")
+                         .File("{未知}.txt", "留")
+                         .Build());
+  window_.SetEditText(kTemplateArchiveBox, own);
+  EXPECT_EQ(Run().status, CreationStatus::Created);
+  EXPECT_EQ(TreeOf(testing::FsPath(FolderPath())),
+            (std::set<Text>{"北京资料/", "北京资料/某项目-进度表.xlsx", Text(kExampleName) + ".txt",
+                            "{未知}.txt"}));
+}
+
+// A value that would make an entry's name unusable refuses the run before
+// anything is written, and says which entry.
+TEST_F(CreationRunTest, FieldThatMakesABadNameRefusesTheRun) {
+  const HostText own = work_.Join("模板.zip");
+  WriteTestFile(own, ZipBuilder().File("{自定字符}-说明.txt", "x").Build());
+  window_.SetEditText(kTemplateArchiveBox, own);
+  window_.SetEditText(kCustomCharactersBox, "a/b");
+  const std::set<Text> before = TreeOf(work_.fsPath());
+
+  EXPECT_EQ(Run().status, CreationStatus::Refused);
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  EXPECT_NE(window_.Messages().front().find("模板中的"), Text::npos)
+      << Utf8FromCp936(window_.Messages().front());
+  EXPECT_EQ(TreeOf(work_.fsPath()), before);
+  EXPECT_TRUE(TreeOf(documents_.fsPath()).empty());
+  EXPECT_FALSE(window_.IsDestroyed());
+}
+
+// Paths past 259 characters are made, and the user is warned of them.
+TEST_F(CreationRunTest, LongPathsAreWarnedOf) {
+  trackedProjectName_ = Text(230, 'x');
+  const CreationOutcome outcome = Run();
+  EXPECT_EQ(outcome.status, CreationStatus::Created);
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  EXPECT_NE(window_.Messages().front().find("259"), Text::npos);
+  EXPECT_TRUE(fs::is_directory(testing::FsPath(outcome.folderPath + "\\01-甲供资料\\01现场照片")));
+}
+
 // Both directory creations fail when the output directory's parent is
 // missing; the extraction makes the whole chain and the run completes.
 TEST_F(CreationRunTest, MissingParentsAreMadeByTheExtraction) {
