@@ -40,6 +40,9 @@ class PosixHost : public HostServices {
   HostText ProgramFileName() override;
   HostText LastErrorMessage() override;
   [[noreturn]] void TerminateSelf() override;
+  // flock on the lock file (posix_file_lock.cpp).
+  std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeoutMilliseconds) override;
+  int RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) override;
 
   // The Linux path (UTF-8, "/" separators) that a host path names.
   static std::string NativePathOf(const HostText& path);

@@ -37,6 +37,9 @@ class Win32Host : public HostServices {
   HostText ProgramFileName() override;
   HostText LastErrorMessage() override;
   [[noreturn]] void TerminateSelf() override;
+  // LockFileEx on the lock file (win32_file_lock.cpp).
+  std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeoutMilliseconds) override;
+  int RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) override;
 
   // The window that owns the dialogs (none: the dialogs have no owner).
   void SetDialogOwner(void* window) { owner_ = window; }

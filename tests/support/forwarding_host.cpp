@@ -61,6 +61,18 @@ void ForwardingHost::TerminateSelf() {
   std::abort();  // not reached
 }
 
+IniWriteOutcome ForwardingHost::IniWrite(const HostText& file,
+                                         const std::vector<IniEntry>& entries) {
+  return inner_.IniWrite(file, entries);
+}
+std::unique_ptr<FileLock> ForwardingHost::LockExclusively(const HostText& path,
+                                                          int timeoutMilliseconds) {
+  return inner_.LockExclusively(path, timeoutMilliseconds);
+}
+int ForwardingHost::RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) {
+  return inner_.RemoveStaleTemporaries(path, minimumAgeSeconds);
+}
+
 HostText UserStandInHost::PickFolder(const HostText& title) {
   folderTitles.push_back(title);
   return folderAnswer;

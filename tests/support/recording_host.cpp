@@ -159,4 +159,22 @@ void RecordingHost::TerminateSelf() {
   std::abort();  // not reached
 }
 
+// One call is recorded for each value, as a store of one value at a time would be.
+IniWriteOutcome RecordingHost::IniWrite(const HostText& file,
+                                        const std::vector<IniEntry>& entries) {
+  for (const IniEntry& entry : entries) Record("IniWrite", file, entry.section + "/" + entry.key);
+  return real_.IniWrite(file, entries);
+}
+
+std::unique_ptr<FileLock> RecordingHost::LockExclusively(const HostText& path,
+                                                         int timeoutMilliseconds) {
+  Record("LockExclusively", path);
+  return real_.LockExclusively(path, timeoutMilliseconds);
+}
+
+int RecordingHost::RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) {
+  Record("RemoveStaleTemporaries", path);
+  return real_.RemoveStaleTemporaries(path, minimumAgeSeconds);
+}
+
 }  // namespace tarnwick::testing

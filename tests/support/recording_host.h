@@ -60,6 +60,10 @@ class RecordingHost final : public HostServices {
   HostText ProgramFileName() override;
   HostText LastErrorMessage() override;
   [[noreturn]] void TerminateSelf() override;
+  // The settings store's batch, lock and clean-up.
+  IniWriteOutcome IniWrite(const HostText& file, const std::vector<IniEntry>& entries) override;
+  std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeoutMilliseconds) override;
+  int RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) override;
 
  private:
   void Record(std::string operation, HostText first = {}, HostText second = {});
