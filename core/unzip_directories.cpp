@@ -31,11 +31,18 @@ std::size_t RootLengthOf(TextView path) {
 
 bool DirectoryChain::MakeOne(const Text& path) {
   if (known_.count(path) != 0) return true;
-  if (host_.IsDirectory(path) || host_.MakeDirectory(path) || host_.IsDirectory(path)) {
+  bool exists = host_.IsDirectory(path);
+  if (!exists && host_.MakeDirectory(path)) {
+    ++created_;
+    exists = true;
+  }
+  if (!exists) exists = host_.IsDirectory(path);  // made meanwhile by another process
+  if (exists) {
     if (known_.size() >= kMaxKnown) known_.clear();
     known_.insert(path);
     return true;
   }
+  failedPath_ = path;
   return false;
 }
 

@@ -19,6 +19,11 @@ class DirectoryChain {
   // a UNC path are taken as existing. True when all of them are directories.
   bool MakeAll(const Text& path);
 
+  // How many directories this chain has created so far.
+  int created() const { return created_; }
+  // The directory that the last failed MakeAll could not create.
+  const Text& failedPath() const { return failedPath_; }
+
  private:
   bool MakeOne(const Text& path);
 
@@ -27,6 +32,8 @@ class DirectoryChain {
   // look at the file system, not one each. Forgotten when it grows large,
   // so that memory does not grow with the archive.
   std::unordered_set<Text> known_;
+  int created_ = 0;
+  Text failedPath_;
 };
 
 // The length of the part of a path that is taken as existing: "C:", "C:\",

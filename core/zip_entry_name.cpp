@@ -84,6 +84,26 @@ bool IsAcceptableComponent(TextView component) {
 
 }  // namespace
 
+Text ShownEntryName(std::string_view storedName, bool utf8) {
+  const Text name = utf8 ? Cp936FromUtf8(storedName) : Text(storedName);
+  Text shown;
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    if (byte < 0x20 || byte == 0x7F) {
+      shown += '?';
+    } else if (byte < 0x80) {
+      shown += name[i];
+    } else if (byte != 0x80 && byte != 0xFF && i + 1 < name.size() &&
+               IsWellFormedCp936(TextView(name).substr(i, 2))) {
+      shown.append(name, i, 2);
+      ++i;
+    } else {
+      shown += '?';
+    }
+  }
+  return shown;
+}
+
 std::optional<EntryPath> EntryPathOf(std::string_view storedName, bool utf8) {
   Text name(storedName);
   if (utf8) {

@@ -29,4 +29,9 @@ struct EntryPath {
 // a device name such as CON, NUL, COM1 or LPT1 with or without extension.
 std::optional<EntryPath> EntryPathOf(std::string_view storedName, bool utf8);
 
+// The stored name as a message may show it, refused or not: code page 936
+// with "?" for every byte or character that has no form there and for
+// control characters.
+Text ShownEntryName(std::string_view storedName, bool utf8);
+
 }  // namespace tarnwick

@@ -1,7 +1,7 @@
 // Extracts fuzzer bytes as a ZIP archive with the real POSIX host, in a
-// private folder. Besides what the sanitizers catch, it aborts when the
-// extraction reports something other than 0 or 1, writes anything beside
-// the target folder, or leaves a symbolic link.
+// private folder that is removed at exit. Besides what the sanitizers catch,
+// it aborts when the extraction reports something other than 0 or 1, writes
+// anything beside the target folder, or leaves a symbolic link.
 #include <stdlib.h>
 
 #include <cstddef>
@@ -22,6 +22,13 @@ void Require(bool condition) {
   if (!condition) std::abort();
 }
 
+const fs::path& Sandbox();
+
+void RemoveSandbox() {
+  std::error_code ignored;
+  fs::remove_all(Sandbox(), ignored);
+}
+
 const fs::path& Sandbox() {
   static const fs::path sandbox = [] {
     const fs::path pattern = fs::temp_directory_path() / "tarnwick-unzip-fuzz-XXXXXX";
@@ -29,6 +36,10 @@ const fs::path& Sandbox() {
     Require(::mkdtemp(name.data()) != nullptr);
     return fs::path(name);
   }();
+  // Gone when the fuzzer ends (registered after the path, so it runs while
+  // the path still exists); a crash leaves it for a look.
+  static const bool removedAtExit = std::atexit(RemoveSandbox) == 0;
+  Require(removedAtExit);
   return sandbox;
 }
 

@@ -19,4 +19,7 @@ std::optional<Bytes> HostServices::ReadFileBytes(const HostText& path) {
   return bytes;
 }
 
+// Template operations a host does not offer fail.
+std::unique_ptr<WritableFile> HostServices::CreateNewForWriting(const HostText&) { return nullptr; }
+
 }  // namespace tarnwick

@@ -144,6 +144,15 @@ class HostServices {
   // Ends the process at once with exit code 0; no window events run.
   [[noreturn]] virtual void TerminateSelf() = 0;
 
+  // Operations for filling a folder from a template. Each has a default
+  // that fails, for hosts that cannot offer it; both real hosts do.
+
+  // Creates a new file for writing; fails when anything (a file, a folder,
+  // a link, even a dangling one) is at `path`, so that nothing is replaced.
+  virtual std::unique_ptr<WritableFile> CreateNewForWriting(const HostText& path);
+
+  // The settings store's operations.
+
   // Stores several values at once: under the file's lock the file is read
   // once, every value set as IniWrite above sets it, and the file replaced
   // once, atomically; stale temporary files beside it are removed first.

@@ -54,17 +54,8 @@ bash tools/restart-cycle-test.sh
 echo "== Promotion picture and link against a local server, under Wine"
 bash tools/promotion-window-test.sh
 
-echo "== fuzz targets (clang, libFuzzer), a short run each"
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
-for fuzzer in build/fuzz/fuzz/*_fuzzer; do
-  [ -x "$fuzzer" ] || continue
-  corpus=$(mktemp -d)
-  "$fuzzer" -max_total_time="${TARNWICK_FUZZ_SECONDS:-15}" -print_final_stats=0 "$corpus" \
-    >"$corpus.log" 2>&1 || { tail -40 "$corpus.log"; exit 1; }
-  echo "$(basename "$fuzzer"): $(grep -o 'Done [0-9]* runs' "$corpus.log" | tail -n 1)"
-  rm -rf "$corpus" "$corpus.log"
-done
+echo "== fuzz targets (clang, libFuzzer), a short run each from the seed corpora"
+bash tools/fuzz.sh "$(awk -v s="${TARNWICK_FUZZ_SECONDS:-15}" 'BEGIN { print s / 60 }')"
 
 fuzzers=$(ls build/fuzz/fuzz/*_fuzzer | wc -l)
 windows_passed=$(awk '{s += $1} END {print s + 0}' build/windows-passed.txt)

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/code_page.h"
-#include "ui/cli_command.h"
+#include "ui/cli/cli_command.h"
 #include "ui/memory_window.h"
 
 #ifdef _WIN32

@@ -121,4 +121,11 @@ std::unique_ptr<WritableFile> CreatePosixFileForWriting(const std::string& nativ
   return std::make_unique<PosixWritableFile>(fd);
 }
 
+std::unique_ptr<WritableFile> CreateNewPosixFileForWriting(const std::string& nativePath) {
+  // O_EXCL also refuses a symbolic link at the path, whatever it points to.
+  const int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return nullptr;
+  return std::make_unique<PosixWritableFile>(fd);
+}
+
 }  // namespace tarnwick

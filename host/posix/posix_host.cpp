@@ -204,4 +204,10 @@ HostText PosixHost::LastErrorMessage() { return Cp936FromUtf8(std::strerror(last
 
 void PosixHost::TerminateSelf() { ::_exit(0); }
 
+std::unique_ptr<WritableFile> PosixHost::CreateNewForWriting(const HostText& path) {
+  auto file = CreateNewPosixFileForWriting(NativePathOf(path));
+  if (!file) lastError_ = errno;
+  return file;
+}
+
 }  // namespace tarnwick

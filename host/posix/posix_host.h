@@ -40,6 +40,7 @@ class PosixHost : public HostServices {
   HostText ProgramFileName() override;
   HostText LastErrorMessage() override;
   [[noreturn]] void TerminateSelf() override;
+  std::unique_ptr<WritableFile> CreateNewForWriting(const HostText& path) override;
   // flock on the lock file (posix_file_lock.cpp).
   std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeoutMilliseconds) override;
   int RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) override;

@@ -117,4 +117,11 @@ std::unique_ptr<WritableFile> CreateWin32FileForWriting(const std::wstring& path
   return std::make_unique<Win32WritableFile>(std::move(handle));
 }
 
+std::unique_ptr<WritableFile> CreateNewWin32FileForWriting(const std::wstring& path) {
+  UniqueHandle handle(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!handle.valid()) return nullptr;
+  return std::make_unique<Win32WritableFile>(std::move(handle));
+}
+
 }  // namespace tarnwick

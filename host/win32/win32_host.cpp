@@ -172,4 +172,10 @@ void Win32Host::TerminateSelf() {
   ExitProcess(0);
 }
 
+std::unique_ptr<WritableFile> Win32Host::CreateNewForWriting(const HostText& path) {
+  auto file = CreateNewWin32FileForWriting(WideFromCp936(path));
+  if (!file) lastError_ = GetLastError();
+  return file;
+}
+
 }  // namespace tarnwick

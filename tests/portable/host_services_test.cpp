@@ -165,5 +165,21 @@ TEST_F(HostServicesTest, HttpGetRefusesAnOversizedBody) {
   EXPECT_EQ(host_->HttpGet(server.Url("/big")), "");
 }
 
+TEST_F(HostServicesTest, CreateNewForWritingNeverReplaces) {
+  const HostText file = work_.Join("新.txt");
+  {
+    auto out = host_->CreateNewForWriting(file);
+    ASSERT_TRUE(out);
+    ASSERT_TRUE(out->Write("new", 3));
+    ASSERT_TRUE(out->Close());
+  }
+  EXPECT_EQ(ReadTestFile(file), "new");
+  EXPECT_EQ(host_->CreateNewForWriting(file), nullptr) << "a file is there";
+  EXPECT_EQ(ReadTestFile(file), "new");
+  EXPECT_FALSE(host_->LastErrorMessage().empty());
+  EXPECT_EQ(host_->CreateNewForWriting(work_.path()), nullptr) << "a folder is there";
+  EXPECT_EQ(host_->CreateNewForWriting(work_.Join("缺\\a.txt")), nullptr) << "makes no folders";
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -61,6 +61,9 @@ void ForwardingHost::TerminateSelf() {
   std::abort();  // not reached
 }
 
+std::unique_ptr<WritableFile> ForwardingHost::CreateNewForWriting(const HostText& path) {
+  return inner_.CreateNewForWriting(path);
+}
 IniWriteOutcome ForwardingHost::IniWrite(const HostText& file,
                                          const std::vector<IniEntry>& entries) {
   return inner_.IniWrite(file, entries);

@@ -42,6 +42,7 @@ class ForwardingHost : public HostServices {
   HostText ProgramFileName() override;
   HostText LastErrorMessage() override;
   [[noreturn]] void TerminateSelf() override;
+  std::unique_ptr<WritableFile> CreateNewForWriting(const HostText& path) override;
   // The settings store's batch, lock and clean-up.
   IniWriteOutcome IniWrite(const HostText& file, const std::vector<IniEntry>& entries) override;
   std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeoutMilliseconds) override;

@@ -159,6 +159,11 @@ void RecordingHost::TerminateSelf() {
   std::abort();  // not reached
 }
 
+std::unique_ptr<WritableFile> RecordingHost::CreateNewForWriting(const HostText& path) {
+  Record("CreateNewForWriting", path);
+  return real_.CreateNewForWriting(path);
+}
+
 // One call is recorded for each value, as a store of one value at a time would be.
 IniWriteOutcome RecordingHost::IniWrite(const HostText& file,
                                         const std::vector<IniEntry>& entries) {

@@ -1,4 +1,4 @@
-#include "ui/cli_command.h"
+#include "ui/cli/cli_command.h"
 
 #include "ui/creation_run.h"
 #include "ui/main_window_description.h"

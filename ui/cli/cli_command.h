@@ -9,7 +9,7 @@
 
 #include "core/naming_values.h"
 #include "host/host_services.h"
-#include "ui/cli_options.h"
+#include "ui/cli/cli_options.h"
 
 namespace tarnwick {
 

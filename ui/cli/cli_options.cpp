@@ -1,4 +1,4 @@
-#include "ui/cli_options.h"
+#include "ui/cli/cli_options.h"
 
 #include <functional>
 

@@ -1,0 +1,77 @@
+// Filling a project folder from a folder template: a ZIP archive whose
+// entries become folders and files below the project folder. The fill can
+// add to a folder that exists already without touching anything in it, and
+// it tells the caller exactly what happened, for a message to the user.
+#pragma once
+
+#include <cstdint>
+
+#include "core/text.h"
+#include "host/host_services.h"
+
+namespace tarnwick {
+
+struct TemplateFillOptions {
+  // Keep everything that exists in the target, byte for byte, whatever its
+  // attributes: only entries that are missing are written, nothing is
+  // replaced, renamed or deleted there, not even when the fill stops
+  // halfway. Off: a file of the template replaces one of the same name.
+  bool addOnly = false;
+};
+
+enum class TemplateFillStatus {
+  // Every entry of the template is in the target: written now or kept.
+  Complete,
+  // The entries that could be written are; `refused` entries were skipped
+  // (unsafe or unsupported names, links, encrypted entries, in add-only
+  // mode also entries whose place holds something of another kind).
+  PartlyFilled,
+  // The template path is empty or names nothing; nothing was created.
+  TemplateMissing,
+  // The template is not a ZIP archive, or it is damaged: its directory
+  // cannot be read, or an entry's data does not match its headers
+  // (`failedName`). Entries before the damaged one stay.
+  NotAnArchive,
+  // The target folder, or a folder above it, cannot be created (`reason`).
+  TargetNotCreated,
+  // A file or folder inside the target could not be written (`failedName`,
+  // `reason`: the system's description, such as a full disk). Entries
+  // before it stay.
+  WriteFailed,
+};
+
+struct TemplateFillResult {
+  TemplateFillStatus status = TemplateFillStatus::TemplateMissing;
+  // Files and folders created in the target, including folders that an
+  // entry needed above it; without add-only, also files written over ones
+  // of the same name.
+  int added = 0;
+  // Entries of the template that were there already and were left as they
+  // were (a folder that exists; in add-only mode any file or folder).
+  int kept = 0;
+  // Entries skipped, and the name of the first as the archive gives it
+  // (characters the program cannot show as "?").
+  int refused = 0;
+  Text firstRefused;
+  // Where a NotAnArchive or WriteFailed fill stopped: the entry's name.
+  Text failedName;
+  // The system's description of a TargetNotCreated or WriteFailed failure.
+  Text reason;
+
+  bool ok() const { return status == TemplateFillStatus::Complete; }
+};
+
+// Fills `target` (created with every missing folder above it) from the ZIP
+// archive at `templatePath` (code page 936 Windows paths). The template is
+// checked before anything is created: a missing template or one that is
+// not a ZIP archive creates nothing. Entries are taken in central-directory
+// order; a file is written in pieces of 16384 bytes and gets the entry's
+// times and normal attributes. Entries that could write outside the target,
+// links and other special files, encrypted entries and compression methods
+// other than stored and deflated are refused and the others extracted.
+// Damaged data ends the fill, and the file being written is removed (it is
+// always one the fill itself created).
+TemplateFillResult FillFromTemplate(HostServices& host, const Text& templatePath,
+                                    const Text& target, const TemplateFillOptions& options);
+
+}  // namespace tarnwick

@@ -1,0 +1,439 @@
+#include "core/zip_extraction.h"
+
+#include <minizip/unzip.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "core/unzip_directories.h"
+#include "core/zip_entry_name.h"
+#include "core/zip_entry_times.h"
+#include "core/zip_host_io.h"
+
+namespace tarnwick {
+namespace {
+
+constexpr std::uint32_t kLocalHeaderSignature = 0x04034B50;
+constexpr std::size_t kLocalHeaderSize = 30;
+constexpr std::size_t kHeadSize = 32;
+constexpr std::size_t kPieceSize = 16384;  // files are written in pieces of this size
+// Inflating into a larger buffer spares zlib copying every piece into its
+// window; the buffer is then written piece by piece.
+constexpr std::size_t kOutputSize = 16 * kPieceSize;
+constexpr std::size_t kInputSize = 131072;
+constexpr std::size_t kMaxFieldSize = 65535;  // names and extra fields have 16-bit lengths
+
+constexpr uLong kFlagEncrypted = 1u << 0;
+constexpr uLong kFlagUtf8 = 1u << 11;
+constexpr uLong kMethodStored = 0;
+constexpr uLong kMethodDeflated = Z_DEFLATED;
+
+// External attributes: MS-DOS attributes in the low byte, a Unix mode in
+// the high 16 bits when the archive was made on Unix.
+constexpr uLong kMsDosDirectory = 0x10;
+constexpr uLong kUnixDirectory = 0x40000000;
+constexpr uLong kUnixTypeMask = 0170000;
+constexpr uLong kUnixRegular = 0100000;
+constexpr uLong kUnixDirectoryType = 0040000;
+
+// What became of one entry. Written and kept entries are counted in the
+// result as they happen.
+enum class Outcome { Done, Refused, Damaged, WriteFailed };
+
+// Closes the archive's current entry when it goes out of scope.
+class OpenEntry {
+ public:
+  explicit OpenEntry(unzFile zip) : zip_(zip) {}
+  ~OpenEntry() { unzCloseCurrentFile(zip_); }
+  OpenEntry(const OpenEntry&) = delete;
+  OpenEntry& operator=(const OpenEntry&) = delete;
+
+ private:
+  unzFile zip_;
+};
+
+class Extraction {
+ public:
+  Extraction(HostServices& host, unzFile zip, ZipHostStream& stream, const Text& targetDirectory,
+             const TemplateFillOptions& options, TemplateFillResult& result)
+      : host_(host),
+        zip_(zip),
+        stream_(stream),
+        options_(options),
+        result_(result),
+        directories_(host),
+        name_(kMaxFieldSize + 1),
+        centralExtra_(kMaxFieldSize + 1),
+        localExtra_(kMaxFieldSize + 1),
+        input_(kInputSize),
+        output_(kOutputSize) {
+    target_ = targetDirectory;
+    prefix_ = targetDirectory;
+    const std::size_t root = RootLengthOf(prefix_);
+    std::size_t lastLength = 0;
+    ForEachCharacter(prefix_, [&](std::size_t, std::size_t length) { lastLength = length; });
+    const bool endsWithSeparator =
+        lastLength == 1 && (prefix_.back() == '\\' || prefix_.back() == '/');
+    if (!endsWithSeparator) prefix_ += '\\';
+    // The target itself, as its entries' parents name it.
+    if (endsWithSeparator && prefix_.size() > root) target_.pop_back();
+    inflateReady_ = inflateInit2(&inflater_, -MAX_WBITS) == Z_OK;
+  }
+  ~Extraction() {
+    if (inflateReady_) inflateEnd(&inflater_);
+  }
+  Extraction(const Extraction&) = delete;
+  Extraction& operator=(const Extraction&) = delete;
+
+  // The current entry's name as the user may be shown it.
+  const Text& shownName() const { return shownName_; }
+
+  Outcome ExtractCurrentEntry() {
+    unz_file_info64 info{};
+    shownName_.clear();
+    if (unzGetCurrentFileInfo64(zip_, &info, name_.data(), static_cast<uLong>(name_.size()),
+                                centralExtra_.data(), static_cast<uLong>(centralExtra_.size()),
+                                nullptr, 0) != UNZ_OK) {
+      return Outcome::Damaged;
+    }
+    const std::string_view storedName(name_.data(), info.size_filename);
+    const bool utf8 = (info.flag & kFlagUtf8) != 0;
+    shownName_ = ShownEntryName(storedName, utf8);
+    const uLong unixType = (info.external_fa >> 16) & kUnixTypeMask;
+    if (unixType != 0 && unixType != kUnixRegular && unixType != kUnixDirectoryType) {
+      return Outcome::Refused;  // symbolic link, device, pipe or socket
+    }
+    const std::optional<EntryPath> path = EntryPathOf(storedName, utf8);
+    if (!path) return Outcome::Refused;
+
+    const Text destination = prefix_ + path->relative;
+    const bool isDirectory = (info.external_fa & (kMsDosDirectory | kUnixDirectory)) != 0;
+    if (isDirectory || path->endsWithSeparator) {
+      // Directories get the current time; stored times are not applied.
+      const int before = directories_.created();
+      if (!directories_.MakeAll(destination)) return DirectoryFailure();
+      const int made = directories_.created() - before;
+      result_.added += made;
+      if (made == 0) ++result_.kept;
+      return Outcome::Done;
+    }
+    if ((info.flag & kFlagEncrypted) != 0 ||
+        (info.compression_method != kMethodStored && info.compression_method != kMethodDeflated)) {
+      return Outcome::Refused;
+    }
+    const std::size_t lastSeparator = LastSeparatorOf(path->relative);
+    const Text parent =
+        lastSeparator == Text::npos ? target_ : prefix_ + path->relative.substr(0, lastSeparator);
+    const int before = directories_.created();
+    const bool parentReady = directories_.MakeAll(parent);
+    result_.added += directories_.created() - before;
+    if (!parentReady) return DirectoryFailure();
+    if (options_.addOnly && host_.FileExists(destination)) {
+      ++result_.kept;
+      return Outcome::Done;
+    }
+    return ExtractFile(info, destination);
+  }
+
+  // Why the last failure happened, in the system's words.
+  const Text& reason() const { return reason_; }
+
+ private:
+  static std::size_t LastSeparatorOf(const Text& relative) {
+    std::size_t last = Text::npos;
+    ForEachCharacter(relative, [&](std::size_t i, std::size_t length) {
+      if (length == 1 && relative[i] == '\\') last = i;
+    });
+    return last;
+  }
+
+  // A folder that could not be made. Adding to a folder that exists, a
+  // file of the user's in the way is kept and the entry skipped.
+  Outcome DirectoryFailure() {
+    const Text& blocked = directories_.failedPath();
+    reason_ = host_.LastErrorMessage();
+    if (options_.addOnly && host_.FileExists(blocked) && !host_.IsDirectory(blocked)) {
+      return Outcome::Refused;
+    }
+    return Outcome::WriteFailed;
+  }
+
+  // Records the bytes an entry occupies, from its local header to the end
+  // of its data. Entries that share bytes are how small archives inflate to
+  // enormous sizes; no archive writer makes them. Touching ranges are
+  // merged, so an archive laid out in order costs one range in all.
+  bool ClaimRange(std::uint64_t begin, std::uint64_t end) {
+    auto next = usedRanges_.lower_bound(begin);
+    if (next != usedRanges_.end() && next->first < end) return false;
+    if (next != usedRanges_.begin()) {
+      auto previous = std::prev(next);
+      if (previous->second > begin) return false;
+      if (previous->second == begin) {
+        begin = previous->first;
+        usedRanges_.erase(previous);
+      }
+    }
+    if (next != usedRanges_.end() && next->first == end) {
+      end = next->second;
+      usedRanges_.erase(next);
+    }
+    usedRanges_.emplace(begin, end);
+    return true;
+  }
+
+  std::unique_ptr<WritableFile> CreateFile(const Text& destination) {
+    if (options_.addOnly) return host_.CreateNewForWriting(destination);
+    std::unique_ptr<WritableFile> file = host_.CreateForWriting(destination);
+    if (!file && host_.FileExists(destination) && !host_.IsDirectory(destination)) {
+      // A read-only file in the way is replaced like any other.
+      host_.SetNormalAttributes(destination);
+      file = host_.CreateForWriting(destination);
+    }
+    return file;
+  }
+
+  Outcome ExtractFile(const unz_file_info64& info, const Text& destination) {
+    if (unzOpenCurrentFile2(zip_, nullptr, nullptr, /*raw=*/1) != UNZ_OK) return Outcome::Damaged;
+    OpenEntry entry(zip_);
+
+    const std::uint64_t dataStart = unzGetCurrentFileZStreamPos64(zip_);
+    const int localExtraSize = unzGetLocalExtrafield(zip_, nullptr, 0);
+    if (localExtraSize < 0) return Outcome::Damaged;
+    const std::uint64_t headerSize = kLocalHeaderSize + info.size_filename + localExtraSize;
+    const std::optional<std::uint64_t> archiveSize = stream_.Size();
+    if (!archiveSize || dataStart < headerSize || dataStart > *archiveSize ||
+        info.compressed_size > *archiveSize - dataStart ||
+        !ClaimRange(dataStart - headerSize, dataStart + info.compressed_size)) {
+      return Outcome::Damaged;
+    }
+    int localExtraRead = 0;
+    if (localExtraSize > 0) {
+      localExtraRead = unzGetLocalExtrafield(zip_, localExtra_.data(),
+                                             static_cast<unsigned>(localExtra_.size()));
+      if (localExtraRead != localExtraSize) return Outcome::Damaged;
+    }
+    const FileTimes times = EntryFileTimes(
+        std::string_view(localExtra_.data(), static_cast<std::size_t>(localExtraRead)),
+        std::string_view(centralExtra_.data(), info.size_file_extra),
+        static_cast<std::uint32_t>(info.dosDate), dosTimes_);
+
+    if (info.compression_method == kMethodStored &&
+        info.compressed_size != info.uncompressed_size) {
+      return Outcome::Damaged;
+    }
+    if (info.compression_method == kMethodDeflated && !inflateReady_) return Outcome::Damaged;
+    // minizip has checked the local header against the central directory;
+    // the data is read straight from the archive, without minizip's byte
+    // copy loop and the CRC it computes over compressed bytes in raw mode.
+    if (!stream_.Seek(static_cast<std::int64_t>(dataStart), ZLIB_FILEFUNC_SEEK_SET)) {
+      return Outcome::Damaged;
+    }
+    dataRemaining_ = info.compressed_size;
+
+    std::unique_ptr<WritableFile> file = CreateFile(destination);
+    if (!file) {
+      reason_ = host_.LastErrorMessage();
+      return Outcome::WriteFailed;
+    }
+
+    writeFailed_ = false;
+    const bool copied = info.compression_method == kMethodStored ? CopyStored(info, *file)
+                                                                 : CopyDeflated(info, *file);
+    bool closed = copied && file->SetTimes(times);
+    if (closed && !file->Close()) {
+      writeFailed_ = true;
+      closed = false;
+    }
+    if (!closed) {
+      if (writeFailed_) reason_ = host_.LastErrorMessage();
+      // No part of a file may stay behind looking complete. The file is
+      // the one just created here, never one that was there before.
+      file.reset();
+      host_.DeleteFileAt(destination);
+      return writeFailed_ ? Outcome::WriteFailed : Outcome::Damaged;
+    }
+    host_.SetNormalAttributes(destination);
+    ++result_.added;
+    return Outcome::Done;
+  }
+
+  // Up to `size` bytes of the current entry's data.
+  std::size_t ReadData(char* buffer, std::size_t size) {
+    const std::size_t wanted =
+        dataRemaining_ < size ? static_cast<std::size_t>(dataRemaining_) : size;
+    if (wanted == 0) return 0;
+    const std::size_t got = stream_.Read(buffer, wanted);
+    dataRemaining_ -= got;
+    return got;
+  }
+
+  bool WritePieces(WritableFile& file, const char* data, std::size_t size) {
+    for (std::size_t done = 0; done < size; done += kPieceSize) {
+      if (!file.Write(data + done, std::min(kPieceSize, size - done))) {
+        writeFailed_ = true;
+        return false;
+      }
+    }
+    return true;
+  }
+
+  bool CopyStored(const unz_file_info64& info, WritableFile& file) {
+    std::uint64_t remaining = info.uncompressed_size;
+    uLong crc = crc32(0, nullptr, 0);
+    while (remaining > 0) {
+      const std::size_t chunk =
+          remaining < kOutputSize ? static_cast<std::size_t>(remaining) : kOutputSize;
+      if (ReadData(output_.data(), chunk) != chunk) return false;
+      crc = crc32(crc, reinterpret_cast<const Bytef*>(output_.data()), static_cast<uInt>(chunk));
+      if (!WritePieces(file, output_.data(), chunk)) return false;
+      remaining -= chunk;
+    }
+    return crc == info.crc;
+  }
+
+  // Inflates the entry's raw deflate stream. The stream must end exactly at
+  // the declared size: more output than declared ends the work at once.
+  bool CopyDeflated(const unz_file_info64& info, WritableFile& file) {
+    if (inflateReset(&inflater_) != Z_OK) return false;
+    inflater_.avail_in = 0;
+    std::uint64_t produced = 0;
+    std::size_t filled = 0;
+    uLong crc = crc32(0, nullptr, 0);
+    bool ended = false;
+    while (!ended) {
+      if (inflater_.avail_in == 0) {
+        const std::size_t got = ReadData(input_.data(), input_.size());
+        if (got == 0) return false;  // read error, or the data ends before the stream does
+        inflater_.next_in = reinterpret_cast<Bytef*>(input_.data());
+        inflater_.avail_in = static_cast<uInt>(got);
+      }
+      inflater_.next_out = reinterpret_cast<Bytef*>(output_.data() + filled);
+      inflater_.avail_out = static_cast<uInt>(kOutputSize - filled);
+      const int rc = inflate(&inflater_, Z_NO_FLUSH);
+      if (rc == Z_STREAM_END) {
+        ended = true;
+      } else if (rc != Z_OK) {
+        return false;
+      }
+      const std::size_t made = kOutputSize - filled - inflater_.avail_out;
+      if (made > info.uncompressed_size - produced) return false;
+      produced += made;
+      filled += made;
+      if (filled == kOutputSize || (ended && filled > 0)) {
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(output_.data()), static_cast<uInt>(filled));
+        if (!WritePieces(file, output_.data(), filled)) return false;
+        filled = 0;
+      }
+    }
+    return produced == info.uncompressed_size && crc == info.crc;
+  }
+
+  HostServices& host_;
+  unzFile zip_;
+  ZipHostStream& stream_;
+  const TemplateFillOptions& options_;
+  TemplateFillResult& result_;
+  std::uint64_t dataRemaining_ = 0;
+  bool writeFailed_ = false;  // the last copy failed writing, not reading
+  DosTimeConverter dosTimes_;
+  DirectoryChain directories_;
+  Text target_;  // the target directory, no trailing separator
+  Text prefix_;  // the target directory ending with a separator
+  Text shownName_;
+  Text reason_;
+  std::vector<char> name_;
+  std::vector<char> centralExtra_;
+  std::vector<char> localExtra_;
+  std::vector<char> input_;
+  std::vector<char> output_;
+  z_stream inflater_{};
+  bool inflateReady_ = false;
+  std::map<std::uint64_t, std::uint64_t> usedRanges_;  // begin -> end
+};
+
+bool StartsWithLocalHeader(ReadableFile& file) {
+  unsigned char head[kHeadSize];
+  if (file.Read(head, kHeadSize) != kHeadSize) return false;
+  const std::uint32_t signature =
+      head[0] | head[1] << 8 | head[2] << 16 | static_cast<std::uint32_t>(head[3]) << 24;
+  return signature == kLocalHeaderSignature;
+}
+
+// Closes the archive when it goes out of scope.
+struct ArchiveCloser {
+  void operator()(void* zip) const { unzClose(zip); }
+};
+
+// The target and every missing folder above it. They are the caller's
+// place, not the template's: they are not counted as added.
+bool MakeTarget(HostServices& host, const Text& target, TemplateFillResult& result) {
+  if (host.FileExists(target)) {
+    if (host.IsDirectory(target)) return true;
+    result.reason = "同名文件已存在";
+  } else {
+    DirectoryChain chain(host);
+    if (chain.MakeAll(target)) return true;
+    result.reason = host.LastErrorMessage();
+  }
+  result.status = TemplateFillStatus::TargetNotCreated;
+  return false;
+}
+
+}  // namespace
+
+TemplateFillResult ExtractZipTemplate(HostServices& host, const Text& archivePath,
+                                      const Text& target, const TemplateFillOptions& options,
+                                      TargetCreation creation) {
+  TemplateFillResult result;
+  if (creation == TargetCreation::BeforeReadingArchive && !MakeTarget(host, target, result)) {
+    return result;
+  }
+
+  result.status = TemplateFillStatus::NotAnArchive;
+  const std::unique_ptr<ReadableFile> file = host.OpenForReading(archivePath);
+  if (!file || !StartsWithLocalHeader(*file) || !file->Seek(0, ReadableFile::Origin::Begin)) {
+    return result;
+  }
+  ZipHostStream stream(*file);
+  const std::unique_ptr<void, ArchiveCloser> zip(
+      unzOpen2_64(archivePath.c_str(), stream.FileFunctions()));
+  if (!zip) return result;
+
+  if (creation == TargetCreation::AfterOpeningArchive && !MakeTarget(host, target, result)) {
+    return result;
+  }
+
+  Extraction run(host, zip.get(), stream, target, options, result);
+  int rc = unzGoToFirstFile(zip.get());
+  while (rc == UNZ_OK) {
+    switch (run.ExtractCurrentEntry()) {
+      case Outcome::Done:
+        break;
+      case Outcome::Refused:
+        if (result.refused++ == 0) result.firstRefused = run.shownName();
+        break;
+      case Outcome::Damaged:
+        result.status = TemplateFillStatus::NotAnArchive;
+        result.failedName = run.shownName();
+        return result;
+      case Outcome::WriteFailed:
+        result.status = TemplateFillStatus::WriteFailed;
+        result.failedName = run.shownName();
+        result.reason = run.reason();
+        return result;
+    }
+    rc = unzGoToNextFile(zip.get());
+  }
+  if (rc != UNZ_END_OF_LIST_OF_FILE) {
+    result.status = TemplateFillStatus::NotAnArchive;
+    return result;
+  }
+  result.status =
+      result.refused == 0 ? TemplateFillStatus::Complete : TemplateFillStatus::PartlyFilled;
+  return result;
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,20 @@
+// The ZIP side of filling a folder from a template, shared by
+// FillFromTemplate and UnzipTo.
+#pragma once
+
+#include "core/template_fill.h"
+
+namespace tarnwick {
+
+// When the target is created: UnzipTo creates it before it looks at the
+// archive (so a file that is no archive still leaves the target behind);
+// FillFromTemplate first makes sure that the archive can be read.
+enum class TargetCreation { BeforeReadingArchive, AfterOpeningArchive };
+
+// Extracts the archive at `archivePath` into `target`; both are non-empty
+// and something exists at `archivePath`.
+TemplateFillResult ExtractZipTemplate(HostServices& host, const Text& archivePath,
+                                      const Text& target, const TemplateFillOptions& options,
+                                      TargetCreation creation);
+
+}  // namespace tarnwick

@@ -1,0 +1,167 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz targets into fuzz/corpus/<target>/.
+
+Run it again after changing a seed here; the files are committed, so a fuzz
+run starts from them without this script. Texts are code page 936 as the
+program holds them. The fuzz build's clang keeps string literals in UTF-8,
+so the settings seeds come in both encodings: the code page 936 files are
+what users have, the UTF-8 copies reach the section and key names of that
+build.
+"""
+import pathlib
+import struct
+import zlib
+
+HERE = pathlib.Path(__file__).resolve().parent
+CORPUS = HERE / "corpus"
+FIXED_TIME = (2023, 4, 1, 9, 30, 0)
+
+
+def gbk(text):
+    return text.encode("gbk")
+
+
+def write(target, name, data):
+    folder = CORPUS / target
+    folder.mkdir(parents=True, exist_ok=True)
+    (folder / name).write_bytes(data)
+
+
+def archive(entries, create_system=0):
+    """A ZIP archive written byte by byte, so that names keep exactly the
+    given bytes and flags. entries: (name, data or None for a folder, flag
+    bits, extra field, external attributes); a str name is written as UTF-8
+    (with the UTF-8 flag unless ASCII), bytes as they are."""
+    dos_time = (FIXED_TIME[3] << 11) | (FIXED_TIME[4] << 5) | (FIXED_TIME[5] // 2)
+    dos_date = ((FIXED_TIME[0] - 1980) << 9) | (FIXED_TIME[1] << 5) | FIXED_TIME[2]
+    made_by = (create_system << 8) | 20
+    local, central = b"", b""
+    for name, data, flags, extra, external in entries:
+        if isinstance(name, str):
+            flags |= 0 if name.isascii() else 0x800
+            name = name.encode()
+        data = data or b""
+        method, stored = 0, data
+        if len(data) > 16:
+            compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
+            method, stored = 8, compressor.compress(data) + compressor.flush()
+        crc = zlib.crc32(data)
+        fields = struct.pack("<HHHHHIIIHH", 20, flags, method, dos_time, dos_date, crc,
+                             len(stored), len(data), len(name), len(extra))
+        offset = len(local)
+        local += b"PK\x03\x04" + fields + name + extra + stored
+        central += (b"PK\x01\x02" + struct.pack("<H", made_by) + fields +
+                    struct.pack("<HHHII", 0, 0, 0, external, offset) + name + extra)
+    end = b"PK\x05\x06" + struct.pack("<HHHHIIH", 0, 0, len(entries), len(entries),
+                                       len(central), len(local), 0)
+    return local + central + end
+
+
+def unicode_path_extra(header_name, utf8_name):
+    body = struct.pack("<BI", 1, zlib.crc32(header_name)) + utf8_name
+    return struct.pack("<HH", 0x7075, len(body)) + body
+
+
+def unzip_seeds():
+    write("unzip", "built_in_template.zip", (HERE.parent / "resources" / "default_template.zip").read_bytes())
+    write("unzip", "empty.zip", archive([]))
+    write("unzip", "stored_deflated_folders.zip", archive([
+        ("dir/", None, 0, b"", 0x10),
+        ("dir/a.txt", b"short", 0, b"", 0),
+        ("dir/sub/b.txt", b"a longer text that deflate will compress " * 4, 0, b"", 0),
+    ]))
+    write("unzip", "code_page_936_names.zip", archive([
+        (gbk("资料/"), None, 0, b"", 0x10),
+        (gbk("资料/会议纪要.txt"), gbk("纪要"), 0, b"", 0x21),
+    ]))
+    write("unzip", "utf8_flag.zip", archive([("项目资料/说明.txt", "说明".encode(), 0, b"", 0)]))
+    header = b"x/info.txt"
+    write("unzip", "unicode_path_field.zip", archive([
+        (header, b"field", 0, unicode_path_extra(header, "项目/信息.txt".encode()), 0),
+    ]))
+    write("unzip", "unix_made_utf8.zip", archive([
+        ("项目资料/".encode(), None, 0, b"", (0o40755 << 16) | 0x10),
+        ("项目资料/图纸.dwg".encode(), b"dwg", 0, b"", 0o100644 << 16),
+    ], create_system=3))
+    write("unzip", "hostile_names.zip", archive([
+        ("../outside.txt", b"1", 0, b"", 0),
+        ("/absolute.txt", b"2", 0, b"", 0),
+        ("a\\..\\..\\b.txt", b"3", 0, b"", 0),
+        ("con.txt", b"4", 0, b"", 0),
+        ("trailing. ", b"5", 0, b"", 0),
+    ]))
+    write("unzip", "symbolic_link.zip", archive([("link", b"/etc/passwd", 0, b"", 0o120777 << 16)], create_system=3))
+    write("unzip", "names_differing_in_case.zip", archive([
+        ("A.txt", b"first", 0, b"", 0),
+        ("a.txt", b"second", 0, b"", 0),
+    ]))
+
+
+def city_seeds():
+    for name, text in [
+        ("beijing", "北京"), ("full_width_slash", "北京／海淀"), ("full_width_letters", "ＡＢＣ　１２"),
+        ("polyphones", "重庆长沙厦门"), ("mixed", "New York 纽约"), ("rare", "堃"),
+    ]:
+        write("city_initials", name, gbk(text))
+    write("city_initials", "lone_lead_byte", gbk("上海") + b"\x81")
+
+
+SLOT_ITEMS = "创建日期<|>0<||>项目城市<|>0<||>城市首字母<|>0<||>甲方名称<|>0<||>专业名称<|>0<||>" \
+             "项目名称<|>0<||>自定字符<|>0<||>分隔符号<|>0<||>此项留空<|>0<||>"
+
+
+def combo_seeds():
+    write("combo_decoder", "slot", gbk(SLOT_ITEMS + "3<|>"))
+    write("combo_decoder", "client", gbk("万科<|>0<||>华润<|>7<||>1<|>万科"))
+    write("combo_decoder", "quotes", gbk("#引号甲#引号<|>0<||>0<|>#引号甲#引号"))
+    write("combo_decoder", "quotes_utf8", "#引号甲#引号<|>0<||>0<|>#引号甲#引号".encode())
+    write("combo_decoder", "no_items", b"-1<|>")
+    write("combo_decoder", "big_selection", gbk("a<|>1<||>b<|>2<||>99999999999<|>b"))
+    write("combo_decoder", "delimiter_after_lead_byte", b"a\x81<|>0<||>0<|>")
+
+
+def settings_file(encode):
+    lines = [
+        "[组合框]",
+        "组合框1=" + SLOT_ITEMS + "3<|>",
+        "组合框2=" + SLOT_ITEMS + "8<|>",
+        "甲方名称=万科<|>0<||>华润<|>0<||>1<|>万科",
+        "日期格式=年年月月<|>0<||>年年<|>0<||>年年月月日日<|>0<||>年年-月月<|>0<||>"
+        "年年-月月-日日<|>0<||>年年年年-月月日日<|>0<||>2<|>",
+        "[编辑框]",
+        "编辑框3=D:\\项目",
+        "编辑框4=\"D:\\模板\\#引号模板#引号.zip\"",
+        "编辑框5=[kg]一期[kg]",
+        "编辑框6=[kg]-[kg]",
+        "[选择框]",
+        "选择框1=假",
+    ]
+    return encode("\r\n".join(lines) + "\r\n")
+
+
+def settings_seeds():
+    write("settings_restore", "qkva_code_page_936.ini", settings_file(gbk))
+    write("settings_restore", "qkva_utf8.ini", settings_file(lambda t: t.encode()))
+    write("settings_restore", "line_ends_and_quotes.ini",
+          "[编辑框]\n编辑框3 = ' 带空格 '\r编辑框5=\"\"v\"\"\r\n[编辑框]\n编辑框5=second\n".encode())
+    write("settings_restore", "keys_before_sections.ini", "组合框1=-1<|>\r\n[组合框\r\n]\r\n".encode())
+    write("settings_restore", "empty.ini", b"")
+    write("settings_restore", "blank_lines.ini", b"\r\n" * 64)
+
+
+def page_seeds():
+    write("promotion_link", "page", b"<html><body>GG@<a href=http://example.com/promo.html>@GG</body></html>")
+    write("promotion_link", "https", b"GG@<a href=HTTPS://example.com/a?b=1&c=2@GG")
+    write("promotion_link", "javascript", b"GG@<a href=javascript:alert(1)@GG")
+    write("promotion_link", "quoted", b"GG@<a href=\"http://example.com/\"@GG")
+    write("promotion_link", "nul_inside", b"GG@<a href=http://a.example/\x00x@GG")
+    write("promotion_link", "no_end_marker", b"GG@<a href=http://a.example/")
+    write("promotion_link", "chinese", gbk("推广GG@<a href=http://例子.example/@GG"))
+
+
+if __name__ == "__main__":
+    unzip_seeds()
+    city_seeds()
+    combo_seeds()
+    settings_seeds()
+    page_seeds()
