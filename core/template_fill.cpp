@@ -16,4 +16,10 @@ TemplateFillResult FillFromTemplate(HostServices& host, const Text& templatePath
                             TargetCreation::AfterOpeningArchive);
 }
 
+TemplateListing ListTemplate(HostServices& host, const Text& templatePath,
+                             const TemplateFillOptions& options) {
+  if (templatePath.empty() || !host.FileExists(templatePath)) return {};
+  return ListZipTemplate(host, templatePath, options);
+}
+
 }  // namespace tarnwick

@@ -5,7 +5,10 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
+#include "core/template_fields.h"
 #include "core/text.h"
 #include "host/host_services.h"
 
@@ -17,23 +20,39 @@ struct TemplateFillOptions {
   // replaced, renamed or deleted there, not even when the fill stops
   // halfway. Off: a file of the template replaces one of the same name.
   bool addOnly = false;
+  // The values that fields in entry names stand for ("{项目名称}" and the
+  // like, see template_fields.h); none: names stay as the template has them.
+  std::optional<TemplateFieldValues> fields;
+  // A check every component of every entry's path must pass besides the
+  // template's own rules (NameComponentProblem); none: only those rules.
+  // An entry that fails is refused.
+  NameProblemCheck nameProblem = nullptr;
 };
 
 enum class TemplateFillStatus {
   // Every entry of the template is in the target: written now or kept.
   Complete,
   // The entries that could be written are; `refused` entries were skipped
-  // (unsafe or unsupported names, links, encrypted entries, in add-only
-  // mode also entries whose place holds something of another kind).
+  // (unsafe or unsupported names, links, encrypted entries; on a file
+  // system that ignores case, a name that equals an earlier entry's but
+  // for case; in add-only mode entries whose place holds a file where the
+  // template has a folder).
   PartlyFilled,
   // The template path is empty or names nothing; nothing was created.
   TemplateMissing,
+  // The template is a pipe, a device or the like: refused before it is
+  // opened, so that the fill cannot hang; nothing was created.
+  TemplateNotAFile,
   // The template is not a ZIP archive, or it is damaged: its directory
   // cannot be read, or an entry's data does not match its headers
   // (`failedName`). Entries before the damaged one stay.
   NotAnArchive,
   // The target folder, or a folder above it, cannot be created (`reason`).
   TargetNotCreated,
+  // The files of the template (`neededBytes`, their declared sizes) do
+  // not fit in the free space of the target's volume (`freeBytes`); found
+  // before anything is written.
+  DoesNotFit,
   // A file or folder inside the target could not be written (`failedName`,
   // `reason`: the system's description, such as a full disk). Entries
   // before it stay.
@@ -57,14 +76,18 @@ struct TemplateFillResult {
   Text failedName;
   // The system's description of a TargetNotCreated or WriteFailed failure.
   Text reason;
+  // For DoesNotFit: bytes the files need and bytes free.
+  std::uint64_t neededBytes = 0;
+  std::uint64_t freeBytes = 0;
 
   bool ok() const { return status == TemplateFillStatus::Complete; }
 };
 
 // Fills `target` (created with every missing folder above it) from the ZIP
 // archive at `templatePath` (code page 936 Windows paths). The template is
-// checked before anything is created: a missing template or one that is
-// not a ZIP archive creates nothing. Entries are taken in central-directory
+// checked before anything is created: a missing template, a pipe or device,
+// one that is not a ZIP archive or one whose files would not fit on the
+// volume creates nothing. Entries are taken in central-directory
 // order; a file is written in pieces of 16384 bytes and gets the entry's
 // times and normal attributes. Entries that could write outside the target,
 // links and other special files, encrypted entries and compression methods
@@ -73,5 +96,33 @@ struct TemplateFillResult {
 // always one the fill itself created).
 TemplateFillResult FillFromTemplate(HostServices& host, const Text& templatePath,
                                     const Text& target, const TemplateFillOptions& options);
+
+// One entry a template would create.
+struct TemplateListEntry {
+  Text path;  // relative to the target, after fields; "\" between components
+  bool isFolder = false;
+  // Why the entry would be refused; empty when it would be created.
+  Text problem;
+  // The problem comes from a field's value (the entry is fine without it):
+  // a run should be refused before anything is written.
+  bool causedByField = false;
+};
+
+struct TemplateListing {
+  // Complete when the template could be read; else TemplateMissing,
+  // TemplateNotAFile or NotAnArchive, and no entries.
+  TemplateFillStatus status = TemplateFillStatus::TemplateMissing;
+  // In the template's order, names as the fill would create them.
+  std::vector<TemplateListEntry> entries;
+  // The longest `path` of an entry without a problem, in UTF-16 units:
+  // the project folder's path, one backslash and this many units is the
+  // longest path the fill makes.
+  std::size_t longestPathUnits = 0;
+};
+
+// The entries `templatePath` would create with these options, read without
+// writing anything.
+TemplateListing ListTemplate(HostServices& host, const Text& templatePath,
+                             const TemplateFillOptions& options);
 
 }  // namespace tarnwick

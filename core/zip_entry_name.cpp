@@ -1,5 +1,8 @@
 #include "core/zip_entry_name.h"
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -82,7 +85,98 @@ bool IsAcceptableComponent(TextView component) {
   return !IsDeviceName(component);
 }
 
+constexpr std::uint64_t kFlagUtf8 = 1u << 11;
+constexpr std::uint16_t kUnicodePathId = 0x7075;
+constexpr unsigned kHostUnix = 3;
+constexpr unsigned kHostMacOs = 19;
+
+unsigned ByteAt(std::string_view bytes, std::size_t i) {
+  return static_cast<unsigned char>(bytes[i]);
+}
+
+std::uint32_t Crc32Of(std::string_view bytes) {
+  return static_cast<std::uint32_t>(crc32(crc32(0, nullptr, 0),
+                                          reinterpret_cast<const Bytef*>(bytes.data()),
+                                          static_cast<uInt>(bytes.size())));
+}
+
+// The UTF-8 name of an Info-ZIP Unicode Path field (version 1) whose CRC
+// is that of `headerName`: the field stays valid only as long as the name
+// it was written for.
+std::optional<std::string_view> UnicodePathOf(std::string_view extra, std::string_view headerName) {
+  std::size_t at = 0;
+  while (extra.size() - at >= 4) {
+    const unsigned id = ByteAt(extra, at) | ByteAt(extra, at + 1) << 8;
+    const std::size_t size = ByteAt(extra, at + 2) | ByteAt(extra, at + 3) << 8;
+    if (size > extra.size() - at - 4) break;
+    const std::string_view data = extra.substr(at + 4, size);
+    if (id == kUnicodePathId && size >= 5 && ByteAt(data, 0) == 1) {
+      const std::uint32_t crc = ByteAt(data, 1) | ByteAt(data, 2) << 8 | ByteAt(data, 3) << 16 |
+                                static_cast<std::uint32_t>(ByteAt(data, 4)) << 24;
+      if (crc == Crc32Of(headerName)) return data.substr(5);
+    }
+    at += 4 + size;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+bool IsAcceptableEntryComponent(TextView component) {
+  return IsWellFormedCp936(component) && IsAcceptableComponent(component);
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const unsigned lead = ByteAt(bytes, i);
+    std::size_t length = 0;
+    std::uint32_t c = 0;
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+      c = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      c = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      c = lead & 0x07;
+    } else {
+      return false;
+    }
+    if (bytes.size() - i < length) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      const unsigned next = ByteAt(bytes, i + k);
+      if ((next & 0xC0) != 0x80) return false;
+      c = c << 6 | (next & 0x3F);
+    }
+    if ((length == 3 && c < 0x800) || (length == 4 && (c < 0x10000 || c > 0x10FFFF)) ||
+        (c >= 0xD800 && c <= 0xDFFF)) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
+
+EntryName EntryNameOf(std::string_view headerName, std::string_view centralExtra,
+                      std::uint64_t flags, std::uint64_t versionMadeBy) {
+  if ((flags & kFlagUtf8) != 0) return {std::string(headerName), true};
+  if (const std::optional<std::string_view> unicode = UnicodePathOf(centralExtra, headerName)) {
+    return {std::string(*unicode), true};
+  }
+  const unsigned host = (versionMadeBy >> 8) & 0xFF;
+  if (host == kHostUnix || host == kHostMacOs) {
+    const bool beyondAscii = std::any_of(headerName.begin(), headerName.end(), [](char c) {
+      return static_cast<unsigned char>(c) >= 0x80;
+    });
+    if (beyondAscii && IsValidUtf8(headerName)) return {std::string(headerName), true};
+  }
+  return {std::string(headerName), false};
+}
 
 Text ShownEntryName(std::string_view storedName, bool utf8) {
   const Text name = utf8 ? Cp936FromUtf8(storedName) : Text(storedName);

@@ -4,7 +4,9 @@
 // spelling of another path, on Windows or on Linux.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "core/text.h"
@@ -28,6 +30,30 @@ struct EntryPath {
 // or one of < > : " | ? * (":" also opens alternate data streams), or is
 // a device name such as CON, NUL, COM1 or LPT1 with or without extension.
 std::optional<EntryPath> EntryPathOf(std::string_view storedName, bool utf8);
+
+// True when a code page 936 text can be one component of an entry's path
+// by the rules of EntryPathOf.
+bool IsAcceptableEntryComponent(TextView component);
+
+// An entry's name and how its bytes are to be read.
+struct EntryName {
+  std::string bytes;
+  bool utf8 = false;  // UTF-8; otherwise code page 936
+};
+
+// The name of an entry as the archive's maker meant it, decided in this
+// order: the UTF-8 flag (bit 11 of `flags`) says UTF-8; else an Info-ZIP
+// Unicode Path field (0x7075) in `centralExtra` whose CRC matches the
+// header name gives the name in UTF-8; else an archive made on Unix or
+// macOS ("version made by" high byte 3 or 19) whose name is valid UTF-8
+// with bytes beyond ASCII is taken as UTF-8 (Info-ZIP and the macOS
+// archiver write UTF-8 without the flag); else the bytes are code page 936.
+EntryName EntryNameOf(std::string_view headerName, std::string_view centralExtra,
+                      std::uint64_t flags, std::uint64_t versionMadeBy);
+
+// True when the bytes are well-formed UTF-8: shortest forms, no surrogates,
+// nothing beyond U+10FFFF.
+bool IsValidUtf8(std::string_view bytes);
 
 // The stored name as a message may show it, refused or not: code page 936
 // with "?" for every byte or character that has no form there and for

@@ -6,12 +6,15 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
+#include "core/name_case.h"
 #include "core/unzip_directories.h"
 #include "core/zip_entry_name.h"
 #include "core/zip_entry_times.h"
 #include "core/zip_host_io.h"
+#include "host/code_page.h"
 
 namespace tarnwick {
 namespace {
@@ -27,7 +30,6 @@ constexpr std::size_t kInputSize = 131072;
 constexpr std::size_t kMaxFieldSize = 65535;  // names and extra fields have 16-bit lengths
 
 constexpr uLong kFlagEncrypted = 1u << 0;
-constexpr uLong kFlagUtf8 = 1u << 11;
 constexpr uLong kMethodStored = 0;
 constexpr uLong kMethodDeflated = Z_DEFLATED;
 
@@ -42,6 +44,22 @@ constexpr uLong kUnixDirectoryType = 0040000;
 // What became of one entry. Written and kept entries are counted in the
 // result as they happen.
 enum class Outcome { Done, Refused, Damaged, WriteFailed };
+
+// The target directory ending with exactly one separator, as entry paths
+// are joined to it. A "\\" that is the second byte of a character is no
+// separator.
+Text PrefixOf(const Text& target) {
+  std::size_t lastLength = 0;
+  ForEachCharacter(target, [&](std::size_t, std::size_t length) { lastLength = length; });
+  const bool endsWithSeparator = lastLength == 1 && (target.back() == '\\' || target.back() == '/');
+  return endsWithSeparator ? target : target + '\\';
+}
+
+// The fields and the name check of the options applied to a path.
+FieldedPath ApplyOptions(const TemplateFillOptions& options, const Text& relative) {
+  if (!options.fields && !options.nameProblem) return FieldedPath{relative, {}, false};
+  return ApplyFields(relative, options.fields ? &*options.fields : nullptr, options.nameProblem);
+}
 
 // Closes the archive's current entry when it goes out of scope.
 class OpenEntry {
@@ -58,11 +76,12 @@ class OpenEntry {
 class Extraction {
  public:
   Extraction(HostServices& host, unzFile zip, ZipHostStream& stream, const Text& targetDirectory,
-             const TemplateFillOptions& options, TemplateFillResult& result)
+             const TemplateFillOptions& options, bool ignoreCase, TemplateFillResult& result)
       : host_(host),
         zip_(zip),
         stream_(stream),
         options_(options),
+        ignoreCase_(ignoreCase),
         result_(result),
         directories_(host),
         name_(kMaxFieldSize + 1),
@@ -70,16 +89,10 @@ class Extraction {
         localExtra_(kMaxFieldSize + 1),
         input_(kInputSize),
         output_(kOutputSize) {
-    target_ = targetDirectory;
-    prefix_ = targetDirectory;
-    const std::size_t root = RootLengthOf(prefix_);
-    std::size_t lastLength = 0;
-    ForEachCharacter(prefix_, [&](std::size_t, std::size_t length) { lastLength = length; });
-    const bool endsWithSeparator =
-        lastLength == 1 && (prefix_.back() == '\\' || prefix_.back() == '/');
-    if (!endsWithSeparator) prefix_ += '\\';
+    prefix_ = PrefixOf(targetDirectory);
     // The target itself, as its entries' parents name it.
-    if (endsWithSeparator && prefix_.size() > root) target_.pop_back();
+    target_ =
+        prefix_.size() > RootLengthOf(prefix_) ? prefix_.substr(0, prefix_.size() - 1) : prefix_;
     inflateReady_ = inflateInit2(&inflater_, -MAX_WBITS) == Z_OK;
   }
   ~Extraction() {
@@ -99,19 +112,25 @@ class Extraction {
                                 nullptr, 0) != UNZ_OK) {
       return Outcome::Damaged;
     }
-    const std::string_view storedName(name_.data(), info.size_filename);
-    const bool utf8 = (info.flag & kFlagUtf8) != 0;
-    shownName_ = ShownEntryName(storedName, utf8);
+    const EntryName name = EntryNameOf(std::string_view(name_.data(), info.size_filename),
+                                       std::string_view(centralExtra_.data(), info.size_file_extra),
+                                       info.flag, info.version);
+    shownName_ = ShownEntryName(name.bytes, name.utf8);
     const uLong unixType = (info.external_fa >> 16) & kUnixTypeMask;
     if (unixType != 0 && unixType != kUnixRegular && unixType != kUnixDirectoryType) {
       return Outcome::Refused;  // symbolic link, device, pipe or socket
     }
-    const std::optional<EntryPath> path = EntryPathOf(storedName, utf8);
+    const std::optional<EntryPath> path = EntryPathOf(name.bytes, name.utf8);
     if (!path) return Outcome::Refused;
+    const FieldedPath fielded = ApplyOptions(options_, path->relative);
+    if (!fielded.problem.empty()) return Outcome::Refused;
+    const Text& relative = fielded.relative;
 
-    const Text destination = prefix_ + path->relative;
-    const bool isDirectory = (info.external_fa & (kMsDosDirectory | kUnixDirectory)) != 0;
-    if (isDirectory || path->endsWithSeparator) {
+    const Text destination = prefix_ + relative;
+    const bool isDirectory =
+        (info.external_fa & (kMsDosDirectory | kUnixDirectory)) != 0 || path->endsWithSeparator;
+    if (ignoreCase_ && !ClaimName(relative, isDirectory)) return Outcome::Refused;
+    if (isDirectory) {
       // Directories get the current time; stored times are not applied.
       const int before = directories_.created();
       if (!directories_.MakeAll(destination)) return DirectoryFailure();
@@ -124,9 +143,9 @@ class Extraction {
         (info.compression_method != kMethodStored && info.compression_method != kMethodDeflated)) {
       return Outcome::Refused;
     }
-    const std::size_t lastSeparator = LastSeparatorOf(path->relative);
+    const std::size_t lastSeparator = LastSeparatorOf(relative);
     const Text parent =
-        lastSeparator == Text::npos ? target_ : prefix_ + path->relative.substr(0, lastSeparator);
+        lastSeparator == Text::npos ? target_ : prefix_ + relative.substr(0, lastSeparator);
     const int before = directories_.created();
     const bool parentReady = directories_.MakeAll(parent);
     result_.added += directories_.created() - before;
@@ -148,6 +167,19 @@ class Extraction {
       if (length == 1 && relative[i] == '\\') last = i;
     });
     return last;
+  }
+
+  // On a file system that ignores case, a later entry whose name differs
+  // from an earlier one's only in case would land on it: the first stays,
+  // the later one is refused. The same folder named twice is no clash. The
+  // names are kept as hashes, 16 bytes an entry.
+  bool ClaimName(const Text& relative, bool isDirectory) {
+    const std::hash<std::string> hash;
+    const std::size_t folded = hash(CaseFoldedName(relative));
+    const std::size_t exact = hash(relative) | 1;  // odd: a folder; even: a file
+    const std::size_t spelling = isDirectory ? exact : exact - 1;
+    const auto [it, first] = claimedNames_.emplace(folded, spelling);
+    return first || (isDirectory && it->second == spelling);
   }
 
   // A folder that could not be made. Adding to a folder that exists, a
@@ -335,6 +367,7 @@ class Extraction {
   unzFile zip_;
   ZipHostStream& stream_;
   const TemplateFillOptions& options_;
+  const bool ignoreCase_;
   TemplateFillResult& result_;
   std::uint64_t dataRemaining_ = 0;
   bool writeFailed_ = false;  // the last copy failed writing, not reading
@@ -351,7 +384,8 @@ class Extraction {
   std::vector<char> output_;
   z_stream inflater_{};
   bool inflateReady_ = false;
-  std::map<std::uint64_t, std::uint64_t> usedRanges_;  // begin -> end
+  std::map<std::uint64_t, std::uint64_t> usedRanges_;          // begin -> end
+  std::unordered_map<std::size_t, std::size_t> claimedNames_;  // folded -> spelling and kind
 };
 
 bool StartsWithLocalHeader(ReadableFile& file) {
@@ -382,6 +416,88 @@ bool MakeTarget(HostServices& host, const Text& target, TemplateFillResult& resu
   return false;
 }
 
+// The target, or the nearest folder above it that exists: where the free
+// space of the target's volume can be asked for before it is created.
+Text ExistingFolderAtOrAbove(HostServices& host, Text path) {
+  const std::size_t root = RootLengthOf(path);
+  while (path.size() > root && !host.IsDirectory(path)) {
+    std::size_t cut = root;  // the last separator after the root
+    ForEachCharacter(TextView(path).substr(root), [&](std::size_t i, std::size_t length) {
+      if (length == 1 && (path[root + i] == '\\' || path[root + i] == '/')) cut = root + i;
+    });
+    path.resize(cut);
+  }
+  return path;
+}
+
+std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) {
+  return a > UINT64_MAX - b ? UINT64_MAX : a + b;
+}
+
+// The sum of the sizes the archive declares for its files; in add-only
+// mode, `present` leaves out files that are there already and so will not
+// be written. False when the central directory cannot be walked.
+template <typename Present>
+bool DeclaredSizeOf(unzFile zip, std::vector<char>& name, std::vector<char>& extra, Present present,
+                    std::uint64_t& sum) {
+  sum = 0;
+  int rc = unzGoToFirstFile(zip);
+  while (rc == UNZ_OK) {
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()),
+                                extra.data(), static_cast<uLong>(extra.size()), nullptr,
+                                0) != UNZ_OK) {
+      return false;
+    }
+    const bool isDirectory = (info.external_fa & (kMsDosDirectory | kUnixDirectory)) != 0 ||
+                             (info.size_filename > 0 && name[info.size_filename - 1] == '/');
+    if (!isDirectory && !present(EntryNameOf(std::string_view(name.data(), info.size_filename),
+                                             std::string_view(extra.data(), info.size_file_extra),
+                                             info.flag, info.version))) {
+      sum = SaturatingAdd(sum, info.uncompressed_size);
+    }
+    rc = unzGoToNextFile(zip);
+  }
+  return rc == UNZ_END_OF_LIST_OF_FILE;
+}
+
+// Refuses a fill whose files cannot fit in the free space of the target's
+// volume, before anything is written.
+bool Fits(HostServices& host, unzFile zip, const Text& target, const TemplateFillOptions& options,
+          TemplateFillResult& result) {
+  std::vector<char> name(kMaxFieldSize + 1);
+  std::vector<char> extra(kMaxFieldSize + 1);
+  std::uint64_t needed = 0;
+  if (!DeclaredSizeOf(
+          zip, name, extra, [](const EntryName&) { return false; }, needed)) {
+    result.status = TemplateFillStatus::NotAnArchive;
+    return false;
+  }
+  const Text folder = ExistingFolderAtOrAbove(host, target);
+  const std::optional<std::uint64_t> free =
+      folder.empty() ? std::nullopt : host.FreeSpaceAt(folder);
+  if (!free || needed <= *free) return true;
+  if (options.addOnly) {
+    // Files already in the target are not written again.
+    const Text prefix = PrefixOf(target);
+    const auto present = [&](const EntryName& entryName) {
+      const std::optional<EntryPath> path = EntryPathOf(entryName.bytes, entryName.utf8);
+      if (!path) return true;
+      const FieldedPath fielded = ApplyOptions(options, path->relative);
+      return !fielded.problem.empty() || host.FileExists(prefix + fielded.relative);
+    };
+    if (!DeclaredSizeOf(zip, name, extra, present, needed)) {
+      result.status = TemplateFillStatus::NotAnArchive;
+      return false;
+    }
+    if (needed <= *free) return true;
+  }
+  result.status = TemplateFillStatus::DoesNotFit;
+  result.neededBytes = needed;
+  result.freeBytes = *free;
+  return false;
+}
+
 }  // namespace
 
 TemplateFillResult ExtractZipTemplate(HostServices& host, const Text& archivePath,
@@ -392,6 +508,12 @@ TemplateFillResult ExtractZipTemplate(HostServices& host, const Text& archivePat
     return result;
   }
 
+  // A pipe would block the first read until someone writes to it.
+  if (host.KindOf(archivePath) != FileKind::File) {
+    result.status = host.IsDirectory(archivePath) ? TemplateFillStatus::NotAnArchive
+                                                  : TemplateFillStatus::TemplateNotAFile;
+    return result;
+  }
   result.status = TemplateFillStatus::NotAnArchive;
   const std::unique_ptr<ReadableFile> file = host.OpenForReading(archivePath);
   if (!file || !StartsWithLocalHeader(*file) || !file->Seek(0, ReadableFile::Origin::Begin)) {
@@ -401,12 +523,13 @@ TemplateFillResult ExtractZipTemplate(HostServices& host, const Text& archivePat
   const std::unique_ptr<void, ArchiveCloser> zip(
       unzOpen2_64(archivePath.c_str(), stream.FileFunctions()));
   if (!zip) return result;
+  if (!Fits(host, zip.get(), target, options, result)) return result;
 
   if (creation == TargetCreation::AfterOpeningArchive && !MakeTarget(host, target, result)) {
     return result;
   }
 
-  Extraction run(host, zip.get(), stream, target, options, result);
+  Extraction run(host, zip.get(), stream, target, options, host.NamesIgnoreCase(target), result);
   int rc = unzGoToFirstFile(zip.get());
   while (rc == UNZ_OK) {
     switch (run.ExtractCurrentEntry()) {
@@ -434,6 +557,86 @@ TemplateFillResult ExtractZipTemplate(HostServices& host, const Text& archivePat
   result.status =
       result.refused == 0 ? TemplateFillStatus::Complete : TemplateFillStatus::PartlyFilled;
   return result;
+}
+
+namespace {
+
+// The length of a code page 936 text in UTF-16 units.
+std::size_t Utf16UnitsOf(TextView text) {
+  std::size_t units = 0;
+  for (const char c : Utf8FromCp936(text)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte & 0xC0) != 0x80) units += byte >= 0xF0 ? 2 : 1;
+  }
+  return units;
+}
+
+}  // namespace
+
+TemplateListing ListZipTemplate(HostServices& host, const Text& archivePath,
+                                const TemplateFillOptions& options) {
+  TemplateListing listing;
+  if (host.KindOf(archivePath) != FileKind::File) {
+    listing.status = host.IsDirectory(archivePath) ? TemplateFillStatus::NotAnArchive
+                                                   : TemplateFillStatus::TemplateNotAFile;
+    return listing;
+  }
+  listing.status = TemplateFillStatus::NotAnArchive;
+  const std::unique_ptr<ReadableFile> file = host.OpenForReading(archivePath);
+  if (!file || !StartsWithLocalHeader(*file) || !file->Seek(0, ReadableFile::Origin::Begin)) {
+    return listing;
+  }
+  ZipHostStream stream(*file);
+  const std::unique_ptr<void, ArchiveCloser> zip(
+      unzOpen2_64(archivePath.c_str(), stream.FileFunctions()));
+  if (!zip) return listing;
+
+  std::vector<char> name(kMaxFieldSize + 1);
+  std::vector<char> extra(kMaxFieldSize + 1);
+  int rc = unzGoToFirstFile(zip.get());
+  while (rc == UNZ_OK) {
+    unz_file_info64 info{};
+    if (unzGetCurrentFileInfo64(zip.get(), &info, name.data(), static_cast<uLong>(name.size()),
+                                extra.data(), static_cast<uLong>(extra.size()), nullptr,
+                                0) != UNZ_OK) {
+      break;
+    }
+    const EntryName entryName =
+        EntryNameOf(std::string_view(name.data(), info.size_filename),
+                    std::string_view(extra.data(), info.size_file_extra), info.flag, info.version);
+    TemplateListEntry entry;
+    entry.path = ReplaceAll(ShownEntryName(entryName.bytes, entryName.utf8), "/", "\\");
+    const std::optional<EntryPath> path = EntryPathOf(entryName.bytes, entryName.utf8);
+    entry.isFolder = (info.external_fa & (kMsDosDirectory | kUnixDirectory)) != 0 ||
+                     (path && path->endsWithSeparator);
+    const uLong unixType = (info.external_fa >> 16) & kUnixTypeMask;
+    if (unixType != 0 && unixType != kUnixRegular && unixType != kUnixDirectoryType) {
+      entry.problem = "链接或特殊文件，不会创建";
+    } else if (!path) {
+      entry.problem = "名称不安全或无法识别，不会创建";
+    } else if (!entry.isFolder && ((info.flag & kFlagEncrypted) != 0 ||
+                                   (info.compression_method != kMethodStored &&
+                                    info.compression_method != kMethodDeflated))) {
+      entry.problem = "已加密或压缩方式不受支持，不会创建";
+    } else {
+      FieldedPath fielded = ApplyOptions(options, path->relative);
+      entry.path = std::move(fielded.relative);
+      entry.problem = std::move(fielded.problem);
+      entry.causedByField = fielded.causedByField;
+      if (entry.problem.empty()) {
+        listing.longestPathUnits = std::max(listing.longestPathUnits, Utf16UnitsOf(entry.path));
+      }
+    }
+    listing.entries.push_back(std::move(entry));
+    rc = unzGoToNextFile(zip.get());
+  }
+  if (rc != UNZ_END_OF_LIST_OF_FILE) {
+    listing.entries.clear();
+    listing.longestPathUnits = 0;
+    return listing;
+  }
+  listing.status = TemplateFillStatus::Complete;
+  return listing;
 }
 
 }  // namespace tarnwick

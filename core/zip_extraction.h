@@ -17,4 +17,9 @@ TemplateFillResult ExtractZipTemplate(HostServices& host, const Text& archivePat
                                       const Text& target, const TemplateFillOptions& options,
                                       TargetCreation creation);
 
+// The entries of the archive at `archivePath` as FillFromTemplate would
+// create them; nothing is written.
+TemplateListing ListZipTemplate(HostServices& host, const Text& archivePath,
+                                const TemplateFillOptions& options);
+
 }  // namespace tarnwick

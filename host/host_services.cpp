@@ -22,4 +22,13 @@ std::optional<Bytes> HostServices::ReadFileBytes(const HostText& path) {
 // Template operations a host does not offer fail.
 std::unique_ptr<WritableFile> HostServices::CreateNewForWriting(const HostText&) { return nullptr; }
 
+// Built on the two questions every host answers; it cannot tell a pipe
+// from a file, which the real hosts do.
+FileKind HostServices::KindOf(const HostText& path) {
+  if (IsDirectory(path)) return FileKind::Directory;
+  return FileExists(path) ? FileKind::File : FileKind::Missing;
+}
+std::optional<std::uint64_t> HostServices::FreeSpaceAt(const HostText&) { return std::nullopt; }
+bool HostServices::NamesIgnoreCase(const HostText&) { return true; }
+
 }  // namespace tarnwick

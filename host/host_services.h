@@ -33,6 +33,10 @@ struct FileTimes {
   std::optional<std::uint64_t> created;
 };
 
+// What a path names, for the operations that must not be fooled by a pipe
+// or a link. Link: a symbolic link, junction or other reparse point.
+enum class FileKind { Missing, File, Directory, Link, Other };
+
 // A file opened for reading, for streaming consumers such as the archive reader.
 class ReadableFile {
  public:
@@ -145,11 +149,23 @@ class HostServices {
   [[noreturn]] virtual void TerminateSelf() = 0;
 
   // Operations for filling a folder from a template. Each has a default
-  // that fails, for hosts that cannot offer it; both real hosts do.
+  // for hosts that cannot offer it (a failure, or the cautious answer);
+  // both real hosts implement them.
 
   // Creates a new file for writing; fails when anything (a file, a folder,
   // a link, even a dangling one) is at `path`, so that nothing is replaced.
   virtual std::unique_ptr<WritableFile> CreateNewForWriting(const HostText& path);
+  // What is at `path`, following symbolic links: a regular file, a folder,
+  // something else (a pipe, a device, a socket), or nothing. A path that
+  // names a device (such as "NUL" on Windows) is Other.
+  virtual FileKind KindOf(const HostText& path);
+  // The bytes this user may still write on the volume that holds the
+  // existing file or folder `path`; nothing when that cannot be found.
+  virtual std::optional<std::uint64_t> FreeSpaceAt(const HostText& path);
+  // True when the file system that holds the existing folder `path` takes
+  // names that differ only in letter case as the same name (Windows:
+  // always; Linux: case-folding folders, FAT, SMB shares and the like).
+  virtual bool NamesIgnoreCase(const HostText& path);
 
   // The settings store's operations.
 

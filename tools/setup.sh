@@ -14,6 +14,7 @@ packages=(
   mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   wine wine64 xvfb xdotool x11-xserver-utils imagemagick fonts-wine fonts-wqy-microhei locales
   python3 unzip libarchive-tools time
+  zip
 )
 missing=()
 for p in "${packages[@]}"; do

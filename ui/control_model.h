@@ -28,6 +28,13 @@ enum class ControlEvent {
 // is the owner's business (see FindEventBinding in main_window_description.h).
 using ControlEventListener = std::function<void(TextView controlName, ControlEvent event)>;
 
+// What a message tells the user; a message box shows it as its icon.
+enum class MessageKind {
+  Information,  // something is done
+  Warning,      // a request was refused, nothing changed
+  Error,        // an operation failed
+};
+
 class ControlModel : public ControlStateAccess {
  public:
   virtual void SetEventListener(ControlEventListener listener) = 0;
@@ -38,8 +45,9 @@ class ControlModel : public ControlStateAccess {
   // The window and its controls go away without a can-be-closed event.
   virtual void Destroy() = 0;
   virtual bool IsDestroyed() const = 0;
-  // A message box with the window's title and an OK button; returns when closed.
-  virtual void ShowMessage(TextView text) = 0;
+  // A message box with the window's title, the icon of its kind and an OK
+  // button; returns when closed.
+  virtual void ShowMessage(TextView text, MessageKind kind) = 0;
 
   // Button captions.
   virtual Text Caption(TextView name) const = 0;

@@ -51,7 +51,7 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
   outcome.folderName = plan.folderName;
   outcome.folderPath = plan.folderPath;
   if (!plan.refusal.empty()) {
-    window.ShowMessage(plan.refusal);
+    window.ShowMessage(plan.refusal, MessageKind::Warning);
     return outcome;
   }
   trackedCity = plan.halfWidthCity;
@@ -73,13 +73,13 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
 
   if (!host.IsDirectory(plan.folderPath)) {
     if (reason.empty()) reason = host.LastErrorMessage();
-    window.ShowMessage(FolderNotCreatedMessage(plan.folderPath, reason));
+    window.ShowMessage(FolderNotCreatedMessage(plan.folderPath, reason), MessageKind::Error);
     outcome.status = CreationStatus::FolderNotCreated;
     return outcome;
   }
   outcome.status = CreationStatus::Created;
   if (extracted != 1) {
-    window.ShowMessage(TemplateFailedMessage(outcome.archivePath));
+    window.ShowMessage(TemplateFailedMessage(outcome.archivePath), MessageKind::Error);
     outcome.status = CreationStatus::TemplateFailed;
   }
 

@@ -178,7 +178,16 @@ void MemoryWindow::Destroy() { destroyed_ = true; }
 
 bool MemoryWindow::IsDestroyed() const { return destroyed_; }
 
-void MemoryWindow::ShowMessage(TextView text) { messages_.emplace_back(text); }
+void MemoryWindow::ShowMessage(TextView text, MessageKind kind) {
+  messages_.push_back({Text(text), kind});
+}
+
+std::vector<Text> MemoryWindow::Messages() const {
+  std::vector<Text> texts;
+  texts.reserve(messages_.size());
+  for (const ShownMessage& message : messages_) texts.push_back(message.text);
+  return texts;
+}
 
 Text MemoryWindow::Caption(TextView name) const {
   const Control* button = Find(name, ControlType::Button);

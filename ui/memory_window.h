@@ -15,6 +15,13 @@ namespace tarnwick {
 // The current local date.
 CalendarDate TodayLocal();
 
+// A message as the window showed it.
+struct ShownMessage {
+  Text text;
+  MessageKind kind = MessageKind::Information;
+  bool operator==(const ShownMessage&) const = default;
+};
+
 class MemoryWindow final : public ControlModel {
  public:
   // The date picker shows `today`, or the current local date when not given.
@@ -45,7 +52,7 @@ class MemoryWindow final : public ControlModel {
   void SetWidth(int width) override;
   void Destroy() override;
   bool IsDestroyed() const override;
-  void ShowMessage(TextView text) override;
+  void ShowMessage(TextView text, MessageKind kind) override;
   Text Caption(TextView name) const override;
   void SetCaption(TextView name, TextView caption) override;
   CalendarDate Date(TextView name) const override;
@@ -68,7 +75,9 @@ class MemoryWindow final : public ControlModel {
   // The text of a label (or of any control that shows one).
   Text LabelText(TextView name) const;
   const Bytes& Picture(TextView name) const;
-  const std::vector<Text>& Messages() const { return messages_; }
+  // The messages shown so far, in order: their texts, and texts with kinds.
+  std::vector<Text> Messages() const;
+  const std::vector<ShownMessage>& ShownMessages() const { return messages_; }
 
  private:
   struct Control {
@@ -92,7 +101,7 @@ class MemoryWindow final : public ControlModel {
   ControlEventListener listener_;
   int width_ = 0;
   bool destroyed_ = false;
-  std::vector<Text> messages_;
+  std::vector<ShownMessage> messages_;
 };
 
 }  // namespace tarnwick

@@ -48,7 +48,10 @@ void ShowPromotionPicture(ControlModel& window, HostServices& host, TextView ser
 }
 
 void OpenPromotionLink(HostServices& host, TextView serverAddress) {
-  const Bytes page = host.HttpGet(Text(serverAddress) + kPromotionPagePath);
+  OpenLinkOfPage(host, host.HttpGet(Text(serverAddress) + kPromotionPagePath));
+}
+
+void OpenLinkOfPage(HostServices& host, const Bytes& page) {
   const Text link = TextBetweenMarkers(PageTextOf(page), kPromotionLinkStart, kPromotionLinkEnd);
   if (IsOpenableWebLink(link)) host.OpenInBrowser(link);
 }
@@ -79,12 +82,31 @@ bool IsOpenableWebLink(TextView link) {
   return true;
 }
 
-void BindPromotionPanel(MainWindowCommands& commands, ControlModel& window, HostServices& host,
-                        const Text& serverAddress) {
-  commands.SetPromotionPictureStep(
-      [&window, &host, serverAddress] { ShowPromotionPicture(window, host, serverAddress); });
-  commands.SetHandler(Command::OpenPromotionLink,
-                      [&host, serverAddress] { OpenPromotionLink(host, serverAddress); });
+PromotionPanel::PromotionPanel(ControlModel& window, HostServices& host, BackgroundWork& work,
+                               Text serverAddress)
+    : window_(window), host_(host), work_(work), serverAddress_(std::move(serverAddress)) {}
+
+void PromotionPanel::StartPicture() {
+  HostServices* host = &host_;
+  work_.Run(
+      [host, url = serverAddress_ + kPromotionPicturePath] { return host->HttpGet(url); },
+      [this](Bytes picture) { window_.SetPicture(control_names::kPromotionPicture, picture); });
+}
+
+void PromotionPanel::StartLink() {
+  if (fetchingLink_) return;
+  fetchingLink_ = true;
+  HostServices* host = &host_;
+  work_.Run([host, url = serverAddress_ + kPromotionPagePath] { return host->HttpGet(url); },
+            [this](Bytes page) {
+              fetchingLink_ = false;
+              OpenLinkOfPage(host_, page);
+            });
+}
+
+void BindPromotionPanel(MainWindowCommands& commands, PromotionPanel& panel) {
+  commands.SetPromotionPictureStep([&panel] { panel.StartPicture(); });
+  commands.SetHandler(Command::OpenPromotionLink, [&panel] { panel.StartLink(); });
 }
 
 }  // namespace tarnwick

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/host_services.h"
+#include "ui/background_work.h"
 #include "ui/control_model.h"
 #include "ui/window_commands.h"
 
@@ -30,6 +31,8 @@ void ShowPromotionPicture(ControlModel& window, HostServices& host, TextView ser
 // Fetches the page and opens the link it carries, when that is a web link
 // (see IsOpenableWebLink); anything else opens nothing.
 void OpenPromotionLink(HostServices& host, TextView serverAddress);
+// Opens the link a fetched page carries, when that is a web link.
+void OpenLinkOfPage(HostServices& host, const Bytes& page);
 
 // True for an "http://" or "https://" URL with a host, made only of the
 // characters a URL may hold unescaped (and "%" followed by two hex
@@ -37,9 +40,31 @@ void OpenPromotionLink(HostServices& host, TextView serverAddress);
 // make the shell's "open" run a program or pass arguments to the browser.
 bool IsOpenableWebLink(TextView link);
 
-// Makes the window show the picture when it is prepared, and open the link
-// on every left-button press on the picture box.
-void BindPromotionPanel(MainWindowCommands& commands, ControlModel& window, HostServices& host,
-                        const Text& serverAddress);
+// The panel as the window runs it: both fetches run in the background, so
+// neither start-up nor a press on the picture waits for the network. The
+// picture is shown when it arrives; the link opens when the page arrives.
+// A press while a page is being fetched starts no second fetch.
+class PromotionPanel {
+ public:
+  // `host` must be usable from a worker thread for HttpGet, and outlive
+  // the fetches' threads (the program's host does).
+  PromotionPanel(ControlModel& window, HostServices& host, BackgroundWork& work,
+                 Text serverAddress);
+
+  void StartPicture();
+  void StartLink();
+  bool FetchingLink() const { return fetchingLink_; }
+
+ private:
+  ControlModel& window_;
+  HostServices& host_;
+  BackgroundWork& work_;
+  Text serverAddress_;
+  bool fetchingLink_ = false;
+};
+
+// Makes the window start the picture's fetch when it is prepared, and the
+// link's on every left-button press on the picture box.
+void BindPromotionPanel(MainWindowCommands& commands, PromotionPanel& panel);
 
 }  // namespace tarnwick

@@ -31,7 +31,7 @@ void RestartOrShowTheFile(ControlModel& window, HostServices& host) {
   static_cast<void>(RestartProgram(host));
   ResetToInitialStates(window);
   static_cast<void>(RestoreSettings(host, window));
-  window.ShowMessage(kRestartFailedMessage);
+  window.ShowMessage(kRestartFailedMessage, MessageKind::Error);
 }
 
 }  // namespace
@@ -84,7 +84,7 @@ void ResetToInitialStates(ControlModel& window) {
 void ExportSettings(ControlModel& window, HostServices& host) {
   const SettingsStoreResult stored = StoreSettings(host, window);
   if (!stored.Stored()) {
-    window.ShowMessage(StoreFailureMessage(stored) + "未导出配置。");
+    window.ShowMessage(StoreFailureMessage(stored) + "未导出配置。", MessageKind::Error);
     return;
   }
   const Text folder = host.PickFolder(kExportFolderTitle);
@@ -92,11 +92,11 @@ void ExportSettings(ControlModel& window, HostServices& host) {
   const Text target = ExportTargetPathOf(folder);
   const IniFileContent content = ReadIniFile(host, stored.path);
   if (content.status != IniFileContent::Status::Read) {
-    window.ShowMessage(RestoreFailureMessage({content.status, stored.path}));
+    window.ShowMessage(RestoreFailureMessage({content.status, stored.path}), MessageKind::Error);
     return;
   }
   if (!host.ReplaceFileAtomically(target, content.bytes)) {
-    window.ShowMessage(ExportFailedMessage(target, host.LastErrorMessage()));
+    window.ShowMessage(ExportFailedMessage(target, host.LastErrorMessage()), MessageKind::Error);
   }
 }
 
@@ -111,7 +111,7 @@ void ImportSettings(ControlModel& window, HostServices& host) {
   Bytes bytes;
   const ImportRefusal refusal = CheckImportFile(host, window, *chosen, bytes);
   if (refusal != ImportRefusal::None) {
-    window.ShowMessage(ImportRefusedMessage(*chosen, refusal));
+    window.ShowMessage(ImportRefusedMessage(*chosen, refusal), MessageKind::Warning);
     return;
   }
   const Text settingsPath = DocumentsSettingsPath(host);
@@ -121,22 +121,26 @@ void ImportSettings(ControlModel& window, HostServices& host) {
         host.LockExclusively(settingsPath, kLockTimeoutMilliseconds);
     if (!lock) {
       window.ShowMessage(
-          WithReason("未导入：配置文件 " + settingsPath + " 正被占用", host.LastErrorMessage()));
+          WithReason("未导入：配置文件 " + settingsPath + " 正被占用", host.LastErrorMessage()),
+          MessageKind::Error);
       return;
     }
     if (!KeepBackup(host, settingsPath, backupKept)) {
       window.ShowMessage(WithReason("未导入：未能把原来的配置备份为 " + BackupPathOf(settingsPath),
-                                    host.LastErrorMessage()));
+                                    host.LastErrorMessage()),
+                         MessageKind::Error);
       return;
     }
     if (!host.ReplaceFileAtomically(settingsPath, bytes)) {
       window.ShowMessage(
-          WithReason("未导入：未能写入配置文件 " + settingsPath, host.LastErrorMessage()));
+          WithReason("未导入：未能写入配置文件 " + settingsPath, host.LastErrorMessage()),
+          MessageKind::Error);
       return;
     }
   }
   window.ShowMessage(SettingsReplacedMessage("已导入 " + *chosen + "。",
-                                             backupKept ? BackupPathOf(settingsPath) : Text()));
+                                             backupKept ? BackupPathOf(settingsPath) : Text()),
+                     MessageKind::Information);
   RestartOrShowTheFile(window, host);
 }
 
@@ -148,22 +152,26 @@ void ResetSettings(ControlModel& window, HostServices& host) {
         host.LockExclusively(settingsPath, kLockTimeoutMilliseconds);
     if (!lock) {
       window.ShowMessage(
-          WithReason("未重置：配置文件 " + settingsPath + " 正被占用", host.LastErrorMessage()));
+          WithReason("未重置：配置文件 " + settingsPath + " 正被占用", host.LastErrorMessage()),
+          MessageKind::Error);
       return;
     }
     if (!KeepBackup(host, settingsPath, backupKept)) {
       window.ShowMessage(WithReason("未重置：未能把原来的配置备份为 " + BackupPathOf(settingsPath),
-                                    host.LastErrorMessage()));
+                                    host.LastErrorMessage()),
+                         MessageKind::Error);
       return;
     }
     if (host.FileExists(settingsPath) && !host.DeleteFileAt(settingsPath)) {
       window.ShowMessage(
-          WithReason("未重置：未能删除配置文件 " + settingsPath, host.LastErrorMessage()));
+          WithReason("未重置：未能删除配置文件 " + settingsPath, host.LastErrorMessage()),
+          MessageKind::Error);
       return;
     }
   }
   window.ShowMessage(
-      SettingsReplacedMessage("设置已重置。", backupKept ? BackupPathOf(settingsPath) : Text()));
+      SettingsReplacedMessage("设置已重置。", backupKept ? BackupPathOf(settingsPath) : Text()),
+      MessageKind::Information);
   RestartOrShowTheFile(window, host);
 }
 

@@ -47,7 +47,7 @@ void AddListEntry(ControlModel& window, TextView box) {
   const Text text = window.ComboText(box);
   const Text refusal = ListEntryRefusal(box, text);
   if (!refusal.empty()) {
-    window.ShowMessage(refusal);
+    window.ShowMessage(refusal, MessageKind::Warning);
     return;
   }
   window.AddItem(box, text, 0);
@@ -59,7 +59,7 @@ void RemoveSelectedEntry(ControlModel& window, TextView box) {
 
 void CloseMainWindow(ControlModel& window, HostServices& host) {
   const SettingsStoreResult stored = StoreSettings(host, window);
-  if (!stored.Stored()) window.ShowMessage(StoreFailureMessage(stored));
+  if (!stored.Stored()) window.ShowMessage(StoreFailureMessage(stored), MessageKind::Error);
 }
 
 void PrepareMainWindow(ControlModel& window, HostServices& host,
@@ -67,7 +67,7 @@ void PrepareMainWindow(ControlModel& window, HostServices& host,
   if (showPromotionPicture) showPromotionPicture();
   window.SetWidth(kCollapsedWidth);
   const SettingsRestoreResult restored = RestoreSettings(host, window);
-  if (!restored.Usable()) window.ShowMessage(RestoreFailureMessage(restored));
+  if (!restored.Usable()) window.ShowMessage(RestoreFailureMessage(restored), MessageKind::Warning);
 }
 
 MainWindowCommands::MainWindowCommands(ControlModel& window, HostServices& host)

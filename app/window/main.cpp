@@ -1,4 +1,6 @@
-// Tarnwick.exe: the main window on the one GUI thread until it is gone.
+// Tarnwick.exe: the main window on its GUI thread until it is gone; the
+// promotion fetches run on worker threads. A worker still fetching when the
+// window has gone ends with the process.
 #include <windows.h>
 #include <ole2.h>
 
@@ -22,8 +24,9 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     MainWindowProgram program(host, {.quitWhenDestroyed = true});
     host.SetDialogOwner(program.Window().Handle());
     BindSettingsCommands(program.Commands(), program.Window(), host);
-    BindPromotionPanel(program.Commands(), program.Window(), host,
-                       PromotionServerAddress(std::getenv("TARNWICK_PROMOTION_SERVER")));
+    PromotionPanel promotion(program.Window(), host, program.Background(),
+                             PromotionServerAddress(std::getenv("TARNWICK_PROMOTION_SERVER")));
+    BindPromotionPanel(program.Commands(), promotion);
     program.Start(showCommand);
     exitCode = RunMessageLoop(program.Window());
     host.SetDialogOwner(nullptr);

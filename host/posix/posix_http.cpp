@@ -1,9 +1,12 @@
-// A plain HTTP/1.0 GET over a socket, bounded in time and size.
+// A plain HTTP/1.0 GET over a socket, bounded in time and size: every wait
+// ends at the step's time-out or at the exchange's deadline, whichever
+// comes first.
 #include <netdb.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <chrono>
@@ -29,19 +32,27 @@ class Socket {
   int fd_;
 };
 
-bool WaitFor(int fd, short events, int timeoutMs) {
+using Clock = std::chrono::steady_clock;
+
+// Waits for the events at most one step's time-out and never past the
+// deadline; false when they did not come.
+bool WaitFor(int fd, short events, Clock::time_point deadline) {
   pollfd entry{fd, events, 0};
   int rc;
   do {
-    rc = ::poll(&entry, 1, timeoutMs);
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    rc = ::poll(&entry, 1, static_cast<int>(std::min<long long>(left, kHttpTimeoutMs)));
   } while (rc < 0 && errno == EINTR);
   return rc > 0;
 }
 
-bool ConnectWithTimeout(int fd, const sockaddr* address, socklen_t length) {
+bool ConnectWithTimeout(int fd, const sockaddr* address, socklen_t length,
+                        Clock::time_point deadline) {
   if (::connect(fd, address, length) == 0) return true;
   if (errno != EINPROGRESS) return false;
-  if (!WaitFor(fd, POLLOUT, kHttpTimeoutMs)) return false;
+  if (!WaitFor(fd, POLLOUT, deadline)) return false;
   int error = 0;
   socklen_t size = sizeof error;
   return ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) == 0 && error == 0;
@@ -74,6 +85,7 @@ std::optional<Bytes> BodyOf(const Bytes& response) {
 }  // namespace
 
 Bytes PosixHost::HttpGet(const HostText& url) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(kHttpDeadlineMs);
   const std::optional<HttpUrl> parts = ParseHttpUrl(url);
   if (!parts) return {};
   addrinfo hints{};
@@ -88,7 +100,9 @@ Bytes PosixHost::HttpGet(const HostText& url) {
   for (const addrinfo* a = found; a; a = a->ai_next) {
     Socket socket(
         ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
-    if (socket.fd() < 0 || !ConnectWithTimeout(socket.fd(), a->ai_addr, a->ai_addrlen)) continue;
+    if (socket.fd() < 0 || !ConnectWithTimeout(socket.fd(), a->ai_addr, a->ai_addrlen, deadline)) {
+      continue;
+    }
 
     std::string host = parts->host;
     if (parts->port != 80) host += ":" + std::to_string(parts->port);
@@ -96,22 +110,19 @@ Bytes PosixHost::HttpGet(const HostText& url) {
                                 "\r\nUser-Agent: Tarnwick\r\nAccept: */*\r\n"
                                 "Cache-Control: no-cache\r\nPragma: no-cache\r\n\r\n";
     for (std::size_t sent = 0; sent < request.size();) {
-      if (!WaitFor(socket.fd(), POLLOUT, kHttpTimeoutMs)) return {};
+      if (!WaitFor(socket.fd(), POLLOUT, deadline)) return {};
       const ssize_t n =
           ::send(socket.fd(), request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (n <= 0) return {};
       sent += static_cast<std::size_t>(n);
     }
-    // Each read waits at most the time-out, and the whole fetch at most a
-    // few time-outs, so a server that trickles bytes cannot hold us.
-    const auto deadline =
-        std::chrono::steady_clock::now() + std::chrono::milliseconds(3 * kHttpTimeoutMs);
+    // Headers and body alike: a server that trickles bytes is dropped at
+    // the deadline.
     Bytes response;
     char buffer[16384];
     for (;;) {
-      if (std::chrono::steady_clock::now() > deadline) return {};
-      if (!WaitFor(socket.fd(), POLLIN, kHttpTimeoutMs)) return {};
+      if (!WaitFor(socket.fd(), POLLIN, deadline)) return {};
       const ssize_t n = ::recv(socket.fd(), buffer, sizeof buffer, 0);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (n < 0) return {};

@@ -38,6 +38,9 @@ class Win32Host : public HostServices {
   HostText LastErrorMessage() override;
   [[noreturn]] void TerminateSelf() override;
   std::unique_ptr<WritableFile> CreateNewForWriting(const HostText& path) override;
+  FileKind KindOf(const HostText& path) override;
+  std::optional<std::uint64_t> FreeSpaceAt(const HostText& path) override;
+  bool NamesIgnoreCase(const HostText& path) override;
   // LockFileEx on the lock file (win32_file_lock.cpp).
   std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeoutMilliseconds) override;
   int RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) override;

@@ -1,8 +1,20 @@
 // HTTP through WinINet: a real HTTP/1.0 request line, no cache, a direct
 // connection, and time-outs on the connection and request handles (Wine
 // ignores them on the session handle).
+//
+// WinINet's time-outs bound each wait, not the exchange: a server that
+// drips its headers keeps HttpSendRequest busy for as long as it likes. So
+// the exchange runs on a worker thread of its own, and the caller waits for
+// it until the deadline at most; a worker still busy then is left to end by
+// itself (it owns everything it uses) and its result is dropped. The worker
+// reads the body in small pieces and stops at the deadline too.
 #include <windows.h>
 #include <wininet.h>
+
+#include <chrono>
+#include <future>
+#include <system_error>
+#include <thread>
 
 #include "host/code_page.h"
 #include "host/http_url.h"
@@ -36,38 +48,50 @@ void SetTimeouts(HINTERNET handle) {
 
 }  // namespace
 
-Bytes Win32Host::HttpGet(const HostText& url) {
-  const std::optional<HttpUrl> parts = ParseHttpUrl(url);
-  if (!parts) return {};
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The whole exchange, on the calling thread; nothing on failure or when
+// the deadline passes.
+Bytes Exchange(const HttpUrl& parts, Clock::time_point deadline) {
   InternetHandle session(
       InternetOpenW(L"Tarnwick", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
   if (!session) return {};
   SetTimeouts(session.get());
-  InternetHandle connection(InternetConnectW(session.get(), WideFromCp936(parts->host).c_str(),
-                                             parts->port, nullptr, nullptr, INTERNET_SERVICE_HTTP,
-                                             0, 0));
+  InternetHandle connection(InternetConnectW(session.get(), WideFromCp936(parts.host).c_str(),
+                                             parts.port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0,
+                                             0));
   if (!connection) return {};
   SetTimeouts(connection.get());
   const DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
                       INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_COOKIES |
                       INTERNET_FLAG_NO_UI | INTERNET_FLAG_NO_AUTO_REDIRECT;
   InternetHandle request(HttpOpenRequestW(connection.get(), L"GET",
-                                          WideFromCp936(parts->path).c_str(), L"HTTP/1.0", nullptr,
+                                          WideFromCp936(parts.path).c_str(), L"HTTP/1.0", nullptr,
                                           nullptr, flags, 0));
   if (!request) return {};
   SetTimeouts(request.get());
   if (!HttpSendRequestW(request.get(), nullptr, 0, nullptr, 0)) return {};
 
   Bytes body;
-  char buffer[16384];
-  const ULONGLONG deadline = GetTickCount64() + 3 * kHttpTimeoutMs;
+  char buffer[4096];
   for (;;) {
+    if (Clock::now() >= deadline) return {};
+    // Only what has arrived: a full buffer would wait for as many bytes
+    // as it holds, however slowly they come.
+    DWORD available = 0;
+    if (!InternetQueryDataAvailable(request.get(), &available, 0, 0)) return {};
+    if (available == 0) break;
+    if (Clock::now() >= deadline) return {};
     DWORD read = 0;
-    if (!InternetReadFile(request.get(), buffer, sizeof buffer, &read)) return {};
+    const DWORD wanted = available < sizeof buffer ? available : DWORD{sizeof buffer};
+    if (!InternetReadFile(request.get(), buffer, wanted, &read)) return {};
     if (read == 0) break;
     body.append(buffer, read);
-    if (body.size() > kHttpBodyLimit || GetTickCount64() > deadline) return {};
+    if (body.size() > kHttpBodyLimit) return {};
   }
+  if (Clock::now() >= deadline) return {};
   // A body shorter than its declared length was cut off.
   DWORD declared = 0;
   DWORD size = sizeof declared;
@@ -78,6 +102,25 @@ Bytes Win32Host::HttpGet(const HostText& url) {
     return {};
   }
   return body;
+}
+
+}  // namespace
+
+Bytes Win32Host::HttpGet(const HostText& url) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(kHttpDeadlineMs);
+  const std::optional<HttpUrl> parts = ParseHttpUrl(url);
+  if (!parts) return {};
+  std::promise<Bytes> promise;
+  std::future<Bytes> result = promise.get_future();
+  try {
+    std::thread([promise = std::move(promise), parts = *parts, deadline]() mutable {
+      promise.set_value(Exchange(parts, deadline));
+    }).detach();
+  } catch (const std::system_error&) {
+    return {};
+  }
+  if (result.wait_until(deadline) != std::future_status::ready) return {};
+  return result.get();
 }
 
 }  // namespace tarnwick

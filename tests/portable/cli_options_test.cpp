@@ -55,6 +55,15 @@ TEST(CliOptionsTest, DefaultsLeaveTheStoredSettingsAndSkipTheExtras) {
   EXPECT_FALSE(o.shortcut || o.openFileManager || o.saveSettings);
 }
 
+TEST(CliOptionsTest, BatchTakesTheOptionsItsColumnsLeave) {
+  const CliParseResult parsed =
+      ParseCliArguments({"create", "--batch", "项目.csv", "--keep-going", "--json", "--separator",
+                         "-", "--slots", "0,1,2,3,4,5", "--shortcut", "--settings", "x.ini"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_EQ(parsed.options->batchFile, "项目.csv");
+  EXPECT_TRUE(parsed.options->keepGoing && parsed.options->json && parsed.options->shortcut);
+}
+
 TEST(CliOptionsTest, LaterOptionWins) {
   const CliParseResult parsed = ParseCliArguments({"--city", "上海", "preview", "--city", "北京"});
   ASSERT_TRUE(parsed.options);
@@ -130,7 +139,29 @@ INSTANTIATE_TEST_SUITE_P(
                 {"create", "--slots", "0,,2,3,4,5"},
                 "--slots expects six element positions from 0 to 8, separated by commas: "
                 "0,,2,3,4,5"},
-        BadCase{"EmptySettings", {"create", "--settings", ""}, "--settings expects a file name: "}),
+        BadCase{"EmptySettings", {"create", "--settings", ""}, "--settings expects a file name: "},
+        BadCase{"PreviewSave",
+                {"preview", "--save"},
+                "--save makes no sense with preview, which changes nothing"},
+        BadCase{"PreviewShortcut",
+                {"--shortcut", "preview"},
+                "--shortcut makes no sense with preview, which changes nothing"},
+        BadCase{"PreviewOpen",
+                {"preview", "--open"},
+                "--open makes no sense with preview, which changes nothing"},
+        BadCase{"BatchWithProject",
+                {"create", "--batch", "a.csv", "--project", "x"},
+                "--project makes no sense with --batch: the file's project column gives it"},
+        BadCase{"BatchWithDate",
+                {"preview", "--date=2023-04-01", "--batch", "a.csv"},
+                "--date makes no sense with --batch: the file's date column gives it"},
+        BadCase{"BatchWithSave",
+                {"create", "--batch", "a.csv", "--save"},
+                "--save makes no sense with --batch: no one row is the settings"},
+        BadCase{"KeepGoingAlone",
+                {"create", "--keep-going"},
+                "--keep-going makes no sense without --batch"},
+        BadCase{"EmptyBatch", {"create", "--batch="}, "--batch expects a file name: "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DateCase {

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <future>
 
+#include "host/http_url.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
@@ -159,6 +161,34 @@ TEST_F(HostServicesTest, HttpGetGivesUpOnAServerThatNeverAnswers) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
+// A server that sends its response one byte every 100 ms, from the start
+// (the headers drip) or from the body on; either would take over a minute.
+TEST_F(HostServicesTest, HttpGetAbandonsADrippingServerAtItsDeadline) {
+  const std::string headers =
+      "HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\nX-Padding: " + std::string(700, 'p') +
+      "\r\nContent-Length: 700\r\n\r\n";
+  const std::string response = headers + std::string(700, 'b');
+  HttpTestServer dripHeaders(HttpTestServer::Mode::Drip, response, 10);
+  HttpTestServer dripBody(HttpTestServer::Mode::Drip, response, headers.size() + 10);
+  // Both at once: each fetch is bounded on its own.
+  const auto start = std::chrono::steady_clock::now();
+  auto headersFetch =
+      std::async(std::launch::async, [&] { return host_->HttpGet(dripHeaders.Url("/h")); });
+  auto bodyFetch =
+      std::async(std::launch::async, [&] { return host_->HttpGet(dripBody.Url("/b")); });
+  EXPECT_EQ(headersFetch.get(), "");
+  EXPECT_EQ(bodyFetch.get(), "");
+  // The deadline, with room for a slow machine; far below the drip's 70 s.
+  EXPECT_LT(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(kHttpDeadlineMs) + std::chrono::seconds(5));
+}
+
+TEST_F(HostServicesTest, HttpGetTakesASlowButTimelyServer) {
+  const Bytes body(20, 'x');
+  HttpTestServer server(HttpTestServer::Mode::Drip, HttpTestServer::Response(200, body), 40, 20);
+  EXPECT_EQ(host_->HttpGet(server.Url("/slow")), body);
+}
+
 TEST_F(HostServicesTest, HttpGetRefusesAnOversizedBody) {
   HttpTestServer server(HttpTestServer::Mode::Answer,
                         HttpTestServer::Response(200, Bytes((8u << 20) + 1, 'x')));
@@ -179,6 +209,22 @@ TEST_F(HostServicesTest, CreateNewForWritingNeverReplaces) {
   EXPECT_FALSE(host_->LastErrorMessage().empty());
   EXPECT_EQ(host_->CreateNewForWriting(work_.path()), nullptr) << "a folder is there";
   EXPECT_EQ(host_->CreateNewForWriting(work_.Join("缺\\a.txt")), nullptr) << "makes no folders";
+}
+
+TEST_F(HostServicesTest, KindOfTellsFilesFoldersAndNothingApart) {
+  const HostText file = work_.Join("模板.zip");
+  WriteTestFile(file, "x");
+  EXPECT_EQ(host_->KindOf(file), FileKind::File);
+  EXPECT_EQ(host_->KindOf(work_.path()), FileKind::Directory);
+  EXPECT_EQ(host_->KindOf(work_.Join("缺.zip")), FileKind::Missing);
+  EXPECT_EQ(host_->KindOf(""), FileKind::Missing);
+}
+
+TEST_F(HostServicesTest, FreeSpaceOfAnExistingFolder) {
+  const std::optional<std::uint64_t> free = host_->FreeSpaceAt(work_.path());
+  ASSERT_TRUE(free);
+  EXPECT_GT(*free, 0u);
+  EXPECT_EQ(host_->FreeSpaceAt(work_.Join("缺\\更缺")), std::nullopt);
 }
 
 }  // namespace

@@ -236,14 +236,18 @@ TEST_F(MemoryWindowTest, WindowPropertiesAndRecords) {
   window_.SetCaption(kSettingsPanelButton, "设置<<");
   window_.SetDialogFileName(kTemplateArchiveDialog, "D:\\模板\\a.zip");
   window_.SetPicture(kPromotionPicture, Bytes("GIF89a\0\x01", 8));
-  window_.ShowMessage("提示");
+  window_.ShowMessage("提示", MessageKind::Warning);
+  window_.ShowMessage("完成", MessageKind::Information);
   window_.SetDate(kDatePicker, {2009, 12, 31});
   EXPECT_EQ(window_.Width(), 380);
   EXPECT_EQ(window_.Caption(kSettingsPanelButton), "设置<<");
   EXPECT_EQ(window_.DialogFileName(kTemplateArchiveDialog), "D:\\模板\\a.zip");
   EXPECT_EQ(window_.DialogFileName(kImportDialog), "") << "each component has its own";
   EXPECT_EQ(window_.Picture(kPromotionPicture), Bytes("GIF89a\0\x01", 8));
-  EXPECT_EQ(window_.Messages(), std::vector<Text>{"提示"});
+  EXPECT_EQ(window_.Messages(), (std::vector<Text>{"提示", "完成"}));
+  EXPECT_EQ(window_.ShownMessages(),
+            (std::vector<ShownMessage>{{"提示", MessageKind::Warning},
+                                       {"完成", MessageKind::Information}}));
   EXPECT_EQ(window_.Date(kDatePicker).day, 31);
 }
 

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "tests/support/forwarding_host.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/temp_dir.h"
@@ -122,21 +127,87 @@ TEST(PromotionServer, EnvironmentOverridesTheBuiltInAddress) {
   EXPECT_EQ(PromotionServerAddress(nullptr), BuiltInPromotionServer());
 }
 
+// Runs the continuations of finished background works until none is left
+// (or a generous bound passes), as the window's thread does when woken.
+void DeliverAll(BackgroundWork& work) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (work.Pending() > 0 && std::chrono::steady_clock::now() < limit) {
+    if (work.DeliverFinished() == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
 // The window's own events run the panel once it is bound. One body serves
 // as picture and page: the link stands before the picture's first zero byte.
-TEST_F(PromotionPanelTest, WindowShowsThePictureWhenPreparedAndOpensTheLinkOnAPress) {
+TEST_F(PromotionPanelTest, WindowShowsThePictureWhenItArrivesAndOpensTheLinkOnAPress) {
   HttpTestServer server(HttpTestServer::Mode::Answer,
                         HttpTestServer::Response(200, "GG@<a href=http://a.example/@GG" + kGif));
+  std::atomic<int> wakes{0};
+  BackgroundWork work([&wakes] { ++wakes; });
+  PromotionPanel panel(window_, host_, work, ServerOf(server));
   MainWindowCommands commands(window_, host_);
   commands.Listen();
-  BindPromotionPanel(commands, window_, host_, ServerOf(server));
+  BindPromotionPanel(commands, panel);
 
   window_.Raise({}, ControlEvent::WindowCreated);
+  EXPECT_EQ(window_.Width(), 380) << "prepared without waiting for the picture";
+  DeliverAll(work);
+  EXPECT_GE(wakes.load(), 1);
   EXPECT_EQ(Picture(), "GG@<a href=http://a.example/@GG" + kGif);
   EXPECT_TRUE(host_.browserOpens.empty());
-  window_.Raise(control_names::kPromotionPicture, ControlEvent::LeftMouseDown);
-  window_.Raise(control_names::kPromotionPicture, ControlEvent::LeftMouseDown);
+  for (int press = 0; press < 2; ++press) {
+    window_.Raise(control_names::kPromotionPicture, ControlEvent::LeftMouseDown);
+    DeliverAll(work);
+  }
   EXPECT_EQ(host_.browserOpens, (std::vector<HostText>{"http://a.example/", "http://a.example/"}));
+}
+
+// The network as slow as a test wants it: every fetch waits until released.
+class GatedHost final : public testing::ForwardingHost {
+ public:
+  using ForwardingHost::ForwardingHost;
+  Bytes HttpGet(const HostText& url) override {
+    ++fetches;
+    gate_.wait();
+    return ForwardingHost::HttpGet(url);
+  }
+  void Release() { release_.set_value(); }
+  std::atomic<int> fetches{0};
+
+ private:
+  std::promise<void> release_;
+  std::shared_future<void> gate_ = release_.get_future().share();
+};
+
+TEST_F(PromotionPanelTest, PressesDuringAFetchStartNoSecondOne) {
+  HttpTestServer server(HttpTestServer::Mode::Answer,
+                        HttpTestServer::Response(200, "GG@<a href=http://a.example/@GG"));
+  GatedHost gated(host_);
+  BackgroundWork work([] {});
+  PromotionPanel panel(window_, gated, work, ServerOf(server));
+  for (int press = 0; press < 3; ++press) panel.StartLink();
+  EXPECT_TRUE(panel.FetchingLink());
+  EXPECT_EQ(work.Pending(), 1);
+  gated.Release();
+  DeliverAll(work);
+  EXPECT_EQ(gated.fetches.load(), 1);
+  EXPECT_FALSE(panel.FetchingLink());
+  EXPECT_EQ(host_.browserOpens, (std::vector<HostText>{"http://a.example/"}));
+}
+
+TEST_F(PromotionPanelTest, ResultsArrivingAfterTheOwnerIsGoneGoNowhere) {
+  HttpTestServer server(HttpTestServer::Mode::Answer, HttpTestServer::Response(200, kGif));
+  GatedHost gated(host_);
+  std::atomic<int> wakes{0};
+  {
+    BackgroundWork work([&wakes] { ++wakes; });
+    PromotionPanel panel(window_, gated, work, ServerOf(server));
+    panel.StartPicture();
+  }  // the window closes while the fetch runs
+  gated.Release();
+  while (gated.fetches.load() == 0) std::this_thread::yield();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_EQ(wakes.load(), 0);
+  EXPECT_EQ(Picture(), "");
 }
 
 struct LinkCase {

@@ -13,6 +13,7 @@
 #include "core/unzip.h"
 #include "resources/default_template.h"
 #include "tests/support/folder_tree.h"
+#include "tests/support/forwarding_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "tests/support/zip_builder.h"
@@ -285,6 +286,157 @@ TEST_F(TemplateFillTest, UnzipToStillCreatesTheTargetBeforeReadingTheArchive) {
   EXPECT_EQ(UnzipTo(*host_, text, target_), 0);
   EXPECT_TRUE(host_->IsDirectory(target_));
 }
+
+// The real host with a volume that has only so much free space left.
+class SmallVolumeHost : public testing::ForwardingHost {
+ public:
+  SmallVolumeHost(HostServices& inner, std::uint64_t free) : ForwardingHost(inner), free_(free) {}
+  std::optional<std::uint64_t> FreeSpaceAt(const HostText& path) override {
+    return inner_.FreeSpaceAt(path) ? std::optional<std::uint64_t>(free_) : std::nullopt;
+  }
+
+ private:
+  std::uint64_t free_;
+};
+
+// An entry that says it inflates to 1 GiB, as a small bomb does.
+ZipEntry Huge(std::string name) {
+  ZipEntry entry;
+  entry.name = std::move(name);
+  entry.data = "small";
+  entry.uncompressedSize = 1u << 30;
+  return entry;
+}
+
+TEST_F(TemplateFillTest, FilesThatCannotFitAreRefusedBeforeAnythingIsWritten) {
+  SmallVolumeHost host(*host_, 100u << 20);
+  const HostText archive =
+      WriteArchive(ZipBuilder().File("先.txt", "first").Add(Huge("大.bin")).Build());
+  const std::set<Text> before = TreeOf(work_.fsPath());
+
+  const TemplateFillResult result = FillFromTemplate(host, archive, target_, {});
+  EXPECT_EQ(result.status, TemplateFillStatus::DoesNotFit);
+  EXPECT_EQ(result.neededBytes, (1u << 30) + 5);
+  EXPECT_EQ(result.freeBytes, 100u << 20);
+  EXPECT_EQ(TreeOf(work_.fsPath()), before);
+  EXPECT_EQ(UnzipTo(host, archive, target_), 0);
+  EXPECT_EQ(TreeOf(FsPath(target_)), std::set<Text>{});
+}
+
+TEST_F(TemplateFillTest, AddOnlyCountsOnlyTheFilesItWillWrite) {
+  fs::create_directories(FsPath(target_ + "\\资料"));
+  WriteTestFile(target_ + "\\资料\\大.bin", "the user's");
+  SmallVolumeHost host(*host_, 100u << 20);
+  TemplateFillOptions addOnly;
+  addOnly.addOnly = true;
+  const TemplateFillResult result = FillFromTemplate(
+      host, WriteArchive(ZipBuilder().Add(Huge("资料/大.bin")).File("新.txt", "new").Build()),
+      target_, addOnly);
+  EXPECT_EQ(result.status, TemplateFillStatus::Complete);
+  EXPECT_EQ(result.kept, 1);
+  EXPECT_EQ(result.added, 1);
+  EXPECT_EQ(ReadTestFile(target_ + "\\资料\\大.bin"), "the user's");
+}
+
+// On a file system that ignores case (Windows always; here on Linux the
+// host says so), a later entry that differs from an earlier one only in
+// case is refused and the first keeps its content.
+class IgnoringCaseHost : public testing::ForwardingHost {
+ public:
+  using ForwardingHost::ForwardingHost;
+#ifndef _WIN32
+  bool NamesIgnoreCase(const HostText&) override { return true; }
+#endif
+};
+
+struct CaseClashCase {
+  const char* label;
+  std::vector<ZipEntry> entries;
+  int refused;
+  const char* firstRefused;
+  std::set<Text> tree;
+};
+
+ZipEntry FileEntry(std::string name, std::string data) {
+  ZipEntry entry;
+  entry.name = std::move(name);
+  entry.data = std::move(data);
+  return entry;
+}
+
+ZipEntry FolderEntry(std::string name) {
+  ZipEntry entry;
+  entry.name = std::move(name);
+  entry.method = 0;
+  entry.externalAttributes = 0x10;
+  return entry;
+}
+
+class TemplateFillCaseTest : public TemplateFillTest,
+                             public ::testing::WithParamInterface<CaseClashCase> {};
+
+TEST_P(TemplateFillCaseTest, LaterNameEqualButForCaseIsRefused) {
+  ZipBuilder zip;
+  for (const ZipEntry& entry : GetParam().entries) zip.Add(entry);
+  IgnoringCaseHost host(*host_);
+  const TemplateFillResult result = FillFromTemplate(host, WriteArchive(zip.Build()), target_, {});
+  EXPECT_EQ(result.refused, GetParam().refused);
+  EXPECT_EQ(result.firstRefused, GetParam().firstRefused);
+  EXPECT_EQ(result.status, GetParam().refused == 0 ? TemplateFillStatus::Complete
+                                                   : TemplateFillStatus::PartlyFilled);
+  EXPECT_EQ(TreeOf(FsPath(target_)), GetParam().tree);
+  const Text first = GetParam().entries.front().name;
+  if (first.back() != '/') {
+    EXPECT_EQ(ReadTestFile(target_ + "\\" + ReplaceAll(first, "/", "\\")), "first");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemplateFillCaseTest,
+    ::testing::Values(
+        CaseClashCase{"AsciiFiles",
+                      {FileEntry("Read.txt", "first"), FileEntry("READ.TXT", "second"),
+                       FileEntry("read.txt", "third")},
+                      2,
+                      "READ.TXT",
+                      {"Read.txt"}},
+        CaseClashCase{"SameNameTwice",
+                      {FileEntry("同.txt", "first"), FileEntry("同.txt", "second")},
+                      1,
+                      "同.txt",
+                      {"同.txt"}},
+        CaseClashCase{"FullWidthLetters",
+                      {FileEntry("Ａ图.txt", "first"), FileEntry("ａ图.txt", "second")},
+                      1,
+                      "ａ图.txt",
+                      {"Ａ图.txt"}},
+        CaseClashCase{"GreekAndCyrillic",
+                      {FileEntry("ΩЖ.txt", "first"), FileEntry("ωж.txt", "second")},
+                      1,
+                      "ωж.txt",
+                      {"ΩЖ.txt"}},
+        CaseClashCase{"FileInAFolderOfOtherCase",
+                      {FileEntry("Docs/a.txt", "first"), FileEntry("docs/A.txt", "second")},
+                      1,
+                      "docs/A.txt",
+                      {"Docs/", "Docs/a.txt"}},
+        CaseClashCase{"FoldersOfOtherCase",
+                      {FolderEntry("Plan/"), FolderEntry("plan/"), FolderEntry("Plan/")},
+                      1,
+                      "plan/",
+                      {"Plan/"}},
+        CaseClashCase{"FileThenFolderOfTheSameName",
+                      {FileEntry("x", "first"), FolderEntry("X/")},
+                      1,
+                      "X/",
+                      {"x"}},
+        CaseClashCase{"DifferentNamesStay",
+                      {FileEntry("图一.txt", "first"), FileEntry("图二.txt", "second"),
+                       FileEntry("Ⅰ.txt", "i"), FileEntry("Ⅱ.txt", "ii")},
+                      0,
+                      "",
+                      {"图一.txt", "图二.txt", "Ⅰ.txt", "Ⅱ.txt"}}),
+    [](const auto& info) { return info.param.label; });
 
 }  // namespace
 }  // namespace tarnwick

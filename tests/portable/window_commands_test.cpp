@@ -280,6 +280,15 @@ TEST_F(WindowCommandsTest, CreateButtonRunsTheCreationWithTheTrackedValues) {
   EXPECT_NE(SettingsFile().find("编辑框3="), Text::npos);
 }
 
+TEST_F(WindowCommandsTest, CreateButtonWarnsWhenTheRunRefuses) {
+  window_.SetEditText(kCityBox, "北京");
+  window_.SetEditText(kProjectNameBox, "某项目");
+  window_.Click("按钮1");  // no output folder
+  EXPECT_FALSE(window_.IsDestroyed());
+  ASSERT_EQ(window_.ShownMessages().size(), 1u);
+  EXPECT_EQ(window_.ShownMessages().front().kind, MessageKind::Warning);
+}
+
 TEST_F(WindowCommandsTest, LaterCommandsRunWhatIsSetForThem) {
   const std::vector<std::pair<const char*, ControlEvent>> triggers = {
       {"更多设置1", ControlEvent::Clicked},

@@ -15,6 +15,7 @@
 #include "host/posix/posix_host.h"
 #include "tests/support/temp_dir.h"
 #include "ui/creation_run.h"
+#include "ui/memory_window.h"
 
 extern char** environ;
 
@@ -220,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(File, StoredSettingsTest,
 TEST_F(CliTest, PreviewChangesNothing) {
   const std::set<std::string> before = Everything();
   const ToolRun run = Run({"preview", "--city", "北京", "--project", "某项目", "--date",
-                           "2023-04-01", "--out", work_.Join("out"), "--save", "--shortcut"});
+                           "2023-04-01", "--out", work_.Join("out")});
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string folder = Utf8FromCp936("2304BJ北京某项目");
   EXPECT_EQ(run.out, folder + "\n" + Out() + "/" + folder + "\n");
@@ -283,9 +284,126 @@ INSTANTIATE_TEST_SUITE_P(
                     false},
         FailureCase{"NoOutputDirectory", {"create"}, 1, kMissingOutputDirectoryMessage, false},
         FailureCase{
-            "OutputUnderAFile", {"create", "--out", "@文件\\out"}, 1, "无法创建项目文件夹", false},
-        FailureCase{"ReadOnlyOutput", {"create", "--out", "@只读"}, 1, "无法创建项目文件夹", true}),
+            "OutputUnderAFile", {"create", "--out", "@文件\\out"}, 3, "无法创建项目文件夹", false},
+        FailureCase{"ReadOnlyOutput", {"create", "--out", "@只读"}, 3, "无法创建项目文件夹", true},
+        FailureCase{"PreviewWithSave",
+                    {"preview", "--out", "@out", "--save"},
+                    2,
+                    "--save makes no sense with preview",
+                    false},
+        FailureCase{"BatchWithCity",
+                    {"create", "--batch", "@none.csv"},
+                    2,
+                    "--city makes no sense with --batch",
+                    false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+class CliBatchTest : public CliTest {
+ protected:
+  // A batch file of the rows below the header, with "@out" standing for the
+  // output folder; code page 936 texts, written in the given encoding.
+  HostText WriteBatch(const std::vector<Text>& rows, bool utf8) {
+    Text csv = "date,city,project,out\r\n";
+    for (const Text& row : rows) csv += ReplaceAll(row, "@out", work_.Join("out")) + "\r\n";
+    const HostText file = work_.Join("项目表.csv");
+    WriteTestFile(file, utf8 ? "\xEF\xBB\xBF" + Utf8FromCp936(csv) : csv);
+    return file;
+  }
+  std::string Folder(const char* name) const { return Out() + "/" + Utf8FromCp936(name); }
+};
+
+TEST_F(CliBatchTest, EveryRowCreatedAndReportedAsJson) {
+  const HostText file = WriteBatch({"2023-04-01,北京,一期,@out", ",上海,\"二,期\",@out"}, true);
+  const ToolRun run = Run({"create", "--batch", file, "--json", "--date-format", "1"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string today = std::to_string(TodayLocal().year % 100);
+  const std::string first = Utf8FromCp936("23BJ北京一期");
+  const std::string second = today + Utf8FromCp936("SH上海二,期");
+  EXPECT_EQ(run.out, "{\"command\":\"create\",\"batch\":\"" + Native(file) +
+                         "\",\"exit\":0,\"messages\":[],\"rows\":["
+                         "{\"row\":2,\"name\":\"" +
+                         first + "\",\"path\":\"" + Out() + "/" + first +
+                         "\",\"status\":\"created\",\"exit\":0,\"messages\":[]},"
+                         "{\"row\":3,\"name\":\"" +
+                         second + "\",\"path\":\"" + Out() + "/" + second +
+                         "\",\"status\":\"created\",\"exit\":0,\"messages\":[]}]}\n");
+  EXPECT_EQ(TreeOf(work_.fsPath() / "out"), [&] {
+    std::set<std::string> both = TemplateTreeUnder(first);
+    both.merge(TemplateTreeUnder(second));
+    return both;
+  }());
+}
+
+// Row 3 has no output folder, row 4 names row 2's folder again.
+const std::vector<Text> kRowsWithRefusals = {"2023-04-01,北京,一期,@out", "2023-04-01,上海,二期,",
+                                             "2023-04-01,北京,一期,@out",
+                                             "2023-04-01,广州,三期,@out"};
+
+TEST_F(CliBatchTest, OneRefusedRowAndNothingIsCreated) {
+  const HostText file = WriteBatch(kRowsWithRefusals, false);
+  const std::set<std::string> before = Everything();
+  const ToolRun run = Run({"create", "--batch", file});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(run.err, Utf8FromCp936(Text("tarnwick: row 3: ") + kMissingOutputDirectoryMessage +
+                                   "\n"
+                                   "tarnwick: row 4: the same folder as row 2: ") +
+                         Folder("2304BJ北京一期") +
+                         "\ntarnwick: nothing created: 2 of 4 rows refused (--keep-going "
+                         "creates the others)\n");
+  EXPECT_EQ(Everything(), before);
+}
+
+TEST_F(CliBatchTest, KeepGoingCreatesTheGoodRows) {
+  const HostText file = WriteBatch(kRowsWithRefusals, true);
+  const ToolRun run = Run({"create", "--batch", file, "--keep-going"});
+  EXPECT_EQ(run.status, 1) << "the status of the first row that failed";
+  EXPECT_EQ(run.out,
+            "row 2: " + Folder("2304BJ北京一期") + "\nrow 5: " + Folder("2304GZ广州三期") + "\n");
+  EXPECT_NE(run.err.find("row 3: "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("row 4: "), std::string::npos) << run.err;
+  std::set<std::string> expected = TemplateTreeUnder(Utf8FromCp936("2304BJ北京一期"));
+  expected.merge(TemplateTreeUnder(Utf8FromCp936("2304GZ广州三期")));
+  EXPECT_EQ(TreeOf(work_.fsPath() / "out"), expected);
+}
+
+TEST_F(CliBatchTest, PreviewShowsEveryRowAndChangesNothing) {
+  const HostText file = WriteBatch(kRowsWithRefusals, false);
+  const std::set<std::string> before = Everything();
+  const ToolRun run = Run({"preview", "--batch", file});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "row 2: " + Folder("2304BJ北京一期") + "\nrow 5: " + Folder("2304GZ广州三期") + "\n");
+  EXPECT_NE(run.err.find("row 3: "), std::string::npos) << run.err;
+  EXPECT_EQ(Everything(), before);
+}
+
+TEST_F(CliBatchTest, UnreadableFileIsRefused) {
+  const ToolRun run = Run({"create", "--batch", work_.Join("无.csv")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(Utf8FromCp936("batch file ") + Native(work_.Join("无.csv")) +
+                         ": cannot read it"),
+            std::string::npos)
+      << run.err;
+}
+
+TEST_F(CliTest, JsonForPreviewAndForARefusal) {
+  const ToolRun run = Run({"preview", "--json", "--city", "北京", "--project", "某\"项目", "--date",
+                           "2023-04-01", "--out", work_.Join("out")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string name = Utf8FromCp936("2304BJ北京某\\\"项目");
+  EXPECT_EQ(run.out, "{\"command\":\"preview\",\"name\":\"" + name + "\",\"path\":\"" + Out() +
+                         "/" + name + "\",\"status\":\"ready\",\"exit\":0,\"messages\":[]}\n");
+
+  const ToolRun refused = Run({"create", "--json", "--city", "北京"});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "");
+  EXPECT_NE(refused.out.find("\"status\":\"refused\",\"exit\":1,\"messages\":[\"" +
+                             Utf8FromCp936(kMissingOutputDirectoryMessage) + "\"]}"),
+            std::string::npos)
+      << refused.out;
+}
 
 }  // namespace
 }  // namespace tarnwick

@@ -76,6 +76,14 @@ int ForwardingHost::RemoveStaleTemporaries(const HostText& path, int minimumAgeS
   return inner_.RemoveStaleTemporaries(path, minimumAgeSeconds);
 }
 
+FileKind ForwardingHost::KindOf(const HostText& path) { return inner_.KindOf(path); }
+
+std::optional<std::uint64_t> ForwardingHost::FreeSpaceAt(const HostText& path) {
+  return inner_.FreeSpaceAt(path);
+}
+
+bool ForwardingHost::NamesIgnoreCase(const HostText& path) { return inner_.NamesIgnoreCase(path); }
+
 HostText UserStandInHost::PickFolder(const HostText& title) {
   folderTitles.push_back(title);
   return folderAnswer;

@@ -1,5 +1,6 @@
 #include "tests/support/http_test_server.h"
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 #include <vector>
@@ -9,6 +10,7 @@
 #include <ws2tcpip.h>
 using SocketHandle = SOCKET;
 #define CLOSE_SOCKET closesocket
+constexpr int kSendFlags = 0;
 #else
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -17,6 +19,8 @@ using SocketHandle = SOCKET;
 #include <unistd.h>
 using SocketHandle = int;
 #define CLOSE_SOCKET ::close
+// A client that gave up must not end the test program with SIGPIPE.
+constexpr int kSendFlags = MSG_NOSIGNAL;
 #endif
 
 namespace tarnwick::testing {
@@ -64,8 +68,12 @@ bool Readable(SocketHandle s, int timeoutMs) {
 
 }  // namespace
 
-HttpTestServer::HttpTestServer(Mode mode, std::string response)
-    : mode_(mode), response_(std::move(response)) {
+HttpTestServer::HttpTestServer(Mode mode, std::string response, std::size_t dripFrom,
+                               int dripIntervalMs)
+    : mode_(mode),
+      response_(std::move(response)),
+      dripFrom_(std::min(dripFrom, response_.size())),
+      dripIntervalMs_(dripIntervalMs) {
   listener_ = static_cast<long long>(Listen(port_));
   thread_ = std::thread([this] { Serve(); });
 }
@@ -99,6 +107,15 @@ unsigned short HttpTestServer::RefusedPort() {
   return port;
 }
 
+void HttpTestServer::Send(long long client, std::size_t from, std::size_t to) {
+  const auto s = static_cast<SocketHandle>(client);
+  for (std::size_t sent = from; sent < to;) {
+    const auto n = ::send(s, response_.data() + sent, static_cast<int>(to - sent), kSendFlags);
+    if (n <= 0) return;
+    sent += static_cast<std::size_t>(n);
+  }
+}
+
 void HttpTestServer::Serve() {
   const auto listener = static_cast<SocketHandle>(listener_);
   std::vector<SocketHandle> held;  // connections that are never answered
@@ -120,11 +137,14 @@ void HttpTestServer::Serve() {
       held.push_back(client);
       continue;
     }
-    for (std::size_t sent = 0; sent < response_.size();) {
-      const auto n =
-          ::send(client, response_.data() + sent, static_cast<int>(response_.size() - sent), 0);
-      if (n <= 0) break;
-      sent += static_cast<std::size_t>(n);
+    if (mode_ == Mode::Drip) {
+      Send(static_cast<long long>(client), 0, dripFrom_);
+      for (std::size_t next = dripFrom_; next < response_.size() && !stop_; ++next) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(dripIntervalMs_));
+        Send(static_cast<long long>(client), next, next + 1);
+      }
+    } else {
+      Send(static_cast<long long>(client), 0, response_.size());
     }
     CLOSE_SOCKET(client);
   }

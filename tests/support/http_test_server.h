@@ -1,5 +1,6 @@
 // A one-thread HTTP server on 127.0.0.1 for fetch tests: it answers every
-// request with a fixed response, or accepts and never answers.
+// request with a fixed response, accepts and never answers, or drips a
+// response one byte at a time.
 #pragma once
 
 #include <atomic>
@@ -10,9 +11,12 @@ namespace tarnwick::testing {
 
 class HttpTestServer {
  public:
-  enum class Mode { Answer, NeverAnswer };
-  // `response` is sent as it is (status line, headers and body).
-  HttpTestServer(Mode mode, std::string response);
+  enum class Mode { Answer, NeverAnswer, Drip };
+  // `response` is sent as it is (status line, headers and body). In Drip
+  // mode its first `dripFrom` bytes go at once and the rest one byte per
+  // `dripInterval` milliseconds, until all is sent or the server stops.
+  HttpTestServer(Mode mode, std::string response, std::size_t dripFrom = 0,
+                 int dripIntervalMs = 100);
   ~HttpTestServer();
   HttpTestServer(const HttpTestServer&) = delete;
   HttpTestServer& operator=(const HttpTestServer&) = delete;
@@ -28,8 +32,12 @@ class HttpTestServer {
  private:
   void Serve();
 
+  void Send(long long client, std::size_t from, std::size_t to);
+
   Mode mode_;
   std::string response_;
+  std::size_t dripFrom_;
+  int dripIntervalMs_;
   long long listener_ = -1;
   unsigned short port_ = 0;
   std::atomic<bool> stop_{false};

@@ -164,6 +164,21 @@ std::unique_ptr<WritableFile> RecordingHost::CreateNewForWriting(const HostText&
   return real_.CreateNewForWriting(path);
 }
 
+FileKind RecordingHost::KindOf(const HostText& path) {
+  Record("KindOf", path);
+  return real_.KindOf(path);
+}
+
+std::optional<std::uint64_t> RecordingHost::FreeSpaceAt(const HostText& path) {
+  Record("FreeSpaceAt", path);
+  return real_.FreeSpaceAt(path);
+}
+
+bool RecordingHost::NamesIgnoreCase(const HostText& path) {
+  Record("NamesIgnoreCase", path);
+  return real_.NamesIgnoreCase(path);
+}
+
 // One call is recorded for each value, as a store of one value at a time would be.
 IniWriteOutcome RecordingHost::IniWrite(const HostText& file,
                                         const std::vector<IniEntry>& entries) {

@@ -142,5 +142,34 @@ TEST_F(CliTest, UnknownOptionIsAUsageError) {
   EXPECT_NE(run.err.find("unknown option --bogus"), std::string::npos) << run.err;
 }
 
+TEST_F(CliTest, JsonBatchInCodePage936) {
+  const HostText out = work_.Join("out");
+  const HostText file = work_.Join("项目表.csv");
+  testing::WriteTestFile(file, "date,city,project,out\r\n2023-04-01,北京,一期," + out + "\r\n");
+  const ToolRun run = Run({"preview", "--batch", file, "--json"});
+  EXPECT_EQ(run.status, 0u) << run.err;
+  EXPECT_NE(run.out.find(Utf8FromCp936("\"row\":2,\"name\":\"2304BJ北京一期\"")), std::string::npos)
+      << run.out;
+}
+
+// The console tool's manifest asks for long paths and UTF-8 as its ANSI
+// code page.
+TEST(CliProgramFileTest, ManifestAsksForLongPathsAndUtf8) {
+  const HMODULE tool = LoadLibraryExW(ToolPath().c_str(), nullptr, LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(tool, nullptr);
+  const HRSRC found = FindResourceW(tool, MAKEINTRESOURCEW(1), MAKEINTRESOURCEW(24));
+  ASSERT_NE(found, nullptr);
+  const HGLOBAL loaded = LoadResource(tool, found);
+  const std::string manifest(static_cast<const char*>(LockResource(loaded)),
+                             SizeofResource(tool, found));
+  EXPECT_NE(manifest.find("<longPathAware xmlns=\"http://schemas.microsoft.com/SMI/2016/"
+                          "WindowsSettings\">true</longPathAware>"),
+            std::string::npos);
+  EXPECT_NE(manifest.find("<activeCodePage xmlns=\"http://schemas.microsoft.com/SMI/2019/"
+                          "WindowsSettings\">UTF-8</activeCodePage>"),
+            std::string::npos);
+  FreeLibrary(tool);
+}
+
 }  // namespace
 }  // namespace tarnwick

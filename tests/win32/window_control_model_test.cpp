@@ -326,10 +326,11 @@ TEST_F(WindowHandlesTest, DestroyingWaitsForTheRunningHandler) {
   EXPECT_EQ(events_.size(), 1u);
 }
 
-// Answers the message box the window shows, keeping its title and text.
+// Answers the message box the window shows, keeping its title, text and icon.
 struct MessageBoxAnswer {
   static inline std::wstring title;
   static inline std::wstring text;
+  static inline HICON icon = nullptr;
   static void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
     EnumThreadWindows(
         GetCurrentThreadId(),
@@ -342,21 +343,48 @@ struct MessageBoxAnswer {
           title = buffer;
           GetDlgItemTextW(window, 0xFFFF, buffer, 256);  // the message's static text
           text = buffer;
+          EnumChildWindows(
+              window,
+              [](HWND child, LPARAM) -> BOOL {
+                if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) return TRUE;
+                icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+                return FALSE;
+              },
+              0);
           PostMessageW(window, WM_COMMAND, IDOK, 0);
           return FALSE;
         },
         0);
     if (!title.empty()) KillTimer(nullptr, timer);
   }
+  static void Answer(ControlModel& window, TextView message, MessageKind kind) {
+    title.clear();
+    text.clear();
+    icon = nullptr;
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &OnTimer);
+    window.ShowMessage(message, kind);
+    KillTimer(nullptr, timer);
+  }
 };
 
 TEST_F(WindowHandlesTest, MessageCarriesTheWindowsTitle) {
-  MessageBoxAnswer::title.clear();
-  const UINT_PTR timer = SetTimer(nullptr, 0, 50, &MessageBoxAnswer::OnTimer);
-  window_->ShowMessage("请先选择生成路径。");
-  KillTimer(nullptr, timer);
+  MessageBoxAnswer::Answer(*window_, "请先选择生成路径。", MessageKind::Warning);
   EXPECT_EQ(MessageBoxAnswer::title, L"TarnwickV2.2.2");
   EXPECT_EQ(MessageBoxAnswer::text, L"请先选择生成路径。");
+}
+
+TEST_F(WindowHandlesTest, MessageShowsTheIconOfItsKind) {
+  const struct {
+    MessageKind kind;
+    LPCSTR icon;  // a system icon's number
+  } cases[] = {{MessageKind::Information, IDI_INFORMATION},
+               {MessageKind::Warning, IDI_WARNING},
+               {MessageKind::Error, IDI_ERROR}};
+  for (const auto& c : cases) {
+    MessageBoxAnswer::Answer(*window_, "完成", c.kind);
+    EXPECT_NE(MessageBoxAnswer::icon, nullptr) << static_cast<int>(c.kind);
+    EXPECT_EQ(MessageBoxAnswer::icon, LoadIconA(nullptr, c.icon)) << static_cast<int>(c.kind);
+  }
 }
 
 }  // namespace

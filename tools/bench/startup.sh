@@ -5,8 +5,8 @@
 #   refusing    a local port on which nothing listens
 #   stalled     a local server that accepts and never answers
 #   built-in    the address the program was built with (no override)
-# The program fetches the picture before it shows the window, so the
-# server's behaviour is what differs. Each case runs after one warm-up
+# The picture is fetched on a worker thread and shown when it arrives, so
+# the window should appear as fast whatever the server does. Each case runs after one warm-up
 # start; the window is found by polling for it every 20 ms, then closed
 # with Alt+F4 before the next start. Prints median, shortest and longest.
 #

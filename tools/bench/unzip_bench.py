@@ -14,8 +14,10 @@ Archives:
   template  the built-in template: 18 empty directories
   small     5,000 small files in nested folders
   large     about 200 MB of compressible and incompressible data in 4 files
+  huge      one entry of 100 MB of random bytes and one of 100 MB of zeros:
+            peak memory must stay flat whatever an entry inflates to
 
-Usage: unzip_bench.py [--runs N] [--only template,small,large] [--work DIR]
+Usage: unzip_bench.py [--runs N] [--only template,small,large,huge] [--work DIR]
 """
 
 import argparse
@@ -80,12 +82,25 @@ def write_large_archive(path):
                     entry.write(os.urandom(block))
 
 
+def write_huge_archive(path):
+    block = 1 << 20
+    zeros = bytes(block)
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+        with archive.open("random.bin", "w", force_zip64=True) as entry:
+            for _ in range(100):
+                entry.write(os.urandom(block))
+        with archive.open("zeros.bin", "w", force_zip64=True) as entry:
+            for _ in range(100):
+                entry.write(zeros)
+
+
 def archives(work, only):
     result = {}
     if "template" in only:
         result["template"] = REPO / "resources" / "default_template.zip"
-    makers = {"small": write_small_archive, "large": write_large_archive}
-    for name in ("small", "large"):
+    makers = {"small": write_small_archive, "large": write_large_archive,
+              "huge": write_huge_archive}
+    for name in ("small", "large", "huge"):
         if name not in only:
             continue
         path = work / f"{name}.zip"
@@ -119,7 +134,7 @@ def run_once(command, scratch):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=0, help="runs per tool (default by archive)")
-    parser.add_argument("--only", default="template,small,large")
+    parser.add_argument("--only", default="template,small,large,huge")
     parser.add_argument("--work", default=str(REPO / "build" / "bench"))
     options = parser.parse_args()
     work = Path(options.work)
@@ -132,7 +147,7 @@ def main():
         "unzip -o": lambda a: ["unzip", "-o", "-qq", str(a), "-d", str(target)],
         "bsdtar -xf": lambda a: ["bsdtar", "-xf", str(a), "-C", str(target)],
     }
-    default_runs = {"template": 41, "small": 11, "large": 9}
+    default_runs = {"template": 41, "small": 11, "large": 9, "huge": 7}
 
     print(f"{'archive':<10} {'tool':<11} {'median ms':>10} {'min ms':>9} {'ratio':>7} "
           f"{'CPU ms':>8} {'max RSS KiB':>12}")

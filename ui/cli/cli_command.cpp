@@ -1,5 +1,9 @@
 #include "ui/cli/cli_command.h"
 
+#include <map>
+
+#include "ui/cli/cli_batch_table.h"
+#include "ui/cli/cli_json.h"
 #include "ui/creation_run.h"
 #include "ui/main_window_description.h"
 #include "ui/memory_window.h"
@@ -13,6 +17,10 @@ using namespace control_names;
 // city and project-name boxes as the window's commands make them.
 class CliWindow {
  public:
+  // The listener holds `this`: the window stays where it was made.
+  CliWindow(const CliWindow&) = delete;
+  CliWindow& operator=(const CliWindow&) = delete;
+
   explicit CliWindow(const CalendarDate& today) : window_(MainWindowDescription(), today) {
     window_.SetEventListener([this](TextView name, ControlEvent event) {
       const EventBinding* binding = FindEventBinding(window_.Description(), name, event);
@@ -70,6 +78,212 @@ Text ErrorLine(TextView message) {
   return line + "\n";
 }
 
+// What became of one project.
+struct ProjectReport {
+  int row = 0;  // in a batch
+  Text status;  // ready, refused, created, template_failed, folder_not_created, not_created
+  int exitStatus = kCliSuccess;
+  Text name;
+  Text path;  // as shown to the user
+  bool hasFolder = false;
+  std::vector<Text> messages;
+};
+
+struct ProjectContext {
+  HostServices& host;
+  const CalendarDate& today;
+  const PathDisplay& displayPath;
+};
+
+// The window as the stored settings and then the options leave it.
+void Prepare(CliWindow& cli, const CliOptions& options, const ProjectContext& context) {
+  RestoreSettingsFrom(context.host, cli.window(), options.settingsPath);
+  cli.Apply(options);
+}
+
+ProjectReport Refused(Text message) {
+  ProjectReport report;
+  report.status = "refused";
+  report.exitStatus = kCliRefused;
+  report.messages.push_back(std::move(message));
+  return report;
+}
+
+ProjectReport PreviewProject(const CliOptions& options, const ProjectContext& context) {
+  CliWindow cli(context.today);
+  Prepare(cli, options, context);
+  const CreationPlan plan = PlanCreation(cli.window(), cli.trackedCity(), cli.trackedProjectName());
+  ProjectReport report = plan.refusal.empty() ? ProjectReport() : Refused(plan.refusal);
+  if (plan.refusal.empty()) report.status = "ready";
+  report.name = plan.folderName;
+  report.path = context.displayPath(plan.folderPath);
+  return report;
+}
+
+ProjectReport CreateProject(const CliOptions& options, const ProjectContext& context) {
+  CliWindow cli(context.today);
+  Prepare(cli, options, context);
+  CreationRunOptions runOptions;
+  runOptions.createShortcut = options.shortcut;
+  runOptions.openFileManager = options.openFileManager;
+  runOptions.storeSettings = options.saveSettings;
+  runOptions.settingsPath = options.settingsPath;
+  const CreationOutcome outcome = RunCreation(cli.window(), context.host, cli.trackedCity(),
+                                              cli.trackedProjectName(), runOptions);
+  ProjectReport report;
+  report.name = outcome.folderName;
+  report.path = context.displayPath(outcome.folderPath);
+  report.messages = cli.window().Messages();
+  switch (outcome.status) {
+    case CreationStatus::Created:
+      report.status = "created";
+      report.hasFolder = true;
+      break;
+    case CreationStatus::TemplateFailed:
+      report.status = "template_failed";
+      report.exitStatus = kCliTemplateFailed;
+      report.hasFolder = true;
+      break;
+    case CreationStatus::Refused:
+      report.status = "refused";
+      report.exitStatus = kCliRefused;
+      break;
+    case CreationStatus::FolderNotCreated:
+      report.status = "folder_not_created";
+      report.exitStatus = kCliFolderNotCreated;
+      break;
+  }
+  return report;
+}
+
+Text JsonFieldsOf(const ProjectReport& report) {
+  return "\"name\":" + JsonString(report.name) + ",\"path\":" + JsonString(report.path) +
+         ",\"status\":" + JsonString(report.status) +
+         ",\"exit\":" + std::to_string(report.exitStatus) +
+         ",\"messages\":" + JsonStringArray(report.messages);
+}
+
+const char* CommandName(const CliOptions& options) {
+  return options.command == CliCommand::Preview ? "preview" : "create";
+}
+
+CliResult ReportOne(const CliOptions& options, const ProjectReport& report) {
+  CliResult result;
+  result.status = report.exitStatus;
+  if (options.json) {
+    result.out =
+        Text("{\"command\":\"") + CommandName(options) + "\"," + JsonFieldsOf(report) + "}\n";
+    return result;
+  }
+  for (const Text& message : report.messages) result.err += ErrorLine(message);
+  if (options.command == CliCommand::Preview) {
+    if (report.exitStatus == kCliSuccess) result.out = report.name + "\n" + report.path + "\n";
+  } else if (report.hasFolder) {
+    result.out = report.path + "\n";
+  }
+  return result;
+}
+
+// One row's options: the command line's, then the row's cells.
+CliOptions RowOptions(const CliOptions& options, const BatchRow& row, Text& problem) {
+  CliOptions rowOptions = options;
+  rowOptions.batchFile.clear();
+  for (const auto& [option, value] : row.cells) {
+    // An empty date cell is today, as a missing --date.
+    if (option == "--date" && value.empty()) continue;
+    Text expects;
+    if (!SetCliOption(rowOptions, option, value, expects) && problem.empty()) {
+      problem = "the " + option.substr(2) + " column " + expects + ": " + value;
+    }
+  }
+  return rowOptions;
+}
+
+CliResult RunBatch(const CliOptions& options, const ProjectContext& context) {
+  CliResult result;
+  const std::optional<Bytes> file = context.host.ReadFileBytes(options.batchFile);
+  BatchTable table;
+  if (!file) {
+    table.problem = "cannot read it (" + context.host.LastErrorMessage() + ")";
+  } else {
+    table = ReadBatchTable(*file);
+    if (table.problem.empty() && table.rows.empty())
+      table.problem = "it has no rows below its header";
+  }
+  if (!table.problem.empty()) {
+    result.status = kCliRefused;
+    result.err =
+        ErrorLine("batch file " + context.displayPath(options.batchFile) + ": " + table.problem);
+    return result;
+  }
+
+  // Every row is checked first, as its preview.
+  std::vector<ProjectReport> reports;
+  std::vector<CliOptions> rowOptions;
+  std::map<Text, int> rowOfPath;
+  int refused = 0;
+  for (const BatchRow& row : table.rows) {
+    Text problem = row.problem;
+    rowOptions.push_back(RowOptions(options, row, problem));
+    ProjectReport report =
+        problem.empty() ? PreviewProject(rowOptions.back(), context) : Refused(problem);
+    report.row = row.row;
+    if (report.exitStatus == kCliSuccess) {
+      const auto [earlier, isNew] = rowOfPath.emplace(report.path, row.row);
+      if (!isNew) {
+        report = Refused("the same folder as row " + std::to_string(earlier->second) + ": " +
+                         report.path);
+        report.row = row.row;
+      }
+    }
+    if (report.exitStatus != kCliSuccess) ++refused;
+    reports.push_back(std::move(report));
+  }
+
+  const bool creating = options.command == CliCommand::Create;
+  const bool createNothing = creating && refused > 0 && !options.keepGoing;
+  for (std::size_t i = 0; i < reports.size(); ++i) {
+    ProjectReport& report = reports[i];
+    if (!creating || report.exitStatus != kCliSuccess) continue;
+    if (createNothing) {
+      report.status = "not_created";
+      continue;
+    }
+    const int row = report.row;
+    report = CreateProject(rowOptions[i], context);
+    report.row = row;
+  }
+
+  Text rowsJson;
+  for (const ProjectReport& report : reports) {
+    if (result.status == kCliSuccess) result.status = report.exitStatus;
+    const Text row = "row " + std::to_string(report.row) + ": ";
+    if (options.json) {
+      if (!rowsJson.empty()) rowsJson += ",";
+      rowsJson += "{\"row\":" + std::to_string(report.row) + "," + JsonFieldsOf(report) + "}";
+      continue;
+    }
+    for (const Text& message : report.messages) result.err += ErrorLine(row + message);
+    if (report.status == "ready" || report.hasFolder) result.out += row + report.path + "\n";
+  }
+  Text summary;
+  if (createNothing) {
+    result.status = kCliRefused;
+    summary = "nothing created: " + std::to_string(refused) + " of " +
+              std::to_string(reports.size()) + " rows refused (--keep-going creates the others)";
+  }
+  if (options.json) {
+    result.out = Text("{\"command\":\"") + CommandName(options) +
+                 "\",\"batch\":" + JsonString(context.displayPath(options.batchFile)) +
+                 ",\"exit\":" + std::to_string(result.status) + ",\"messages\":" +
+                 JsonStringArray(summary.empty() ? std::vector<Text>{} : std::vector{summary}) +
+                 ",\"rows\":[" + rowsJson + "]}\n";
+  } else if (!summary.empty()) {
+    result.err += ErrorLine(summary);
+  }
+  return result;
+}
+
 }  // namespace
 
 CliResult RunCliCommand(const CliOptions& options, HostServices& host, const CalendarDate& today,
@@ -80,40 +294,15 @@ CliResult RunCliCommand(const CliOptions& options, HostServices& host, const Cal
     return result;
   }
   if (options.command == CliCommand::Version) {
-    result.out = Text("tarnwick ") + kCliVersion + "\n";
+    result.out = Text("tarnwick ") + TARNWICK_VERSION + "\n";
     return result;
   }
-
-  CliWindow cli(today);
-  RestoreSettingsFrom(host, cli.window(), options.settingsPath);
-  cli.Apply(options);
-
-  if (options.command == CliCommand::Preview) {
-    const CreationPlan plan =
-        PlanCreation(cli.window(), cli.trackedCity(), cli.trackedProjectName());
-    if (!plan.refusal.empty()) {
-      result.status = kCliFailure;
-      result.err = ErrorLine(plan.refusal);
-      return result;
-    }
-    result.out = plan.folderName + "\n" + displayPath(plan.folderPath) + "\n";
-    return result;
-  }
-
-  CreationRunOptions runOptions;
-  runOptions.createShortcut = options.shortcut;
-  runOptions.openFileManager = options.openFileManager;
-  runOptions.storeSettings = options.saveSettings;
-  runOptions.settingsPath = options.settingsPath;
-  const CreationOutcome outcome =
-      RunCreation(cli.window(), host, cli.trackedCity(), cli.trackedProjectName(), runOptions);
-  for (const Text& message : cli.window().Messages()) result.err += ErrorLine(message);
-  if (outcome.status == CreationStatus::Created ||
-      outcome.status == CreationStatus::TemplateFailed) {
-    result.out = displayPath(outcome.folderPath) + "\n";
-  }
-  if (outcome.status != CreationStatus::Created) result.status = kCliFailure;
-  return result;
+  const ProjectContext context{host, today, displayPath};
+  if (!options.batchFile.empty()) return RunBatch(options, context);
+  const ProjectReport report = options.command == CliCommand::Preview
+                                   ? PreviewProject(options, context)
+                                   : CreateProject(options, context);
+  return ReportOne(options, report);
 }
 
 CliResult RunCli(const std::vector<Text>& arguments, HostServices& host, const CalendarDate& today,

@@ -2,6 +2,8 @@
 // main window, on an in-memory copy of that window. The window starts in its
 // initial state, gets the stored settings as the real window does at start,
 // then the options; `create` runs the creation and `preview` only composes.
+// With --batch, every row of a table is one project: every row is checked
+// first, and nothing is created when one is refused (unless --keep-going).
 #pragma once
 
 #include <functional>
@@ -13,10 +15,13 @@
 
 namespace tarnwick {
 
-// Exit statuses of the tool.
+// Exit statuses of the tool; a batch ends with the status of its first row
+// that did not succeed.
 inline constexpr int kCliSuccess = 0;
-inline constexpr int kCliFailure = 1;  // refused, or the folder or its template failed
+inline constexpr int kCliRefused = 1;  // refused before anything was written
 inline constexpr int kCliUsageError = 2;
+inline constexpr int kCliFolderNotCreated = 3;
+inline constexpr int kCliTemplateFailed = 4;  // the folder exists, its template is incomplete
 
 // Everything the tool prints, as code page 936 texts; lines end with "\n".
 struct CliResult {

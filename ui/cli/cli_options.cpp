@@ -82,6 +82,12 @@ const std::vector<ValueOption>& ValueOptions() {
          return !v.empty();
        },
        "expects a file name"},
+      {"--batch",
+       [](CliOptions& o, const Text& v) {
+         o.batchFile = v;
+         return !v.empty();
+       },
+       "expects a file name"},
   };
   return options;
 }
@@ -97,10 +103,49 @@ bool* FindFlag(CliOptions& options, TextView name) {
   if (name == "--shortcut") return &options.shortcut;
   if (name == "--open") return &options.openFileManager;
   if (name == "--save") return &options.saveSettings;
+  if (name == "--json") return &options.json;
+  if (name == "--keep-going") return &options.keepGoing;
   return nullptr;
 }
 
+// Why the options cannot go together, or empty when they can. `given` are
+// the names of the value options on the command line.
+Text ConflictOf(const CliOptions& options, CliCommand command, const std::vector<Text>& given) {
+  if (command == CliCommand::Preview) {
+    for (const auto& [flag, name] :
+         {std::pair{options.saveSettings, "--save"}, std::pair{options.shortcut, "--shortcut"},
+          std::pair{options.openFileManager, "--open"}}) {
+      if (flag) return Text(name) + " makes no sense with preview, which changes nothing";
+    }
+  }
+  if (options.batchFile.empty()) {
+    if (options.keepGoing) return "--keep-going makes no sense without --batch";
+    return {};
+  }
+  for (const char* column : kCliBatchColumns) {
+    for (const Text& name : given) {
+      if (name == column) {
+        return name + " makes no sense with --batch: the file's " + (column + 2) +
+               " column gives it";
+      }
+    }
+  }
+  if (options.saveSettings) return "--save makes no sense with --batch: no one row is the settings";
+  return {};
+}
+
 }  // namespace
+
+bool SetCliOption(CliOptions& options, TextView name, const Text& value, Text& problem) {
+  const ValueOption* option = FindValueOption(name);
+  if (option == nullptr) {
+    problem = "is not an option";
+    return false;
+  }
+  if (option->set(options, value)) return true;
+  problem = option->problem;
+  return false;
+}
 
 std::optional<CalendarDate> ParseIsoDate(TextView text) {
   if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
@@ -119,7 +164,8 @@ CliParseResult ParseCliArguments(const std::vector<Text>& arguments) {
   std::optional<CliCommand> command;
   bool help = false;
   bool version = false;
-  Text error;  // the first problem; the scan goes on for --help and --version
+  std::vector<Text> given;  // the value options given
+  Text error;               // the first problem; the scan goes on for --help and --version
   const auto fail = [&error](Text problem) {
     if (error.empty()) error = std::move(problem);
   };
@@ -151,6 +197,7 @@ CliParseResult ParseCliArguments(const std::vector<Text>& arguments) {
         fail(name + " needs a value");
         continue;
       }
+      given.push_back(name);
       if (!option->set(options, value)) fail(name + " " + option->problem + ": " + value);
     } else if (!command && argument == "preview") {
       command = CliCommand::Preview;
@@ -165,6 +212,7 @@ CliParseResult ParseCliArguments(const std::vector<Text>& arguments) {
     return {options, {}};
   }
   if (error.empty() && !command) error = "no command: use preview or create";
+  if (error.empty()) error = ConflictOf(options, *command, given);
   if (!error.empty()) return {std::nullopt, error};
   options.command = *command;
   return {options, {}};
@@ -172,6 +220,7 @@ CliParseResult ParseCliArguments(const std::vector<Text>& arguments) {
 
 Text CliUsage() {
   return "Usage: tarnwick preview|create [options]\n"
+         "       tarnwick preview|create --batch FILE.csv [--keep-going] [options]\n"
          "\n"
          "Creates a project folder as the Tarnwick window does: the window's stored\n"
          "settings, then the options below, give the folder name.\n"
@@ -193,10 +242,29 @@ Text CliUsage() {
          "                        2 city initials, 3 client, 4 discipline, 5 project,\n"
          "                        6 custom characters, 7 separator item, 8 leave blank\n"
          "  --settings FILE       settings file (default: QKVA.ini in Documents)\n"
-         "  --shortcut            also put a shortcut on the desktop\n"
-         "  --open                also open the folder in the file manager\n"
-         "  --save                store the settings back, as the window does\n"
+         "  --shortcut            also put a shortcut on the desktop (create only)\n"
+         "  --open                also open the folder in the file manager (create only)\n"
+         "  --save                store the settings back, as the window does (create only)\n"
+         "  --json                print one JSON object: name, path, status, exit, messages\n"
+         "                        (with --batch: rows, each with its row number)\n"
+         "  --batch FILE.csv      one project per row of a CSV file (UTF-8 or GBK) whose\n"
+         "                        header row names its columns: date, city, project,\n"
+         "                        client, discipline, custom, out, template; a cell, even\n"
+         "                        empty, replaces the stored setting (an empty date is\n"
+         "                        today); those options are then not accepted, nor --save.\n"
+         "                        Every row is checked first; nothing is created when a\n"
+         "                        row is refused\n"
+         "  --keep-going          with --batch: create the rows that are not refused\n"
          "  --help, --version\n"
+         "\n"
+         "Exit status:\n"
+         "  0  done\n"
+         "  1  refused before anything was written (the message says why)\n"
+         "  2  usage error: unknown option, bad value, options that do not go together\n"
+         "  3  the project folder could not be created\n"
+         "  4  the folder was created, but the template was not extracted in full\n"
+         "A batch ends with the status of its first row that did not succeed.\n"
+         "Messages go to standard error, one line each.\n"
          "\n"
          "TARNWICK_DOCUMENTS and TARNWICK_DESKTOP, when set, replace the Documents\n"
          "and desktop folders.\n";

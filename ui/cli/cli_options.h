@@ -14,8 +14,6 @@ namespace tarnwick {
 
 enum class CliCommand { Preview, Create, Help, Version };
 
-inline constexpr char kCliVersion[] = "2.2.2";
-
 struct CliOptions {
   CliCommand command = CliCommand::Help;
   // Each option that is given overrides what the stored settings say.
@@ -34,7 +32,23 @@ struct CliOptions {
   bool shortcut = false;
   bool openFileManager = false;
   bool saveSettings = false;
+  bool json = false;  // one JSON object on standard output instead of lines
+  // A table of projects, one per row, whose columns replace the per-project
+  // options; empty: one project from the options.
+  Text batchFile;
+  bool keepGoing = false;  // a batch creates its good rows even when some are refused
 };
+
+// The options a batch file's columns may set (the column names are these
+// without the leading dashes); with --batch they are not accepted on the
+// command line.
+inline constexpr const char* kCliBatchColumns[] = {
+    "--date", "--city", "--project", "--client", "--discipline", "--custom", "--out", "--template"};
+
+// Sets one of the batch columns' options from its text, as the command line
+// does; false when the text is not acceptable for it (then `problem` says
+// what the option expects).
+bool SetCliOption(CliOptions& options, TextView name, const Text& value, Text& problem);
 
 struct CliParseResult {
   std::optional<CliOptions> options;
@@ -43,7 +57,10 @@ struct CliParseResult {
 
 // Parses the arguments after the program name. Options take their value as
 // the next argument or after "="; a later option overrides an earlier one.
-// --help and --version win over everything else.
+// --help and --version win over everything else. Options that make no
+// sense together (preview with --save, --shortcut or --open; --batch with
+// an option its columns give, or with --save; --keep-going without --batch)
+// are refused.
 CliParseResult ParseCliArguments(const std::vector<Text>& arguments);
 
 // "YYYY-MM-DD", a real calendar date in the years 1000 to 9999.

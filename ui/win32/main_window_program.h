@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/host_services.h"
+#include "ui/background_work.h"
 #include "ui/win32/win32_window.h"
 #include "ui/window_commands.h"
 
@@ -19,10 +20,13 @@ class MainWindowProgram {
 
   Win32Window& Window() { return window_; }
   MainWindowCommands& Commands() { return commands_; }
+  // Work off the window's thread, its results delivered on it.
+  BackgroundWork& Background() { return background_; }
 
  private:
   Win32Window window_;
   MainWindowCommands commands_;  // listens to window_, so it goes first
+  BackgroundWork background_;    // delivers through window_, so it goes before it
 };
 
 }  // namespace tarnwick

@@ -20,6 +20,7 @@ constexpr DWORD kWindowStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExStyle = WS_EX_CONTROLPARENT;
 constexpr UINT kDestroyMessage = WM_APP + 1;
+constexpr UINT kWorkFinishedMessage = WM_APP + 2;
 constexpr int kFirstControlId = 100;
 constexpr UINT kDesignDpi = 96;
 // Every control's text is in this font unless its description asks for another.
@@ -60,6 +61,18 @@ HFONT MakeFont(int pixels, UINT dpi) {
   font.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
   wcsncpy(font.lfFaceName, kFontFace, LF_FACESIZE - 1);
   return CreateFontIndirectW(&font);
+}
+
+UINT MessageBoxIconOf(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::Warning:
+      return MB_ICONWARNING;
+    case MessageKind::Error:
+      return MB_ICONERROR;
+    case MessageKind::Information:
+      break;
+  }
+  return MB_ICONINFORMATION;
 }
 
 }  // namespace
@@ -331,6 +344,12 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case kDestroyMessage:
       DestroyWindow(window_);
       return 0;
+    case kWorkFinishedMessage:
+      if (!destroyed_ && workFinishedHandler_) {
+        const std::function<void()> handler = workFinishedHandler_;
+        handler();
+      }
+      return 0;
     case WM_DESTROY:
       destroyed_ = true;
       if (options_.quitWhenDestroyed) PostQuitMessage(0);
@@ -414,6 +433,15 @@ void Win32Window::Raise(TextView name, ControlEvent event) {
   // The listener may replace itself; the call runs on a copy.
   const ControlEventListener listener = listener_;
   listener(name, event);
+}
+
+std::function<void()> Win32Window::WorkFinishedNotifier() const {
+  HWND window = window_;
+  return [window] { PostMessageW(window, kWorkFinishedMessage, 0, 0); };
+}
+
+void Win32Window::SetWorkFinishedHandler(std::function<void()> handler) {
+  workFinishedHandler_ = std::move(handler);
 }
 
 void Win32Window::RaiseCreated() { Raise({}, ControlEvent::WindowCreated); }
@@ -618,9 +646,9 @@ void Win32Window::Destroy() {
 
 bool Win32Window::IsDestroyed() const { return destroyed_; }
 
-void Win32Window::ShowMessage(TextView text) {
+void Win32Window::ShowMessage(TextView text, MessageKind kind) {
   MessageBoxW(window_, WideFromCp936(text).c_str(), WideFromCp936(description_.title).c_str(),
-              MB_OK);
+              MB_OK | MessageBoxIconOf(kind));
 }
 
 Text Win32Window::Caption(TextView name) const {

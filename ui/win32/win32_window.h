@@ -12,6 +12,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -64,7 +65,7 @@ class Win32Window final : public ControlModel {
   // on it raises no events.
   void Destroy() override;
   bool IsDestroyed() const override;
-  void ShowMessage(TextView text) override;
+  void ShowMessage(TextView text, MessageKind kind) override;
   Text Caption(TextView name) const override;
   void SetCaption(TextView name, TextView caption) override;
   CalendarDate Date(TextView name) const override;
@@ -77,6 +78,12 @@ class Win32Window final : public ControlModel {
   void RaiseCreated();
   // Shows the window and puts the keyboard focus on the first tab stop.
   void Show(int showCommand);
+
+  // Hand-off from worker threads: the function returned posts the window a
+  // message (callable from any thread, harmless once the window is gone);
+  // on the window's thread that message runs the handler.
+  std::function<void()> WorkFinishedNotifier() const;
+  void SetWorkFinishedHandler(std::function<void()> handler);
 
   HWND Handle() const { return window_; }
   // The child window of a control; none for the non-visual components.
@@ -128,6 +135,7 @@ class Win32Window final : public ControlModel {
   std::vector<Control> controls_;  // declaration order
   std::map<Text, std::size_t, std::less<>> indexByName_;
   ControlEventListener listener_;
+  std::function<void()> workFinishedHandler_;
   HWND focusBeforeDeactivation_ = nullptr;
   bool destroyed_ = false;
 };
