@@ -44,6 +44,8 @@ class PosixHost : public HostServices {
   FileKind KindOf(const HostText& path) override;
   std::optional<std::uint64_t> FreeSpaceAt(const HostText& path) override;
   bool NamesIgnoreCase(const HostText& path) override;
+  std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path) override;
+  FileTimes FileTimesOf(const HostText& path) override;
 
   // The Linux path (UTF-8, "/" separators) that a host path names.
   static std::string NativePathOf(const HostText& path);

@@ -41,6 +41,8 @@ class Win32Host : public HostServices {
   FileKind KindOf(const HostText& path) override;
   std::optional<std::uint64_t> FreeSpaceAt(const HostText& path) override;
   bool NamesIgnoreCase(const HostText& path) override;
+  std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path) override;
+  FileTimes FileTimesOf(const HostText& path) override;
 
   // The window that owns the dialogs (none: the dialogs have no owner).
   void SetDialogOwner(void* window) { owner_ = window; }

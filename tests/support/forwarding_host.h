@@ -46,6 +46,8 @@ class ForwardingHost : public HostServices {
   FileKind KindOf(const HostText& path) override;
   std::optional<std::uint64_t> FreeSpaceAt(const HostText& path) override;
   bool NamesIgnoreCase(const HostText& path) override;
+  std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path) override;
+  FileTimes FileTimesOf(const HostText& path) override;
 
  protected:
   HostServices& inner_;

@@ -179,4 +179,14 @@ bool RecordingHost::NamesIgnoreCase(const HostText& path) {
   return real_.NamesIgnoreCase(path);
 }
 
+std::optional<std::vector<DirectoryEntry>> RecordingHost::ListDirectory(const HostText& path) {
+  Record("ListDirectory", path);
+  return real_.ListDirectory(path);
+}
+
+FileTimes RecordingHost::FileTimesOf(const HostText& path) {
+  Record("FileTimesOf", path);
+  return real_.FileTimesOf(path);
+}
+
 }  // namespace tarnwick::testing
