@@ -54,6 +54,9 @@ bash tools/restart-cycle-test.sh
 echo "== Promotion picture and link against a local server, under Wine"
 bash tools/promotion-window-test.sh
 
+echo "== release: built twice (byte-identical), unpacked, tarnwick.exe --version under Wine"
+bash tools/release-test.sh
+
 echo "== fuzz targets (clang, libFuzzer), a short run each from the seed corpora"
 bash tools/fuzz.sh "$(awk -v s="${TARNWICK_FUZZ_SECONDS:-15}" 'BEGIN { print s / 60 }')"
 

@@ -18,8 +18,10 @@ enum class ControlEvent {
   WindowCreated,
   WindowCanBeClosed,  // the user asks to close; the window closes after the listener returns
   Clicked,            // button
-  TextChanged,        // edit box, on every change, typed or written
+  TextChanged,        // edit box, on every change, typed or written; an editable
+                      // combo box's text field, when the user types in it
   ItemSelected,       // combo box, when the user picks an item
+  DateChanged,        // date picker, when the user picks a date
   LeftMouseDown,      // picture box, on the press
   Feedback,           // label
 };
@@ -48,6 +50,13 @@ class ControlModel : public ControlStateAccess {
   // A message box with the window's title, the icon of its kind and an OK
   // button; returns when closed.
   virtual void ShowMessage(TextView text, MessageKind kind) = 0;
+
+  // A label's text, and whether it shows in red (a warning) instead of its
+  // usual colour.
+  virtual void SetLabelText(TextView name, TextView text, bool red) = 0;
+  // The text a control shows as its tool tip while the mouse rests on it;
+  // empty: none.
+  virtual void SetToolTip(TextView name, TextView text) = 0;
 
   // Button captions.
   virtual Text Caption(TextView name) const = 0;

@@ -2,10 +2,12 @@
 
 #include "core/city_initials.h"
 #include "core/folder_name.h"
-#include "core/unzip.h"
+#include "core/name_check.h"
+#include "core/template_fill.h"
 #include "resources/default_template.h"
 #include "settings/control_states.h"
 #include "ui/main_window_description.h"
+#include "ui/message_text.h"
 
 namespace tarnwick {
 using namespace control_names;
@@ -36,13 +38,55 @@ CreationPlan PlanCreation(const ControlModel& window, const Text& trackedCity,
   plan.folderName = ComposeFolderName(plan.values, request.slotKinds, request.separator);
   plan.folderPath = request.outputDirectory + "\\" + plan.folderName;
 
-  if (request.outputDirectory.empty()) {
-    plan.refusal = kMissingOutputDirectoryMessage;
-  } else if (plan.folderName.empty()) {
-    plan.refusal = kEmptyFolderNameMessage;
+  plan.refusal = OutputDirectoryProblem(request.outputDirectory, kHostPathStyle);
+  if (plan.refusal.empty()) {
+    plan.refusal =
+        FolderNameProblem(plan.folderName, plan.values, request.slotKinds, request.separator);
   }
   return plan;
 }
+
+namespace {
+
+Text CountText(int count) { return NumberToText(count); }
+
+// The run's notes for the user, shown together when the run ends.
+class RunMessages {
+ public:
+  explicit RunMessages(CreationOutcome& outcome) : outcome_(outcome) {}
+  // A step that failed or was skipped.
+  void Add(const Text& message) {
+    outcome_.messages.push_back(message);
+    kind_ = MessageKind::Error;
+  }
+  // Something the user should know of a step that went well.
+  void Note(const Text& message) { outcome_.messages.push_back(message); }
+  void ShowIn(ControlModel& window) const {
+    if (outcome_.messages.empty()) return;
+    Text text;
+    for (const Text& message : outcome_.messages) {
+      if (!text.empty()) text += "\n\n";
+      text += message;
+    }
+    window.ShowMessage(WrappedForMessage(text), kind_);
+  }
+
+ private:
+  CreationOutcome& outcome_;
+  MessageKind kind_ = MessageKind::Information;
+};
+
+// Writes the built-in archive to the Documents folder unless the same bytes
+// are there already; a reader (another instance) never sees a partial file.
+bool PrepareBuiltInArchive(HostServices& host, const Text& path) {
+  const Bytes archive(DefaultTemplateArchive);
+  if (const std::optional<Bytes> present = host.ReadFileBytes(path)) {
+    if (*present == archive) return true;
+  }
+  return host.ReplaceFileAtomically(path, archive);
+}
+
+}  // namespace
 
 CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trackedCity,
                             const Text& trackedProjectName, const CreationRunOptions& options) {
@@ -54,54 +98,140 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
     window.ShowMessage(plan.refusal, MessageKind::Warning);
     return outcome;
   }
+  if (!host.IsDirectory(plan.folderPath) && host.FileExists(plan.folderPath)) {
+    window.ShowMessage(
+        "生成路径中已有同名的文件，不能创建项目文件夹：" + ShortenedPath(plan.folderPath),
+        MessageKind::Warning);
+    return outcome;
+  }
   trackedCity = plan.halfWidthCity;
+  RunMessages messages(outcome);
 
-  // The built-in archive is rewritten on every run, own template or not.
-  const Text defaultArchivePath =
-      host.SpecialFolderPath(SpecialFolder::Documents) + kDefaultArchiveName;
-  host.WriteFileBytes(defaultArchivePath, Bytes(DefaultTemplateArchive));
+  // The built-in archive is kept in Documents; without a Documents folder
+  // it is not written anywhere (least of all the current directory).
+  const Text documents = host.SpecialFolderPath(SpecialFolder::Documents);
+  const Text& ownArchive = plan.request.templateArchivePath;
+  Text defaultArchivePath;
+  bool builtInReady = false;
+  if (!documents.empty()) {
+    defaultArchivePath = documents + kDefaultArchiveName;
+    builtInReady = PrepareBuiltInArchive(host, defaultArchivePath);
+  }
 
-  // The output directory usually exists already, and the project folder may:
-  // neither failure stops the run, the extraction fills an existing folder.
+  // The output directory usually exists already; a missing parent is made
+  // by the extraction below.
+  outcome.folderExisted = host.IsDirectory(plan.folderPath);
   host.MakeDirectory(plan.request.outputDirectory);
   Text reason;
-  if (!host.MakeDirectory(plan.folderPath)) reason = host.LastErrorMessage();
+  if (!outcome.folderExisted && !host.MakeDirectory(plan.folderPath)) {
+    reason = host.LastErrorMessage();
+  }
 
-  const Text& ownArchive = plan.request.templateArchivePath;
   outcome.archivePath = ownArchive.empty() ? defaultArchivePath : ownArchive;
-  const int extracted = UnzipTo(host, outcome.archivePath, plan.folderPath);
+  bool templateDone = false;
+  if (ownArchive.empty() && documents.empty()) {
+    messages.Add("找不到“文档”文件夹，无法准备内置模板：项目文件夹未填入模板。");
+  } else if (ownArchive.empty() && !builtInReady && !host.FileExists(defaultArchivePath)) {
+    messages.Add("无法写入内置模板：" + ShortenedPath(defaultArchivePath) + "（" +
+                 host.LastErrorMessage() + "）");
+  } else {
+    TemplateFillOptions fillOptions;
+    fillOptions.addOnly = outcome.folderExisted;
+    const TemplateFillResult fill =
+        FillFromTemplate(host, outcome.archivePath, plan.folderPath, fillOptions);
+    outcome.entriesAdded = fill.added;
+    outcome.entriesKept = fill.kept;
+    templateDone = fill.ok();
+    const Text problem = TemplateProblemMessage(fill, outcome.archivePath);
+    if (!problem.empty()) messages.Add(problem);
+    if (fill.status == TemplateFillStatus::TargetNotCreated && reason.empty()) {
+      reason = fill.reason;
+    }
+  }
 
   if (!host.IsDirectory(plan.folderPath)) {
     if (reason.empty()) reason = host.LastErrorMessage();
-    window.ShowMessage(FolderNotCreatedMessage(plan.folderPath, reason), MessageKind::Error);
+    // Nothing else matters to the user when there is no folder.
+    outcome.messages.clear();
+    messages.Add(FolderNotCreatedMessage(plan.folderPath, reason));
+    messages.ShowIn(window);
     outcome.status = CreationStatus::FolderNotCreated;
     return outcome;
   }
-  outcome.status = CreationStatus::Created;
-  if (extracted != 1) {
-    window.ShowMessage(TemplateFailedMessage(outcome.archivePath), MessageKind::Error);
-    outcome.status = CreationStatus::TemplateFailed;
+  outcome.status = templateDone ? CreationStatus::Created : CreationStatus::TemplateFailed;
+  if (outcome.folderExisted) {
+    messages.Note("项目文件夹已存在：" + ShortenedPath(plan.folderPath) + "\n已补充模板中缺少的 " +
+                  CountText(outcome.entriesAdded) + " 项，保留原有的 " +
+                  CountText(outcome.entriesKept) + " 项，没有覆盖任何文件。");
   }
 
   if (options.createShortcut) {
-    host.CreateShortcut(host.SpecialFolderPath(SpecialFolder::Desktop) + plan.folderName,
-                        plan.folderPath);
+    const Text desktop = host.SpecialFolderPath(SpecialFolder::Desktop);
+    outcome.shortcutFailed = true;
+    if (desktop.empty()) {
+      messages.Add("找不到桌面文件夹：未创建快捷方式。");
+    } else if (host.CreateShortcut(desktop + plan.folderName, plan.folderPath)) {
+      outcome.shortcutFailed = false;
+    } else {
+      messages.Add("无法在桌面创建快捷方式：" + ShortenedPath(desktop + plan.folderName) + "（" +
+                   host.LastErrorMessage() + "）");
+    }
   }
-  if (options.openFileManager) {
-    host.LaunchCommand(FileManagerCommandOf(plan.folderPath), false, ShowMode::Normal);
+  if (options.openFileManager &&
+      !host.LaunchCommand(FileManagerCommandOf(plan.folderPath), false, ShowMode::Normal)) {
+    outcome.fileManagerFailed = true;
+    messages.Add("无法打开文件管理器：" + ShortenedPath(plan.folderPath));
   }
-  if (options.storeSettings) StoreSettingsIn(host, window, options.settingsPath);
+  if (options.storeSettings) {
+    if (options.settingsPath.empty() && documents.empty()) {
+      outcome.settingsFailed = true;
+      messages.Add("找不到“文档”文件夹：设置未保存。");
+    } else {
+      StoreSettingsIn(host, window, options.settingsPath);
+    }
+  }
+  messages.ShowIn(window);
   // Destroyed, not closed: the closing handler would store the settings again.
   window.Destroy();
   return outcome;
 }
 
 Text FolderNotCreatedMessage(const Text& folderPath, const Text& reason) {
-  return "无法创建项目文件夹：" + folderPath + "（" + reason + "）";
+  return "无法创建项目文件夹：" + ShortenedPath(folderPath) + "（" + reason + "）";
 }
 
-Text TemplateFailedMessage(const Text& archivePath) {
-  return "模板未能完整解压到项目文件夹：" + archivePath;
+namespace {
+
+Text MegabytesText(std::uint64_t bytes) {
+  constexpr std::uint64_t kMegabyte = 1024 * 1024;
+  return NumberToText(static_cast<std::int64_t>((bytes + kMegabyte - 1) / kMegabyte)) + " MB";
+}
+
+}  // namespace
+
+Text TemplateProblemMessage(const TemplateFillResult& fill, const Text& templatePath) {
+  const Text shown = ShortenedPath(templatePath);
+  switch (fill.status) {
+    case TemplateFillStatus::Complete:
+    case TemplateFillStatus::TargetNotCreated:  // told as the missing project folder
+      return {};
+    case TemplateFillStatus::TemplateMissing:
+      return "找不到模板文件：" + shown;
+    case TemplateFillStatus::TemplateNotAFile:
+      return "模板不是普通文件（可能是管道或设备）：" + shown;
+    case TemplateFillStatus::DoesNotFit:
+      return "磁盘空间不足：模板的文件需要 " + MegabytesText(fill.neededBytes) +
+             "，项目文件夹所在的磁盘只剩 " + MegabytesText(fill.freeBytes) + "。模板：" + shown;
+    case TemplateFillStatus::NotAnArchive:
+      return "模板文件不是 ZIP 压缩包或已损坏：" + shown +
+             (fill.failedName.empty() ? Text() : "（在“" + fill.failedName + "”处）");
+    case TemplateFillStatus::PartlyFilled:
+      return "模板未完整解压：" + NumberToText(fill.refused) + " 项未解压，第一项是“" +
+             fill.firstRefused + "”。模板：" + shown;
+    case TemplateFillStatus::WriteFailed:
+      return "写入项目文件夹时出错：" + fill.failedName + "（" + fill.reason + "）";
+  }
+  return "模板未能完整解压到项目文件夹：" + shown;
 }
 
 Text FileManagerCommandOf(const Text& folderPath) { return "explorer.exe \"" + folderPath + "\""; }

@@ -7,13 +7,19 @@
 // destroys the window.
 //
 // The run refuses to start, and tells the user why, when the output
-// directory or the composed folder name is empty: it would otherwise create
-// folders at the root of the drive or pour the template into the output
-// directory itself. It stops before the shortcut when the project folder
-// does not exist after the extraction, and warns when the extraction failed.
+// directory is not a usable absolute path or the composed folder name
+// cannot be one folder name (see core/name_check.h): nothing is written
+// then and the window stays. A project folder that exists already is only
+// completed: what the template has and the folder lacks is added, nothing
+// in it is replaced. Every step that fails is told, and the run stops
+// before the shortcut when the project folder does not exist.
 #pragma once
 
+#include <vector>
+
+#include "core/name_check.h"
 #include "core/naming_values.h"
+#include "core/template_fill.h"
 #include "host/host_services.h"
 #include "ui/control_model.h"
 
@@ -21,11 +27,6 @@ namespace tarnwick {
 
 // The name of the built-in archive in the Documents folder.
 inline constexpr char kDefaultArchiveName[] = "文件夹模板.zip";
-
-// What the user is told when the run cannot start.
-inline constexpr char kMissingOutputDirectoryMessage[] = "请先选择生成路径。";
-inline constexpr char kEmptyFolderNameMessage[] =
-    "文件夹名称为空：请填写项目信息，或在“更多设置”中选择命名元素。";
 
 // What one run would do, read from the window without changing anything.
 struct CreationPlan {
@@ -54,8 +55,8 @@ struct CreationRunOptions {
 };
 
 enum class CreationStatus {
-  Created,          // the folder exists and was filled from the template
-  TemplateFailed,   // the folder exists, the extraction did not complete
+  Created,          // the folder exists and holds everything of the template
+  TemplateFailed,   // the folder exists, the template was missing, damaged or not all taken
   Refused,          // nothing was done: see the plan's refusal
   FolderNotCreated  // the project folder is missing after the extraction
 };
@@ -64,7 +65,18 @@ struct CreationOutcome {
   CreationStatus status = CreationStatus::Refused;
   Text folderName;
   Text folderPath;
-  Text archivePath;  // the archive that was extracted
+  Text archivePath;  // the template that was used
+  // The project folder was there before the run and was only completed.
+  bool folderExisted = false;
+  int entriesAdded = 0;  // folders and files the template added
+  int entriesKept = 0;   // template entries already there, left as they were
+  // Steps that were asked for and failed (or were skipped for a missing
+  // Documents or desktop folder).
+  bool shortcutFailed = false;
+  bool fileManagerFailed = false;
+  bool settingsFailed = false;
+  // What the user was told, in order (also shown in the window).
+  std::vector<Text> messages;
 };
 
 // The run. Every message for the user goes through window.ShowMessage.
@@ -73,10 +85,12 @@ struct CreationOutcome {
 CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trackedCity,
                             const Text& trackedProjectName, const CreationRunOptions& options = {});
 
-// The messages for a project folder that is missing after the extraction
-// (with the system's reason) and for an archive that was not extracted.
+// The message for a project folder that is missing after the extraction,
+// with the system's reason.
 Text FolderNotCreatedMessage(const Text& folderPath, const Text& reason);
-Text TemplateFailedMessage(const Text& archivePath);
+// What the user is told about a template that was not taken whole; empty
+// when it was.
+Text TemplateProblemMessage(const TemplateFillResult& fill, const Text& templatePath);
 
 // The file-manager command line for a folder; the path is quoted, so that a
 // comma or leading blanks in a folder name cannot send it elsewhere.

@@ -157,6 +157,11 @@ WindowDescription BuildMainWindow() {
   c.push_back({.name = "ZIP压缩1", .type = ControlType::ZipComponent});
   c.push_back(Button("更多设置", {312, 223, 56, 24}, "设置>>", Command::ToggleSettingsPanel));
   c.push_back(Label("标签4", {54, 164, 60, 24}, "生成路径:"));
+  // In the free band between the output folder's row and the buttons.
+  c.push_back({.name = "名称预览",
+               .type = ControlType::Label,
+               .place = Place{54, 192, 314, 24},
+               .writtenByLogic = true});
   c.push_back(Button("按钮2", {271, 164, 42, 24}, "...", Command::BrowseOutputDirectory));
   c.push_back(EditBox("编辑框3", {121, 164, 150, 24}, kTextChangedDoesNothing));
   c.push_back(Label("标签3", {54, 122, 60, 24}, "项目名称:"));

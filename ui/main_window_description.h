@@ -88,6 +88,9 @@ struct ControlDescription {
   LabelFont font = LabelFont::Default;
   TextColour colour = TextColour::Black;
   bool wrapsLines = false;  // a label of several lines, wrapped at its width
+  // A label whose text the logic writes: a text too long for it ends in an
+  // ellipsis, and its tool tip can show it whole.
+  bool writtenByLogic = false;
   bool tabStop = false;
   const char* dialogFilter = "";  // "description|pattern" pairs of a dialog component
   std::vector<EventBinding> events = {};
@@ -136,6 +139,8 @@ inline constexpr char kSettingsPanelButton[] = "更多设置";
 inline constexpr char kTemplateArchiveDialog[] = "通用对话框1";
 inline constexpr char kImportDialog[] = "通用对话框2";
 inline constexpr char kPromotionPicture[] = "图片框广告";
+// The line under the output folder that shows what the create button would make.
+inline constexpr char kNameLine[] = "名称预览";
 // The six naming-slot boxes in slot order 1 to 6.
 inline constexpr std::array<const char*, kSlotCount> kSlotBoxes = {"组合框1", "组合框4", "组合框5",
                                                                    "组合框6", "组合框3", "组合框2"};

@@ -189,6 +189,18 @@ std::vector<Text> MemoryWindow::Messages() const {
   return texts;
 }
 
+void MemoryWindow::SetLabelText(TextView name, TextView text, bool red) {
+  if (Control* label = Find(name, ControlType::Label)) {
+    label->text = Text(text);
+    label->red = red;
+  }
+}
+
+void MemoryWindow::SetToolTip(TextView name, TextView text) {
+  const auto found = indexByName_.find(name);
+  if (found != indexByName_.end()) controls_[found->second].toolTip = Text(text);
+}
+
 Text MemoryWindow::Caption(TextView name) const {
   const Control* button = Find(name, ControlType::Button);
   return button ? button->text : Text();
@@ -234,6 +246,20 @@ void MemoryWindow::PickItem(TextView name, int index) {
   Raise(name, ControlEvent::ItemSelected);
 }
 
+void MemoryWindow::TypeComboText(TextView name, TextView text) {
+  Control* combo = Find(name, ControlType::ComboBox);
+  if (combo == nullptr || combo->description->style != ComboStyle::Editable) return;
+  combo->text = Text(text);
+  Raise(name, ControlEvent::TextChanged);
+}
+
+void MemoryWindow::PickDate(TextView name, const CalendarDate& date) {
+  Control* picker = Find(name, ControlType::DatePicker);
+  if (picker == nullptr) return;
+  picker->date = date;
+  Raise(name, ControlEvent::DateChanged);
+}
+
 void MemoryWindow::RequestClose() {
   if (destroyed_) return;
   Raise({}, ControlEvent::WindowCanBeClosed);
@@ -245,6 +271,16 @@ bool MemoryWindow::HasControl(TextView name) const { return indexByName_.contain
 Text MemoryWindow::LabelText(TextView name) const {
   const Control* label = Find(name, ControlType::Label);
   return label ? label->text : Text();
+}
+
+bool MemoryWindow::IsLabelRed(TextView name) const {
+  const Control* label = Find(name, ControlType::Label);
+  return label != nullptr && label->red;
+}
+
+Text MemoryWindow::ToolTip(TextView name) const {
+  const auto found = indexByName_.find(name);
+  return found == indexByName_.end() ? Text() : controls_[found->second].toolTip;
 }
 
 const Bytes& MemoryWindow::Picture(TextView name) const {

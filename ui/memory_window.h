@@ -53,6 +53,8 @@ class MemoryWindow final : public ControlModel {
   void Destroy() override;
   bool IsDestroyed() const override;
   void ShowMessage(TextView text, MessageKind kind) override;
+  void SetLabelText(TextView name, TextView text, bool red) override;
+  void SetToolTip(TextView name, TextView text) override;
   Text Caption(TextView name) const override;
   void SetCaption(TextView name, TextView caption) override;
   CalendarDate Date(TextView name) const override;
@@ -66,6 +68,10 @@ class MemoryWindow final : public ControlModel {
   void Click(TextView name) { Raise(name, ControlEvent::Clicked); }
   // The user picks an item from a combo box's list.
   void PickItem(TextView name, int index);
+  // The user types a text into an editable combo box's text field.
+  void TypeComboText(TextView name, TextView text);
+  // The user picks a date in a date picker.
+  void PickDate(TextView name, const CalendarDate& date);
   // The user closes the window: the can-be-closed event, then it goes away.
   void RequestClose();
 
@@ -74,6 +80,8 @@ class MemoryWindow final : public ControlModel {
   bool HasControl(TextView name) const;
   // The text of a label (or of any control that shows one).
   Text LabelText(TextView name) const;
+  bool IsLabelRed(TextView name) const;
+  Text ToolTip(TextView name) const;
   const Bytes& Picture(TextView name) const;
   // The messages shown so far, in order: their texts, and texts with kinds.
   std::vector<Text> Messages() const;
@@ -89,6 +97,8 @@ class MemoryWindow final : public ControlModel {
     CalendarDate date;
     Text fileName;
     Bytes picture;
+    bool red = false;  // a label shown in red instead of its usual colour
+    Text toolTip;
   };
 
   Control* Find(TextView name, ControlType type);

@@ -2,6 +2,7 @@
 
 #include "settings/control_states.h"
 #include "ui/creation_run.h"
+#include "ui/name_line.h"
 
 namespace tarnwick {
 
@@ -61,6 +62,11 @@ void MainWindowCommands::Listen() {
 void MainWindowCommands::HandleEvent(TextView controlName, ControlEvent event) {
   const EventBinding* binding = FindEventBinding(MainWindowDescription(), controlName, event);
   if (binding != nullptr) Run(binding->command, controlName, binding->target);
+  // Any event may have changed an input (a dialog, a list entry, typing):
+  // the name line follows, while the window is there.
+  if (event != ControlEvent::WindowCanBeClosed) {
+    UpdateNameLine(window_, host_, tracked_.city, tracked_.projectName);
+  }
 }
 
 void MainWindowCommands::SetHandler(Command command, std::function<void()> handler) {

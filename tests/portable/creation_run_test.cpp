@@ -13,6 +13,7 @@
 #include "resources/default_template.h"
 #include "settings/control_states.h"
 #include "tests/support/folder_tree.h"
+#include "tests/support/forwarding_host.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
@@ -87,7 +88,8 @@ TEST_F(CreationRunTest, StepsInOrder) {
   std::vector<std::string> steps;
   for (const HostCall& call : host_.Calls()) {
     std::string step;
-    if (call.operation == "WriteFileBytes" && call.first == DefaultArchivePath()) {
+    if ((call.operation == "ReplaceFileAtomically" || call.operation == "ReadFileBytes") &&
+        call.first == DefaultArchivePath()) {
       step = "write built-in archive";
     } else if (call.operation == "MakeDirectory" && call.first == OutputDirectory()) {
       step = "make output directory";
@@ -204,7 +206,9 @@ TEST_F(CreationRunTest, ExistingProjectFolderIsFilledAndTheRunGoesOn) {
 
   const CreationOutcome outcome = Run();
   EXPECT_EQ(outcome.status, CreationStatus::Created);
-  EXPECT_TRUE(window_.Messages().empty());
+  EXPECT_TRUE(outcome.folderExisted);
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  EXPECT_NE(window_.Messages().front().find("已存在"), Text::npos);
   std::set<Text> expected = kTemplateTree;
   expected.insert("旧文件.txt");
   EXPECT_EQ(TreeOf(folder), expected);
@@ -213,6 +217,61 @@ TEST_F(CreationRunTest, ExistingProjectFolderIsFilledAndTheRunGoesOn) {
   EXPECT_EQ(host_.CallsOf({"LaunchCommand"}).size(), 1u);
   EXPECT_TRUE(fs::exists(testing::FsPath(SettingsFile())));
   EXPECT_TRUE(window_.IsDestroyed());
+}
+
+// A user's files whose names the template also has survive byte for byte,
+// read-only or not; what the template has and the folder lacks is added,
+// and the user is told how much was added and kept.
+TEST_F(CreationRunTest, ExistingFolderIsOnlyCompleted) {
+  const HostText own = work_.Join("模板.zip");
+  WriteTestFile(own, ZipBuilder()
+                         .Directory("图纸/")
+                         .File("图纸/说明.txt", "模板的说明")
+                         .File("图纸/清单.txt", "模板的清单")
+                         .Directory("模型/")
+                         .Build());
+  window_.SetEditText(kTemplateArchiveBox, own);
+  ASSERT_TRUE(fs::create_directories(testing::FsPath(FolderPath() + "\\图纸")));
+  WriteTestFile(FolderPath() + "\\图纸\\说明.txt", "用户的说明");
+  WriteTestFile(FolderPath() + "\\图纸\\清单.txt", "用户的清单");
+  const fs::path readOnly = testing::FsPath(FolderPath() + "\\图纸\\说明.txt");
+  fs::permissions(readOnly,
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+
+  const CreationOutcome outcome = Run();
+  fs::permissions(readOnly, fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(outcome.status, CreationStatus::Created);
+  EXPECT_TRUE(outcome.folderExisted);
+  EXPECT_EQ(ReadTestFile(FolderPath() + "\\图纸\\说明.txt"), "用户的说明");
+  EXPECT_EQ(ReadTestFile(FolderPath() + "\\图纸\\清单.txt"), "用户的清单");
+  EXPECT_TRUE(fs::is_directory(testing::FsPath(FolderPath() + "\\模型")));
+  EXPECT_EQ(outcome.entriesAdded, 1);
+  EXPECT_EQ(outcome.entriesKept, 3);
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  const Text message = window_.Messages().front();
+  EXPECT_NE(message.find("已存在"), Text::npos);
+  EXPECT_NE(message.find("补充模板中缺少的 1 项"), Text::npos) << Utf8FromCp936(message);
+  EXPECT_NE(message.find("保留原有的 3 项"), Text::npos) << Utf8FromCp936(message);
+  EXPECT_EQ(window_.ShownMessages().front().kind, MessageKind::Information);
+  EXPECT_TRUE(window_.IsDestroyed());
+}
+
+// Entries the extraction refuses are counted and the first is named.
+TEST_F(CreationRunTest, PartlyExtractedTemplateNamesTheFirstRefusedEntry) {
+  const HostText own = work_.Join("模板.zip");
+  WriteTestFile(
+      own,
+      ZipBuilder().File("好的.txt", "1").File("../外面.txt", "2").File("C:/根.txt", "3").Build());
+  window_.SetEditText(kTemplateArchiveBox, own);
+  const CreationOutcome outcome = Run();
+  EXPECT_EQ(outcome.status, CreationStatus::TemplateFailed);
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  const Text message = window_.Messages().front();
+  EXPECT_NE(message.find("2 项未解压"), Text::npos) << Utf8FromCp936(message);
+  EXPECT_NE(message.find("“../外面.txt”"), Text::npos) << Utf8FromCp936(message);
+  EXPECT_TRUE(fs::exists(testing::FsPath(FolderPath() + "\\好的.txt")));
+  EXPECT_FALSE(fs::exists(testing::FsPath(OutputDirectory() + "\\外面.txt")));
 }
 
 // Both directory creations fail when the output directory's parent is
@@ -334,8 +393,9 @@ TEST_F(CreationRunTest, MissingProjectFolderStopsTheRun) {
   const std::vector<HostCall> reasons = host_.CallsOf({"LastErrorMessage"});
   ASSERT_FALSE(reasons.empty());
   EXPECT_FALSE(reasons.front().first.empty());
-  EXPECT_EQ(window_.Messages(),
+  EXPECT_EQ(outcome.messages,
             std::vector<Text>{FolderNotCreatedMessage(folder, reasons.front().first)});
+  ASSERT_EQ(window_.Messages().size(), 1u);
   EXPECT_NE(window_.Messages().front().find(folder), Text::npos);
   EXPECT_EQ(host_.CallsOf({"CreateShortcut", "LaunchCommand", "IniWrite"}),
             std::vector<HostCall>());
@@ -346,6 +406,7 @@ TEST_F(CreationRunTest, MissingProjectFolderStopsTheRun) {
 struct BadArchiveCase {
   const char* name;
   const char* content;  // nullptr: no file at all
+  const char* message;  // the start of what the user is told
 };
 
 void PrintTo(const BadArchiveCase& c, std::ostream* out) { *out << c.name; }
@@ -361,7 +422,10 @@ TEST_P(BadArchiveTest, NamesTheArchiveAndFinishes) {
 
   const CreationOutcome outcome = Run();
   EXPECT_EQ(outcome.status, CreationStatus::TemplateFailed);
-  EXPECT_EQ(window_.Messages(), std::vector<Text>{TemplateFailedMessage(archive)});
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  EXPECT_TRUE(window_.Messages().front().starts_with(GetParam().message))
+      << window_.Messages().front();
+  EXPECT_NE(window_.Messages().front().find("模板.zip"), Text::npos);
   EXPECT_TRUE(fs::is_directory(testing::FsPath(FolderPath())));
   EXPECT_EQ(host_.CallsOf({"CreateShortcut"}).size(), 1u);
   EXPECT_EQ(host_.CallsOf({"LaunchCommand"}).size(), 1u);
@@ -370,9 +434,181 @@ TEST_P(BadArchiveTest, NamesTheArchiveAndFinishes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Template, BadArchiveTest,
-                         ::testing::Values(BadArchiveCase{"NotAZipFile", "纯文本"},
-                                           BadArchiveCase{"Missing", nullptr}),
+                         ::testing::Values(BadArchiveCase{"NotAZipFile", "纯文本",
+                                                          "模板文件不是 ZIP 压缩包或已损坏"},
+                                           BadArchiveCase{"Missing", nullptr, "找不到模板文件"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct UnsafeNameCase {
+  const char* name;
+  void (*set)(MemoryWindow&, Text& city, Text& project);
+  const char* field;      // the field the message names
+  const char* character;  // and what it shows
+};
+
+void PrintTo(const UnsafeNameCase& c, std::ostream* out) { *out << c.name; }
+
+class UnsafeNameTest : public CreationRunTest,
+                       public ::testing::WithParamInterface<UnsafeNameCase> {};
+
+// Each class of name that would nest folders, climb out of the output
+// folder, be renamed by the file system or hit a device: the user is told
+// which field and character, and nothing is created anywhere.
+TEST_P(UnsafeNameTest, RefusesBeforeAnythingIsWritten) {
+  ASSERT_TRUE(fs::create_directory(testing::FsPath(OutputDirectory())));
+  const std::set<Text> workBefore = TreeOf(work_.fsPath());
+  GetParam().set(window_, trackedCity_, trackedProjectName_);
+
+  const CreationOutcome outcome = Run();
+  EXPECT_EQ(outcome.status, CreationStatus::Refused);
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  const Text message = window_.Messages().front();
+  EXPECT_NE(message.find(GetParam().field), Text::npos) << Utf8FromCp936(message);
+  EXPECT_NE(message.find(GetParam().character), Text::npos) << message;
+  EXPECT_EQ(window_.ShownMessages().front().kind, MessageKind::Warning);
+  EXPECT_EQ(TreeOf(work_.fsPath()), workBefore);
+  EXPECT_TRUE(TreeOf(documents_.fsPath()).empty());
+  EXPECT_TRUE(TreeOf(desktop_.fsPath()).empty());
+  EXPECT_FALSE(window_.IsDestroyed());
+}
+
+void UseCustomSlot(MemoryWindow& window, TextView custom) {
+  window.SetSelection(kSlotBoxes[4], static_cast<int>(ElementKind::CustomCharacters));
+  window.SetEditText(kCustomCharactersBox, custom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, UnsafeNameTest,
+    ::testing::Values(
+        UnsafeNameCase{"SlashInProject",
+                       [](MemoryWindow&, Text&, Text& project) { project = "住宅/办公"; },
+                       "项目名称", "“/”"},
+        UnsafeNameCase{"FullWidthSlashInCity",
+                       [](MemoryWindow&, Text& city, Text&) { city = "北京／海淀"; }, "项目城市",
+                       "“/”"},
+        UnsafeNameCase{
+            "SeparatorClimbsOut",
+            [](MemoryWindow& w, Text&, Text&) { w.SetEditText(kSeparatorBox, "\\..\\..\\"); },
+            "分隔符号", "“\\”"},
+        UnsafeNameCase{"ColonInClient",
+                       [](MemoryWindow& w, Text&, Text&) {
+                         w.SetSelection(kSlotBoxes[4], static_cast<int>(ElementKind::ClientName));
+                         w.SetComboText(kClientBox, "甲方:一期");
+                       },
+                       "甲方名称", "“:”"},
+        UnsafeNameCase{"ControlCharacterInDiscipline",
+                       [](MemoryWindow& w, Text&, Text&) {
+                         w.SetSelection(kSlotBoxes[4],
+                                        static_cast<int>(ElementKind::DisciplineName));
+                         w.SetComboText(kDisciplineBox, "景观\x01");
+                       },
+                       "专业名称", "0x01"},
+        UnsafeNameCase{"QuestionInCustom",
+                       [](MemoryWindow& w, Text&, Text&) { UseCustomSlot(w, "第二期?"); },
+                       "自定字符", "“?”"},
+        UnsafeNameCase{"TrailingSpace",
+                       [](MemoryWindow& w, Text&, Text&) { UseCustomSlot(w, "二期 "); }, "自定字符",
+                       "空格"},
+        UnsafeNameCase{"TrailingDot",
+                       [](MemoryWindow& w, Text&, Text&) { UseCustomSlot(w, "v2."); }, "自定字符",
+                       "句点"},
+        UnsafeNameCase{"DotDot",
+                       [](MemoryWindow& w, Text& city, Text& project) {
+                         city.clear();
+                         project.clear();
+                         for (int slot = 0; slot < kSlotCount; ++slot) {
+                           w.SetSelection(kSlotBoxes[slot],
+                                          static_cast<int>(ElementKind::LeaveBlank));
+                         }
+                         UseCustomSlot(w, "..");
+                       },
+                       "文件夹名称", "“..”"},
+        UnsafeNameCase{"OnlySpaces",
+                       [](MemoryWindow& w, Text& city, Text& project) {
+                         city.clear();
+                         project = "   ";
+                         w.SetSelection(kSlotBoxes[0], static_cast<int>(ElementKind::LeaveBlank));
+                       },
+                       "文件夹名称为空", "设置>>"},
+        UnsafeNameCase{"TooLong",
+                       [](MemoryWindow&, Text&, Text& project) { project = Text(250, 'x'); },
+                       "文件夹名称", "个字符"},
+        UnsafeNameCase{
+            "RelativeOutputDirectory",
+            [](MemoryWindow& w, Text&, Text&) { w.SetEditText(kOutputDirectoryBox, "Projects"); },
+            "生成路径", "完整路径"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Without a Documents or desktop folder the steps that need them are told
+// and skipped; nothing goes to the current directory instead.
+class NoSpecialFoldersHost : public testing::ForwardingHost {
+ public:
+  using ForwardingHost::ForwardingHost;
+  HostText SpecialFolderPath(SpecialFolder) override { return {}; }
+};
+
+TEST_F(CreationRunTest, MissingDocumentsAndDesktopWriteNothingElsewhere) {
+  const fs::path previous = fs::current_path();
+  TempDir current;
+  fs::current_path(current.fsPath());
+  NoSpecialFoldersHost host(host_);
+  const CreationOutcome outcome = RunCreation(window_, host, trackedCity_, trackedProjectName_);
+  fs::current_path(previous);
+
+  EXPECT_TRUE(TreeOf(current.fsPath()).empty());
+  EXPECT_EQ(outcome.status, CreationStatus::TemplateFailed);
+  EXPECT_TRUE(outcome.shortcutFailed);
+  EXPECT_TRUE(outcome.settingsFailed);
+  EXPECT_TRUE(fs::is_directory(testing::FsPath(FolderPath())));
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  const Text message = window_.Messages().front();
+  EXPECT_NE(message.find("内置模板"), Text::npos) << message;
+  EXPECT_NE(message.find("桌面"), Text::npos) << message;
+  EXPECT_NE(message.find("设置未保存"), Text::npos) << message;
+  EXPECT_TRUE(window_.IsDestroyed());
+}
+
+// A failed shortcut or file manager is told, and the outcome says so.
+class FailingShellHost : public testing::ForwardingHost {
+ public:
+  using ForwardingHost::ForwardingHost;
+  bool CreateShortcut(const HostText&, const HostText&) override { return false; }
+  bool LaunchCommand(const HostText&, bool, ShowMode) override { return false; }
+};
+
+TEST_F(CreationRunTest, FailedShortcutAndFileManagerAreTold) {
+  FailingShellHost host(host_);
+  const CreationOutcome outcome = RunCreation(window_, host, trackedCity_, trackedProjectName_);
+  EXPECT_EQ(outcome.status, CreationStatus::Created);
+  EXPECT_TRUE(outcome.shortcutFailed);
+  EXPECT_TRUE(outcome.fileManagerFailed);
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  EXPECT_NE(window_.Messages().front().find("快捷方式"), Text::npos);
+  EXPECT_NE(window_.Messages().front().find("文件管理器"), Text::npos);
+  EXPECT_EQ(window_.ShownMessages().front().kind, MessageKind::Error);
+}
+
+// The built-in archive is rewritten only when its bytes differ, and then
+// as a whole (a second instance never reads half of it).
+TEST_F(CreationRunTest, BuiltInArchiveWrittenOnlyWhenItDiffers) {
+  WriteTestFile(DefaultArchivePath(), "旧的内容");
+  Run();
+  EXPECT_EQ(ReadTestFile(DefaultArchivePath()), Bytes(DefaultTemplateArchive));
+  const auto archiveWrites = [this](RecordingHost& host) {
+    std::vector<HostCall> writes;
+    for (const HostCall& call : host.CallsOf({"ReplaceFileAtomically", "WriteFileBytes"})) {
+      if (call.first == DefaultArchivePath()) writes.push_back(call);
+    }
+    return writes.size();
+  };
+  EXPECT_EQ(archiveWrites(host_), 1u);
+
+  MemoryWindow second{MainWindowDescription(), {2023, 4, 2}};
+  second.SetEditText(kOutputDirectoryBox, OutputDirectory());
+  RecordingHost again{*real_};
+  RunCreation(second, again, trackedCity_, trackedProjectName_);
+  EXPECT_EQ(archiveWrites(again), 0u);
+}
 
 // A preview reads the window and changes nothing, not even the tracked city.
 TEST_F(CreationRunTest, PlanReadsWithoutChanging) {

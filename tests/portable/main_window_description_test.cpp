@@ -26,7 +26,7 @@ TEST(MainWindowDescription, Window) {
 
 TEST(MainWindowDescription, DeclarationOrderFromFirstToLast) {
   const auto& controls = Main().controls;
-  ASSERT_EQ(controls.size(), 53u);
+  ASSERT_EQ(controls.size(), 54u);  // the 53 of the original window and the name line
   EXPECT_STREQ(controls.front().name, "通用对话框2");
   EXPECT_STREQ(controls[1].name, "更多设置3");
   EXPECT_STREQ(controls[24].name, "通用对话框1");

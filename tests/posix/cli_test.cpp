@@ -389,12 +389,18 @@ TEST_F(CliBatchTest, UnreadableFileIsRefused) {
 }
 
 TEST_F(CliTest, JsonForPreviewAndForARefusal) {
-  const ToolRun run = Run({"preview", "--json", "--city", "北京", "--project", "某\"项目", "--date",
+  const ToolRun run = Run({"preview", "--json", "--city", "北京", "--project", "某'项目", "--date",
                            "2023-04-01", "--out", work_.Join("out")});
   EXPECT_EQ(run.status, 0) << run.err;
-  const std::string name = Utf8FromCp936("2304BJ北京某\\\"项目");
+  const std::string name = Utf8FromCp936("2304BJ北京某'项目");
   EXPECT_EQ(run.out, "{\"command\":\"preview\",\"name\":\"" + name + "\",\"path\":\"" + Out() +
                          "/" + name + "\",\"status\":\"ready\",\"exit\":0,\"messages\":[]}\n");
+
+  // A quote cannot be in a folder name; the refusal shows it, escaped.
+  const ToolRun quoted = Run({"preview", "--json", "--city", "北京", "--project", "某\"项目",
+                              "--out", work_.Join("out")});
+  EXPECT_EQ(quoted.status, 1);
+  EXPECT_NE(quoted.out.find(Utf8FromCp936("“\\\"”")), std::string::npos) << quoted.out;
 
   const ToolRun refused = Run({"create", "--json", "--city", "北京"});
   EXPECT_EQ(refused.status, 1);

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <optional>
 #include <tuple>
 
@@ -15,6 +16,8 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
+#include "ui/creation_run.h"
+#include "ui/name_line.h"
 #include "ui/win32/main_window_program.h"
 
 namespace tarnwick {
@@ -168,7 +171,8 @@ TEST_F(WindowTest, FirstStartShowsEveryControlAsDescribed) {
     EXPECT_EQ(place.bottom - place.top, control.place->height) << control.name;
     const bool tabStop = GetWindowLongPtrW(handle, GWL_STYLE) & WS_TABSTOP;
     EXPECT_EQ(tabStop, control.tabStop) << control.name;
-    if (control.type == ControlType::Label || control.type == ControlType::Button) {
+    if ((control.type == ControlType::Label && !control.writtenByLogic) ||
+        control.type == ControlType::Button) {
       EXPECT_EQ(text(control.name), control.text) << control.name;
     }
     if (control.type == ControlType::ComboBox) {
@@ -220,7 +224,7 @@ TEST_F(WindowTest, NotesAreRedAndOtherLabelsBlack) {
   Start();
   HDC dc = CreateCompatibleDC(nullptr);
   for (const ControlDescription& control : MainWindowDescription().controls) {
-    if (control.type != ControlType::Label) continue;
+    if (control.type != ControlType::Label || control.writtenByLogic) continue;
     SetTextColor(dc, RGB(1, 2, 3));
     SendMessageW(Window().Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                  reinterpret_cast<LPARAM>(Control(control.name)));
@@ -228,6 +232,48 @@ TEST_F(WindowTest, NotesAreRedAndOtherLabelsBlack) {
     EXPECT_EQ(GetTextColor(dc), note ? RGB(255, 0, 0) : RGB(0, 0, 0)) << control.name;
   }
   DeleteDC(dc);
+}
+
+// What the real window's name line shows, in the colour it is drawn in,
+// and its tool tip.
+struct ShownLine {
+  Text text;
+  COLORREF colour;
+  std::wstring toolTip;
+};
+
+TEST_F(WindowTest, NameLineFollowsTypingAndTurnsRedForARefusal) {
+  Start();
+  const auto shown = [this] {
+    HWND line = Control(kNameLine);
+    HDC dc = CreateCompatibleDC(nullptr);
+    SendMessageW(Window().Handle(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                 reinterpret_cast<LPARAM>(line));
+    const COLORREF colour = GetTextColor(dc);
+    DeleteDC(dc);
+    wchar_t tip[512] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = Window().Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(line);
+    tool.lpszText = tip;
+    if (Window().ToolTips() != nullptr) {
+      SendMessageW(Window().ToolTips(), TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
+    }
+    return ShownLine{Window().LabelText(kNameLine), colour, tip};
+  };
+  EXPECT_EQ(shown().text, kMissingOutputDirectoryMessage);
+  EXPECT_EQ(shown().colour, RGB(255, 0, 0));
+  Window().SetEditText(kOutputDirectoryBox, work_.path());
+  Type(kCityBox, "北京");
+  Type(kProjectNameBox, "某项目");
+  const CalendarDate today = Window().Date(kDatePicker);
+  char stamp[8];
+  std::snprintf(stamp, sizeof stamp, "%02d%02d", today.year % 100, today.month);
+  const Text name = stamp + Text("BJ北京某项目");
+  EXPECT_EQ(shown().text, kNameLineNewFolder + name);
+  EXPECT_EQ(shown().colour, RGB(0, 0, 0));
+  EXPECT_EQ(shown().toolTip, WideFromCp936(work_.Join(name)));
 }
 
 TEST_F(WindowTest, StartRestoresTheSettingsFile) {

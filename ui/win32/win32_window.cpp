@@ -81,7 +81,7 @@ Win32Window::Win32Window(const WindowDescription& description, Win32WindowOption
     : description_(description), options_(options), width_(description.width) {
   INITCOMMONCONTROLSEX commonControls{};
   commonControls.dwSize = sizeof commonControls;
-  commonControls.dwICC = ICC_DATE_CLASSES | ICC_STANDARD_CLASSES;
+  commonControls.dwICC = ICC_DATE_CLASSES | ICC_STANDARD_CLASSES | ICC_BAR_CLASSES;
   InitCommonControlsEx(&commonControls);
 
   static const bool registered = [] {
@@ -161,6 +161,8 @@ void Win32Window::CreateControl(Control& control, int id) {
       className = L"STATIC";
       // One line, vertically centred, unless the label wraps its lines.
       style |= SS_LEFT | SS_NOPREFIX | (entry.wrapsLines ? 0 : SS_CENTERIMAGE);
+      // Mouse messages reach a tool tip only from a static that notifies.
+      if (entry.writtenByLogic) style |= SS_ENDELLIPSIS | SS_NOTIFY;
       text = WideFromCp936(entry.text);
       break;
     case ControlType::EditBox:
@@ -333,6 +335,15 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_COMMAND:
       if (lParam != 0) OnCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
       return 0;
+    case WM_NOTIFY: {
+      const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+      const Control* control = FindByHandle(header->hwndFrom);
+      if (header->code == DTN_DATETIMECHANGE && control != nullptr &&
+          control->description->type == ControlType::DatePicker) {
+        Raise(control->description->name, ControlEvent::DateChanged);
+      }
+      return 0;
+    }
     case WM_CTLCOLORSTATIC:
       return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
     case WM_CLOSE:
@@ -401,6 +412,7 @@ void Win32Window::OnCommand(HWND source, WORD code) {
       break;
     case ControlType::ComboBox:
       if (code == CBN_SELCHANGE) Raise(name, ControlEvent::ItemSelected);
+      if (code == CBN_EDITCHANGE) Raise(name, ControlEvent::TextChanged);
       break;
     case ControlType::PictureBox:
       if (code == kPictureBoxPressed) Raise(name, ControlEvent::LeftMouseDown);
@@ -416,7 +428,8 @@ LRESULT Win32Window::OnControlColour(HDC dc, HWND source) {
     return DefWindowProcW(window_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                           reinterpret_cast<LPARAM>(source));
   }
-  SetTextColor(dc, control->description->colour == TextColour::Red ? RGB(255, 0, 0) : RGB(0, 0, 0));
+  const bool red = control->red || control->description->colour == TextColour::Red;
+  SetTextColor(dc, red ? RGB(255, 0, 0) : RGB(0, 0, 0));
   SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
   return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
 }
@@ -649,6 +662,54 @@ bool Win32Window::IsDestroyed() const { return destroyed_; }
 void Win32Window::ShowMessage(TextView text, MessageKind kind) {
   MessageBoxW(window_, WideFromCp936(text).c_str(), WideFromCp936(description_.title).c_str(),
               MB_OK | MessageBoxIconOf(kind));
+}
+
+void Win32Window::SetLabelText(TextView name, TextView text, bool red) {
+  Control* label = Find(name, ControlType::Label);
+  if (label == nullptr) return;
+  label->red = red;
+  SetTextOf(label->handle, text);
+  InvalidateRect(label->handle, nullptr, TRUE);
+}
+
+Text Win32Window::LabelText(TextView name) const {
+  const Control* label = Find(name, ControlType::Label);
+  return label ? TextOf(label->handle) : Text();
+}
+
+bool Win32Window::IsLabelRed(TextView name) const {
+  const Control* label = Find(name, ControlType::Label);
+  return label != nullptr && (label->red || label->description->colour == TextColour::Red);
+}
+
+void Win32Window::SetToolTip(TextView name, TextView text) {
+  const auto found = indexByName_.find(name);
+  if (found == indexByName_.end() || window_ == nullptr) return;
+  HWND control = controls_[found->second].handle;
+  if (control == nullptr) return;
+  if (toolTips_ == nullptr) {
+    toolTips_ = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr, WS_POPUP | TTS_ALWAYSTIP,
+                                CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, window_,
+                                nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (toolTips_ == nullptr) return;
+    SendMessageW(toolTips_, TTM_SETMAXTIPWIDTH, 0, Scaled(600));
+  }
+  std::wstring wide = WideFromCp936(text);
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = window_;
+  tool.uId = reinterpret_cast<UINT_PTR>(control);
+  tool.lpszText = nullptr;  // asks whether the tool is there, copying no text
+  const bool known = SendMessageW(toolTips_, TTM_GETTOOLINFOW, 0, reinterpret_cast<LPARAM>(&tool));
+  tool.lpszText = wide.data();
+  if (wide.empty()) {
+    if (known) SendMessageW(toolTips_, TTM_DELTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  } else if (known) {
+    SendMessageW(toolTips_, TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&tool));
+  } else {
+    SendMessageW(toolTips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  }
 }
 
 Text Win32Window::Caption(TextView name) const {

@@ -66,6 +66,8 @@ class Win32Window final : public ControlModel {
   void Destroy() override;
   bool IsDestroyed() const override;
   void ShowMessage(TextView text, MessageKind kind) override;
+  void SetLabelText(TextView name, TextView text, bool red) override;
+  void SetToolTip(TextView name, TextView text) override;
   Text Caption(TextView name) const override;
   void SetCaption(TextView name, TextView caption) override;
   CalendarDate Date(TextView name) const override;
@@ -86,6 +88,11 @@ class Win32Window final : public ControlModel {
   void SetWorkFinishedHandler(std::function<void()> handler);
 
   HWND Handle() const { return window_; }
+  // The text of a label, and whether it shows in red.
+  Text LabelText(TextView name) const;
+  bool IsLabelRed(TextView name) const;
+  // The tool tip window, once a control has a tool tip.
+  HWND ToolTips() const { return toolTips_; }
   // The child window of a control; none for the non-visual components.
   HWND ControlHandle(TextView name) const;
   UINT Dpi() const { return dpi_; }
@@ -96,7 +103,8 @@ class Win32Window final : public ControlModel {
   struct Control {
     const ControlDescription* description = nullptr;
     HWND handle = nullptr;
-    Text fileName;  // open-file dialog components
+    Text fileName;     // open-file dialog components
+    bool red = false;  // a label shown in red instead of its usual colour
   };
   struct Fonts {
     HFONT normal = nullptr;
@@ -131,6 +139,7 @@ class Win32Window final : public ControlModel {
   int width_ = 0;  // outer width at 96 DPI
   Fonts fonts_;
   HICON bigIcon_ = nullptr;
+  HWND toolTips_ = nullptr;  // made with the first tool tip
   HICON smallIcon_ = nullptr;
   std::vector<Control> controls_;  // declaration order
   std::map<Text, std::size_t, std::less<>> indexByName_;

@@ -1,0 +1,152 @@
+// The name line on the in-memory main window, driven as a user would: it
+// shows what the create button would make after every change of an input,
+// and why the run would refuse, from the creation run's own plan.
+#include "ui/name_line.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_host.h"
+#include "ui/main_window_description.h"
+#include "ui/memory_window.h"
+#include "ui/window_commands.h"
+
+namespace tarnwick {
+namespace {
+
+using namespace control_names;
+using testing::TempDir;
+
+class NameLineTest : public ::testing::Test {
+ protected:
+  NameLineTest() { commands_.Listen(); }
+
+  // The inputs of a typical run, typed in.
+  void FillIn() {
+    window_.SetEditText(kOutputDirectoryBox, work_.path());
+    window_.SetEditText(kCityBox, "北京");
+    window_.SetEditText(kProjectNameBox, "某项目");
+  }
+  Text Line() const { return window_.LabelText(kNameLine); }
+  Text NewFolder(const Text& name) const { return kNameLineNewFolder + name; }
+
+  TempDir documents_;
+  TempDir work_;
+  std::unique_ptr<HostServices> host_ = testing::MakeTestHost(documents_.path(), documents_.path());
+  MemoryWindow window_{MainWindowDescription(), CalendarDate{2023, 4, 1}};
+  MainWindowCommands commands_{window_, *host_};
+};
+
+TEST_F(NameLineTest, ShowsTheFolderTheRunWouldMakeWithItsPathAsToolTip) {
+  FillIn();
+  EXPECT_EQ(Line(), NewFolder("2304BJ北京某项目"));
+  EXPECT_FALSE(window_.IsLabelRed(kNameLine));
+  EXPECT_EQ(window_.ToolTip(kNameLine), work_.Join("2304BJ北京某项目"));
+}
+
+struct InputChange {
+  const char* input;
+  std::function<void(MemoryWindow&)> change;
+  const char* folderName;
+};
+
+class NameLineChangeTest : public NameLineTest,
+                           public ::testing::WithParamInterface<InputChange> {};
+
+TEST_P(NameLineChangeTest, FollowsEveryChangeOfAnInput) {
+  FillIn();
+  GetParam().change(window_);
+  EXPECT_EQ(Line(), NewFolder(GetParam().folderName));
+  EXPECT_FALSE(window_.IsLabelRed(kNameLine));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, NameLineChangeTest,
+    ::testing::Values(
+        InputChange{"Date",
+                    [](MemoryWindow& w) {
+                      w.PickDate(kDatePicker, {2024, 11, 6});
+                    },
+                    "2411BJ北京某项目"},
+        InputChange{"City", [](MemoryWindow& w) { w.SetEditText(kCityBox, "上海"); },
+                    "2304SH上海某项目"},
+        InputChange{"Project", [](MemoryWindow& w) { w.SetEditText(kProjectNameBox, "新馆"); },
+                    "2304BJ北京新馆"},
+        InputChange{"DateFormat", [](MemoryWindow& w) { w.PickItem(kDateFormatBox, 5); },
+                    "2023-0401BJ北京某项目"},
+        InputChange{"Slot", [](MemoryWindow& w) { w.PickItem(kSlotBoxes[3], 8); }, "2304BJ北京"},
+        InputChange{"Separator", [](MemoryWindow& w) { w.SetEditText(kSeparatorBox, "_"); },
+                    "2304_BJ_北京_某项目"},
+        InputChange{"CustomText",
+                    [](MemoryWindow& w) {
+                      w.PickItem(kSlotBoxes[4], 6);
+                      w.SetEditText(kCustomCharactersBox, "改");
+                    },
+                    "2304BJ北京某项目改"},
+        InputChange{"Client",
+                    [](MemoryWindow& w) {
+                      w.PickItem(kSlotBoxes[4], 3);
+                      w.TypeComboText(kClientBox, "甲方A");
+                    },
+                    "2304BJ北京某项目甲方A"},
+        InputChange{"Discipline",
+                    [](MemoryWindow& w) {
+                      w.PickItem(kSlotBoxes[5], 4);
+                      w.TypeComboText(kDisciplineBox, "室内");
+                    },
+                    "2304BJ北京某项目室内"}),
+    [](const auto& info) { return std::string(info.param.input); });
+
+TEST_F(NameLineTest, OutputFolderChangesThePath) {
+  FillIn();
+  window_.SetEditText(kOutputDirectoryBox, work_.Join("子"));
+  EXPECT_EQ(window_.ToolTip(kNameLine), work_.Join("子\\2304BJ北京某项目"));
+}
+
+TEST_F(NameLineTest, SaysInRedWhyTheRunWouldRefuse) {
+  window_.SetEditText(kCityBox, "北京");
+  EXPECT_EQ(Line(), kMissingOutputDirectoryMessage);
+  EXPECT_TRUE(window_.IsLabelRed(kNameLine));
+  window_.SetEditText(kOutputDirectoryBox, work_.path());
+  for (const char* slot : kSlotBoxes) window_.PickItem(slot, 8);
+  EXPECT_EQ(Line(), kEmptyFolderNameMessage);
+  EXPECT_TRUE(window_.IsLabelRed(kNameLine));
+  EXPECT_EQ(window_.ToolTip(kNameLine), kEmptyFolderNameMessage) << "the whole reason";
+  window_.PickItem(kSlotBoxes[0], 1);
+  EXPECT_EQ(Line(), NewFolder("北京"));
+  EXPECT_FALSE(window_.IsLabelRed(kNameLine));
+}
+
+// The line is the run's plan: whatever the run would refuse, it says.
+TEST_F(NameLineTest, LineIsThePlansRefusalOrName) {
+  FillIn();
+  const CreationPlan plan = PlanCreation(window_, "北京", "某项目");
+  EXPECT_EQ(NameLineOf(plan, false),
+            (NameLineView{NewFolder(plan.folderName), false, plan.folderPath}));
+  CreationPlan refused = plan;
+  refused.refusal = "不能创建。";
+  EXPECT_EQ(NameLineOf(refused, false), (NameLineView{"不能创建。", true, "不能创建。"}));
+}
+
+TEST_F(NameLineTest, AnExistingFolderIsOnlyFilledUp) {
+  ASSERT_TRUE(host_->MakeDirectory(work_.Join("2304BJ北京某项目")));
+  FillIn();
+  EXPECT_EQ(Line(), kNameLineExistingFolder + Text("2304BJ北京某项目"));
+  EXPECT_FALSE(window_.IsLabelRed(kNameLine));
+}
+
+TEST_F(NameLineTest, ShownAfterPreparingAndNeverStored) {
+  window_.Raise({}, ControlEvent::WindowCreated);
+  EXPECT_EQ(Line(), kMissingOutputDirectoryMessage) << "a first start has no output folder";
+  FillIn();
+  window_.RequestClose();
+  const std::optional<Bytes> settings = host_->ReadFileBytes(documents_.Join("QKVA.ini"));
+  ASSERT_TRUE(settings);
+  EXPECT_EQ(settings->find(kNameLine), Bytes::npos);
+  EXPECT_EQ(settings->find("2304BJ"), Bytes::npos);
+}
+
+}  // namespace
+}  // namespace tarnwick

@@ -1,0 +1,121 @@
+// The create button of the real window on a project folder that exists
+// already and on a name that cannot be a folder: the user's files survive,
+// the user is told, and a refused name leaves the window open.
+#include <windows.h>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "host/code_page.h"
+#include "tests/support/folder_tree.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_host.h"
+#include "tests/support/zip_builder.h"
+#include "ui/win32/main_window_program.h"
+
+namespace tarnwick {
+namespace {
+
+using namespace control_names;
+using testing::ReadTestFile;
+using testing::TempDir;
+using testing::WriteTestFile;
+
+// Answers the first message box of this thread with OK and keeps its text.
+struct MessageBoxReader {
+  static inline std::wstring text;
+  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM) -> BOOL {
+          wchar_t className[16] = {};
+          GetClassNameW(window, className, 16);
+          if (std::wstring(className) != L"#32770") return TRUE;
+          wchar_t buffer[1024] = {};
+          GetDlgItemTextW(window, 0xFFFF, buffer, 1024);  // the message's static text
+          text = buffer;
+          PostMessageW(window, WM_COMMAND, IDOK, 0);
+          return FALSE;
+        },
+        0);
+    if (!text.empty()) KillTimer(nullptr, timer);
+  }
+};
+
+class WindowCreationTest : public ::testing::Test {
+ protected:
+  ~WindowCreationTest() override {
+    program_.reset();
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  }
+
+  void Start() {
+    program_.emplace(*host_);
+    program_->Start(SW_SHOWNOACTIVATE);
+    program_->Window().SetEditText(kOutputDirectoryBox, work_.path());
+    program_->Window().SetEditText(kCityBox, "北京");
+    program_->Window().SetEditText(kProjectNameBox, "某项目");
+    program_->Window().SetDate(kDatePicker, {2023, 4, 1});
+  }
+
+  // Clicks the create button and returns the text of the message it shows.
+  Text ClickCreateAndReadMessage() {
+    MessageBoxReader::text.clear();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &MessageBoxReader::OnTimer);
+    SendMessageW(program_->Window().ControlHandle("按钮1"), BM_CLICK, 0, 0);
+    KillTimer(nullptr, timer);
+    return Cp936FromWide(MessageBoxReader::text);
+  }
+
+  TempDir documents_;
+  TempDir desktop_;
+  TempDir work_;
+  std::unique_ptr<HostServices> host_ = testing::MakeTestHost(documents_.path(), desktop_.path());
+  std::optional<MainWindowProgram> program_;
+};
+
+TEST_F(WindowCreationTest, ExistingFolderKeepsTheUsersFilesAndGetsWhatIsMissing) {
+  const HostText archive = work_.Join("模板.zip");
+  WriteTestFile(archive, testing::ZipBuilder()
+                             .Directory("图纸/")
+                             .File("图纸/说明.txt", "模板的说明")
+                             .File("图纸/清单.txt", "模板的清单")
+                             .Directory("模型/")
+                             .Build());
+  const HostText folder = work_.Join("2304BJ北京某项目");
+  ASSERT_TRUE(CreateDirectoryW(WideFromCp936(folder).c_str(), nullptr));
+  ASSERT_TRUE(CreateDirectoryW(WideFromCp936(folder + "\\图纸").c_str(), nullptr));
+  WriteTestFile(folder + "\\图纸\\说明.txt", "用户的说明");
+  WriteTestFile(folder + "\\图纸\\清单.txt", "用户的清单");
+  const std::wstring readOnly = WideFromCp936(folder + "\\图纸\\说明.txt");
+  ASSERT_TRUE(SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+
+  Start();
+  program_->Window().SetEditText(kTemplateArchiveBox, archive);
+  const Text message = ClickCreateAndReadMessage();
+
+  EXPECT_NE(message.find("已存在"), Text::npos) << Utf8FromCp936(message);
+  EXPECT_EQ(ReadTestFile(folder + "\\图纸\\说明.txt"), "用户的说明");
+  EXPECT_EQ(ReadTestFile(folder + "\\图纸\\清单.txt"), "用户的清单");
+  EXPECT_TRUE(GetFileAttributesW(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY);
+  EXPECT_TRUE(host_->IsDirectory(folder + "\\模型"));
+  EXPECT_TRUE(program_->Window().IsDestroyed());
+  SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(WindowCreationTest, RefusedNameLeavesTheWindowAndCreatesNothing) {
+  Start();
+  program_->Window().SetEditText(kProjectNameBox, "住宅/办公");
+  const Text message = ClickCreateAndReadMessage();
+
+  EXPECT_NE(message.find("项目名称"), Text::npos) << Utf8FromCp936(message);
+  EXPECT_NE(message.find("“/”"), Text::npos) << Utf8FromCp936(message);
+  EXPECT_FALSE(program_->Window().IsDestroyed());
+  EXPECT_TRUE(testing::TreeOf(work_.fsPath()).empty());
+  EXPECT_TRUE(testing::TreeOf(documents_.fsPath()).empty());
+  EXPECT_TRUE(testing::TreeOf(desktop_.fsPath()).empty());
+}
+
+}  // namespace
+}  // namespace tarnwick

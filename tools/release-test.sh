@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The release as a user gets it: built twice from nothing, the two archives
+# must be byte-identical; unpacked, it holds the two programs, a CRLF
+# README.txt and the licences, and its tarnwick.exe runs under Wine and
+# reports the version of CMakeLists.txt.
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+cd "$repo"
+version=$(sed -n 's/^project(Tarnwick VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+zip=dist/Tarnwick-$version-win64.zip
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail() { echo "release-test: $*" >&2; exit 1; }
+
+bash tools/release.sh --clean >/dev/null
+cp "$zip" "$work/first.zip"
+bash tools/release.sh --clean >/dev/null
+cmp "$work/first.zip" "$zip" || fail "two builds of the release differ"
+(cd dist && sha256sum -c --quiet SHA256SUMS) || fail "SHA256SUMS does not match"
+
+mkdir "$work/unpacked"
+(cd "$work/unpacked" && unzip -q "$repo/$zip")
+expected="LICENSES/minizip.txt LICENSES/pinyin-data.txt LICENSES/zlib.txt README.txt Tarnwick.exe tarnwick.exe"
+[ -f LICENSE ] && expected="LICENSES/Tarnwick.txt $expected"
+listed=$(cd "$work/unpacked" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
+[ "$listed" = "$(echo "$expected" | tr ' ' '\n' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')" ] ||
+  fail "unexpected contents: $listed"
+grep -q "Gailly" "$work/unpacked/LICENSES/zlib.txt" || fail "zlib licence missing"
+grep -q "Vollant" "$work/unpacked/LICENSES/minizip.txt" || fail "minizip licence missing"
+grep -q "Unicode" "$work/unpacked/LICENSES/pinyin-data.txt" || fail "pinyin data notice missing"
+[ "$(grep -c $'\r$' "$work/unpacked/README.txt")" = "$(wc -l < "$work/unpacked/README.txt")" ] ||
+  fail "README.txt lines do not all end in CRLF"
+
+reported=$(sh cmake/wine-run.sh "$work/unpacked/tarnwick.exe" --version </dev/null 2>/dev/null | tr -d '\r')
+[ "$reported" = "tarnwick $version" ] || fail "tarnwick.exe --version said: $reported"
+echo "release-test: $zip reproducible, complete, runs under Wine ($reported)"

@@ -1,0 +1,27 @@
+#include "ui/name_line.h"
+
+#include "ui/main_window_description.h"
+
+namespace tarnwick {
+
+NameLineView NameLineOf(const CreationPlan& plan, bool folderExists) {
+  if (!plan.refusal.empty()) {
+    // A refusal may be longer than the line: the tool tip holds it whole.
+    return {.text = plan.refusal, .red = true, .toolTip = plan.refusal};
+  }
+  return {.text = (folderExists ? kNameLineExistingFolder : kNameLineNewFolder) + plan.folderName,
+          .red = false,
+          .toolTip = plan.folderPath};
+}
+
+void UpdateNameLine(ControlModel& window, HostServices& host, const Text& trackedCity,
+                    const Text& trackedProjectName) {
+  if (window.IsDestroyed()) return;
+  const CreationPlan plan = PlanCreation(window, trackedCity, trackedProjectName);
+  const bool exists = plan.refusal.empty() && host.IsDirectory(plan.folderPath);
+  const NameLineView view = NameLineOf(plan, exists);
+  window.SetLabelText(control_names::kNameLine, view.text, view.red);
+  window.SetToolTip(control_names::kNameLine, view.toolTip);
+}
+
+}  // namespace tarnwick
