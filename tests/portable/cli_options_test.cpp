@@ -161,7 +161,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"KeepGoingAlone",
                 {"create", "--keep-going"},
                 "--keep-going makes no sense without --batch"},
-        BadCase{"EmptyBatch", {"create", "--batch="}, "--batch expects a file name: "}),
+        BadCase{"EmptyBatch", {"create", "--batch="}, "--batch expects a file name: "},
+        BadCase{"TreeWithCreate",
+                {"create", "--tree"},
+                "--tree makes no sense with create: use it with preview"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct DateCase {

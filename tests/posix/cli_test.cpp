@@ -397,8 +397,8 @@ TEST_F(CliTest, JsonForPreviewAndForARefusal) {
                          "/" + name + "\",\"status\":\"ready\",\"exit\":0,\"messages\":[]}\n");
 
   // A quote cannot be in a folder name; the refusal shows it, escaped.
-  const ToolRun quoted = Run({"preview", "--json", "--city", "北京", "--project", "某\"项目",
-                              "--out", work_.Join("out")});
+  const ToolRun quoted = Run(
+      {"preview", "--json", "--city", "北京", "--project", "某\"项目", "--out", work_.Join("out")});
   EXPECT_EQ(quoted.status, 1);
   EXPECT_NE(quoted.out.find(Utf8FromCp936("“\\\"”")), std::string::npos) << quoted.out;
 
@@ -409,6 +409,28 @@ TEST_F(CliTest, JsonForPreviewAndForARefusal) {
                              Utf8FromCp936(kMissingOutputDirectoryMessage) + "\"]}"),
             std::string::npos)
       << refused.out;
+}
+
+// The built-in template is listed from its copy in Documents, which the
+// first creation writes; the listing writes nothing.
+TEST_F(CliTest, PreviewTreeListsWhatTheTemplateWouldCreate) {
+  const std::vector<Text> preview = {"preview", "--tree", "--city",     "北京",  "--project",
+                                     "二期",    "--date", "2023-04-01", "--out", work_.Join("out")};
+  const ToolRun before = Run(preview);
+  EXPECT_EQ(before.status, 1);
+  EXPECT_NE(before.err.find("cannot list the template"), std::string::npos) << before.err;
+
+  ASSERT_EQ(
+      Run({"create", "--city", "北京", "--project", "一期", "--out", work_.Join("out")}).status, 0);
+  const std::set<std::string> created = Everything();
+  const ToolRun run = Run(preview);
+  EXPECT_EQ(run.status, 0) << run.err;
+  const std::string folder = Utf8FromCp936("2304BJ北京二期");
+  EXPECT_TRUE(run.out.starts_with(folder + "\n" + Out() + "/" + folder + "\n" +
+                                  Utf8FromCp936("  01-甲供资料\\\n  01-甲供资料\\01现场照片\\\n")))
+      << run.out;
+  EXPECT_NE(run.out.find(Utf8FromCp936("  10-后期修改\\\n")), std::string::npos) << run.out;
+  EXPECT_EQ(Everything(), created);
 }
 
 }  // namespace

@@ -276,6 +276,19 @@ TEST_F(WindowTest, NameLineFollowsTypingAndTurnsRedForARefusal) {
   EXPECT_EQ(shown().toolTip, WideFromCp936(work_.Join(name)));
 }
 
+TEST_F(WindowTest, DroppedListsShowTheirLongestItemWhole) {
+  Start();
+  HWND box = Control(kDateFormatBox);
+  HDC dc = GetDC(box);
+  HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0)));
+  const std::wstring longest = WideFromCp936("年年年年-月月日日");
+  SIZE size{};
+  GetTextExtentPoint32W(dc, longest.c_str(), static_cast<int>(longest.size()), &size);
+  SelectObject(dc, previous);
+  ReleaseDC(box, dc);
+  EXPECT_GT(SendMessageW(box, CB_GETDROPPEDWIDTH, 0, 0), size.cx);
+}
+
 TEST_F(WindowTest, StartRestoresTheSettingsFile) {
   WriteTestFile(SettingsPath(),
                 "[组合框]\r\n"

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/template_fill.h"
 #include "ui/cli/cli_batch_table.h"
 #include "ui/cli/cli_json.h"
 #include "ui/creation_run.h"
@@ -87,6 +88,7 @@ struct ProjectReport {
   Text path;  // as shown to the user
   bool hasFolder = false;
   std::vector<Text> messages;
+  std::vector<TemplateListEntry> tree;  // preview --tree
 };
 
 struct ProjectContext {
@@ -117,6 +119,24 @@ ProjectReport PreviewProject(const CliOptions& options, const ProjectContext& co
   if (plan.refusal.empty()) report.status = "ready";
   report.name = plan.folderName;
   report.path = context.displayPath(plan.folderPath);
+  if (options.tree && plan.refusal.empty()) {
+    // The built-in template is read from its copy in Documents, which the
+    // first creation writes; a preview writes nothing.
+    Text templatePath = plan.request.templateArchivePath;
+    if (templatePath.empty()) {
+      templatePath = context.host.SpecialFolderPath(SpecialFolder::Documents) + kDefaultArchiveName;
+    }
+    TemplateFillOptions fill;
+    fill.addOnly = true;
+    fill.fields = TemplateFieldValuesOf(plan.values, plan.folderName);
+    TemplateListing listing = ListTemplate(context.host, templatePath, fill);
+    if (listing.status != TemplateFillStatus::Complete) {
+      report = Refused("cannot list the template " + context.displayPath(templatePath));
+      report.name = plan.folderName;
+      report.path = context.displayPath(plan.folderPath);
+    }
+    report.tree = std::move(listing.entries);
+  }
   return report;
 }
 
@@ -156,11 +176,24 @@ ProjectReport CreateProject(const CliOptions& options, const ProjectContext& con
   return report;
 }
 
+Text JsonTreeOf(const ProjectReport& report) {
+  if (report.tree.empty()) return {};
+  Text json = ",\"tree\":[";
+  for (std::size_t i = 0; i < report.tree.size(); ++i) {
+    const TemplateListEntry& entry = report.tree[i];
+    if (i > 0) json += ",";
+    json += "{\"path\":" + JsonString(entry.path) +
+            ",\"folder\":" + (entry.isFolder ? "true" : "false") +
+            ",\"problem\":" + JsonString(entry.problem) + "}";
+  }
+  return json + "]";
+}
+
 Text JsonFieldsOf(const ProjectReport& report) {
   return "\"name\":" + JsonString(report.name) + ",\"path\":" + JsonString(report.path) +
          ",\"status\":" + JsonString(report.status) +
          ",\"exit\":" + std::to_string(report.exitStatus) +
-         ",\"messages\":" + JsonStringArray(report.messages);
+         ",\"messages\":" + JsonStringArray(report.messages) + JsonTreeOf(report);
 }
 
 const char* CommandName(const CliOptions& options) {
@@ -178,6 +211,11 @@ CliResult ReportOne(const CliOptions& options, const ProjectReport& report) {
   for (const Text& message : report.messages) result.err += ErrorLine(message);
   if (options.command == CliCommand::Preview) {
     if (report.exitStatus == kCliSuccess) result.out = report.name + "\n" + report.path + "\n";
+    for (const TemplateListEntry& entry : report.tree) {
+      result.out += (entry.problem.empty() ? "  " : "! ") + entry.path +
+                    (entry.isFolder ? "\\" : "") +
+                    (entry.problem.empty() ? Text() : "  (" + entry.problem + ")") + "\n";
+    }
   } else if (report.hasFolder) {
     result.out = report.path + "\n";
   }

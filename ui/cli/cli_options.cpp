@@ -104,6 +104,7 @@ bool* FindFlag(CliOptions& options, TextView name) {
   if (name == "--open") return &options.openFileManager;
   if (name == "--save") return &options.saveSettings;
   if (name == "--json") return &options.json;
+  if (name == "--tree") return &options.tree;
   if (name == "--keep-going") return &options.keepGoing;
   return nullptr;
 }
@@ -117,6 +118,9 @@ Text ConflictOf(const CliOptions& options, CliCommand command, const std::vector
           std::pair{options.openFileManager, "--open"}}) {
       if (flag) return Text(name) + " makes no sense with preview, which changes nothing";
     }
+  }
+  if (command == CliCommand::Create && options.tree) {
+    return "--tree makes no sense with create: use it with preview";
   }
   if (options.batchFile.empty()) {
     if (options.keepGoing) return "--keep-going makes no sense without --batch";
@@ -245,6 +249,8 @@ Text CliUsage() {
          "  --shortcut            also put a shortcut on the desktop (create only)\n"
          "  --open                also open the folder in the file manager (create only)\n"
          "  --save                store the settings back, as the window does (create only)\n"
+         "  --tree                preview: also list what the template would create, after\n"
+         "                        its fields (\"!\" marks an entry that would be refused)\n"
          "  --json                print one JSON object: name, path, status, exit, messages\n"
          "                        (with --batch: rows, each with its row number)\n"
          "  --batch FILE.csv      one project per row of a CSV file (UTF-8 or GBK) whose\n"

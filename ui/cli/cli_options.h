@@ -33,6 +33,7 @@ struct CliOptions {
   bool openFileManager = false;
   bool saveSettings = false;
   bool json = false;  // one JSON object on standard output instead of lines
+  bool tree = false;  // preview: also list what the template would create
   // A table of projects, one per row, whose columns replace the per-project
   // options; empty: one project from the options.
   Text batchFile;

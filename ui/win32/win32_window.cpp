@@ -50,6 +50,35 @@ void SelectInListOnly(HWND combo, int index) {
   }
 }
 
+// Widens a combo box's dropped list, never narrower than the box, so that
+// its longest item shows whole.
+void FitDroppedWidth(HWND combo) {
+  const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
+  HDC dc = GetDC(combo);
+  if (dc == nullptr) return;
+  HGDIOBJ previous =
+      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(combo, WM_GETFONT, 0, 0)));
+  int widest = 0;
+  for (LRESULT i = 0; i < count; ++i) {
+    const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+    if (length <= 0) continue;
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i),
+                 reinterpret_cast<LPARAM>(text.data()));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(length), &size);
+    widest = std::max(widest, static_cast<int>(size.cx));
+  }
+  SelectObject(dc, previous);
+  ReleaseDC(combo, dc);
+  RECT box;
+  GetWindowRect(combo, &box);
+  // Room for the list's border, item margins and a scroll bar.
+  const int wanted = widest + GetSystemMetrics(SM_CXVSCROLL) + 4 * GetSystemMetrics(SM_CXEDGE);
+  SendMessageW(combo, CB_SETDROPPEDWIDTH,
+               static_cast<WPARAM>(std::max(wanted, static_cast<int>(box.right - box.left))), 0);
+}
+
 HFONT MakeFont(int pixels, UINT dpi) {
   LOGFONTW font{};
   font.lfHeight = -MulDiv(pixels, static_cast<int>(dpi), kDesignDpi);  // character height
@@ -219,6 +248,7 @@ void Win32Window::SetInitialState(const Control& control) {
   for (const Text& item : ItemTextsOf(entry.items)) AddItem(entry.name, item, 0);
   SetSelection(entry.name, entry.selection);
   if (entry.style == ComboStyle::Editable) SetComboText(entry.name, entry.text);
+  if (control.handle != nullptr) FitDroppedWidth(control.handle);
 }
 
 int Win32Window::Scaled(int length) const {
@@ -557,6 +587,7 @@ void Win32Window::AddItem(TextView name, TextView text, std::int32_t number) {
     SendMessageW(combo->handle, CB_SETITEMDATA, static_cast<WPARAM>(position),
                  static_cast<LPARAM>(number));
   }
+  FitDroppedWidth(combo->handle);
 }
 
 void Win32Window::RemoveItem(TextView name, int position) {
