@@ -37,6 +37,14 @@ struct FileTimes {
 // or a link. Link: a symbolic link, junction or other reparse point.
 enum class FileKind { Missing, File, Directory, Link, Other };
 
+// One entry of a folder listing.
+struct DirectoryEntry {
+  HostText name;
+  FileKind kind = FileKind::Other;
+  std::uint64_t size = 0;  // of a file
+  bool lossless = true;    // the name has an exact code page 936 form
+};
+
 // A file opened for reading, for streaming consumers such as the archive reader.
 class ReadableFile {
  public:
@@ -166,6 +174,13 @@ class HostServices {
   // names that differ only in letter case as the same name (Windows:
   // always; Linux: case-folding folders, FAT, SMB shares and the like).
   virtual bool NamesIgnoreCase(const HostText& path);
+  // The entries of the folder at `path`, without "." and "..", in no
+  // particular order; links are not followed: a symbolic link, junction or
+  // other reparse point is Link. `lossless` is false for a name that has no
+  // exact code page 936 form. Nothing when the folder cannot be read.
+  virtual std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path);
+  // The times of the file or folder at `path`; unset where unknown.
+  virtual FileTimes FileTimesOf(const HostText& path);
 
   // The settings store's operations.
 

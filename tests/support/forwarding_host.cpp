@@ -84,6 +84,12 @@ std::optional<std::uint64_t> ForwardingHost::FreeSpaceAt(const HostText& path) {
 
 bool ForwardingHost::NamesIgnoreCase(const HostText& path) { return inner_.NamesIgnoreCase(path); }
 
+std::optional<std::vector<DirectoryEntry>> ForwardingHost::ListDirectory(const HostText& path) {
+  return inner_.ListDirectory(path);
+}
+
+FileTimes ForwardingHost::FileTimesOf(const HostText& path) { return inner_.FileTimesOf(path); }
+
 HostText UserStandInHost::PickFolder(const HostText& title) {
   folderTitles.push_back(title);
   return folderAnswer;

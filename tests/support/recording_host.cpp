@@ -179,6 +179,16 @@ bool RecordingHost::NamesIgnoreCase(const HostText& path) {
   return real_.NamesIgnoreCase(path);
 }
 
+std::optional<std::vector<DirectoryEntry>> RecordingHost::ListDirectory(const HostText& path) {
+  Record("ListDirectory", path);
+  return real_.ListDirectory(path);
+}
+
+FileTimes RecordingHost::FileTimesOf(const HostText& path) {
+  Record("FileTimesOf", path);
+  return real_.FileTimesOf(path);
+}
+
 // One call is recorded for each value, as a store of one value at a time would be.
 IniWriteOutcome RecordingHost::IniWrite(const HostText& file,
                                         const std::vector<IniEntry>& entries) {
