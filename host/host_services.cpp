@@ -31,4 +31,9 @@ FileKind HostServices::KindOf(const HostText& path) {
 std::optional<std::uint64_t> HostServices::FreeSpaceAt(const HostText&) { return std::nullopt; }
 bool HostServices::NamesIgnoreCase(const HostText&) { return true; }
 
+std::optional<std::vector<DirectoryEntry>> HostServices::ListDirectory(const HostText&) {
+  return std::nullopt;
+}
+FileTimes HostServices::FileTimesOf(const HostText&) { return {}; }
+
 }  // namespace tarnwick

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tarnwick {
 
@@ -36,6 +37,14 @@ struct FileTimes {
 // or a link. Link: a symbolic link, junction or other reparse point.
 enum class FileKind { Missing, File, Directory, Link, Other };
 
+// One entry of a folder listing.
+struct DirectoryEntry {
+  HostText name;
+  FileKind kind = FileKind::Other;
+  std::uint64_t size = 0;  // of a file
+  bool lossless = true;    // the name has an exact code page 936 form
+};
+
 // A file opened for reading, for streaming consumers such as the archive reader.
 class ReadableFile {
  public:
@@ -59,6 +68,31 @@ class WritableFile {
   virtual bool Close() = 0;
 };
 
+// One value for a store of several values at once (see HostServices::IniWrite).
+struct IniEntry {
+  HostText section;
+  HostText key;
+  HostText value;
+};
+
+// How a store of several settings values ended. Nothing is changed unless
+// it ends Written.
+enum class IniWriteOutcome {
+  Written,
+  NotLocked,       // the file's lock could not be had (or its folder is missing)
+  FileUnreadable,  // something is at the path that cannot be read: a folder, no access
+  FileTooLarge,    // the file there is larger than the store reads (ini_store.h)
+  ResultTooLarge,  // the file would grow larger than the store reads
+  NotReplaced,     // the new file could not be written or put in place
+};
+
+// Held while a file is read, merged and replaced; the lock is released
+// when the object goes.
+class FileLock {
+ public:
+  virtual ~FileLock() = default;
+};
+
 class HostServices {
  public:
   virtual ~HostServices() = default;
@@ -72,11 +106,12 @@ class HostServices {
   virtual std::optional<HostText> PickOpenFile(const OpenFileDialogSetup& setup) = 0;
 
   // Settings values in the program's own INI store (see ini_store.h):
-  // blanks and one pair of enclosing quotes removed, at most 10239 bytes,
-  // empty when the file, section or key is missing or a name is empty.
+  // blanks and one pair of enclosing quotes removed, at most 1 MiB, empty
+  // when the file, section or key is missing, a name is empty or the file
+  // is larger than the store reads.
   virtual HostText IniRead(const HostText& file, const HostText& section, const HostText& key);
   // Stores the value on one line under the key, creating file and section;
-  // the file is replaced atomically.
+  // the file is replaced atomically, under its lock (see the batch below).
   virtual bool IniWrite(const HostText& file, const HostText& section, const HostText& key,
                         const HostText& value);
 
@@ -139,6 +174,30 @@ class HostServices {
   // names that differ only in letter case as the same name (Windows:
   // always; Linux: case-folding folders, FAT, SMB shares and the like).
   virtual bool NamesIgnoreCase(const HostText& path);
+  // The entries of the folder at `path`, without "." and "..", in no
+  // particular order; links are not followed: a symbolic link, junction or
+  // other reparse point is Link. `lossless` is false for a name that has no
+  // exact code page 936 form. Nothing when the folder cannot be read.
+  virtual std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path);
+  // The times of the file or folder at `path`; unset where unknown.
+  virtual FileTimes FileTimesOf(const HostText& path);
+
+  // The settings store's operations.
+
+  // Stores several values at once: under the file's lock the file is read
+  // once, every value set as IniWrite above sets it, and the file replaced
+  // once, atomically; stale temporary files beside it are removed first.
+  // Entries with an empty section or key are skipped.
+  virtual IniWriteOutcome IniWrite(const HostText& file, const std::vector<IniEntry>& entries);
+  // An exclusive lock for `path` between threads and processes, taken on a
+  // lock file beside it (`path` followed by ".lock", removed again when the
+  // lock goes). Waits up to `timeoutMilliseconds`; nothing when the lock
+  // cannot be had in that time or the lock file cannot be made.
+  virtual std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeoutMilliseconds);
+  // Removes the temporary files that ReplaceFileAtomically leaves beside
+  // `path` when it is interrupted (its own naming pattern only) and that were
+  // last written at least `minimumAgeSeconds` ago; returns how many went.
+  virtual int RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds);
 };
 
 }  // namespace tarnwick

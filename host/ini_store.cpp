@@ -1,7 +1,5 @@
 #include "host/ini_store.h"
 
-#include "host/host_services.h"
-
 namespace tarnwick {
 namespace {
 
@@ -20,25 +18,25 @@ std::string_view TrimLeft(std::string_view text) {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 0x20) : c; }
 
-}  // namespace
-
-bool IniNamesEqual(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (static_cast<unsigned char>(a[i]) >= 0x80 && i + 1 < a.size()) {
-      if (a[i] != b[i] || a[i + 1] != b[i + 1]) return false;
+// The name with every ASCII letter in lower case, two-byte characters kept
+// whole: two names are equal for the INI store when their folded forms are.
+std::string Folded(std::string_view name) {
+  std::string folded(name);
+  for (std::size_t i = 0; i < folded.size(); ++i) {
+    if (static_cast<unsigned char>(folded[i]) >= 0x80 && i + 1 < folded.size()) {
       ++i;
       continue;
     }
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+    folded[i] = AsciiLower(folded[i]);
   }
-  return true;
+  return folded;
 }
 
-IniDocument IniDocument::Parse(std::string_view bytes) {
-  IniDocument document;
-  std::string currentSection;
+// Calls `visit(lineNumber, text)` for every line of the bytes.
+template <typename Visitor>
+void ForEachLine(std::string_view bytes, Visitor&& visit) {
   std::size_t start = 0;
+  std::uint32_t number = 0;
   while (start < bytes.size()) {
     std::size_t end = bytes.find_first_of("\r\n", start);
     std::size_t next = bytes.size();
@@ -48,113 +46,137 @@ IniDocument IniDocument::Parse(std::string_view bytes) {
       next = end + 1;
       if (bytes[end] == '\r' && next < bytes.size() && bytes[next] == '\n') ++next;
     }
-    Line line;
-    line.text = std::string(bytes.substr(start, end - start));
-    const std::string_view trimmed = Trim(line.text);
-    const std::size_t close = trimmed.rfind(']');
-    if (!trimmed.empty() && trimmed.front() == '[' && close != std::string_view::npos &&
-        close > 0) {
-      line.isSectionHead = true;
-      currentSection = std::string(Trim(trimmed.substr(1, close - 1)));
-    } else if (!trimmed.empty()) {
-      line.isKey = true;
-      const std::size_t equals = trimmed.find('=');
-      line.hasValue = equals != std::string_view::npos;
-      line.key = std::string(Trim(trimmed.substr(0, equals)));
-    }
-    line.section = currentSection;
-    document.lines_.push_back(std::move(line));
+    visit(number++, bytes.substr(start, end - start));
     start = next;
   }
+}
+
+// The section name of a head line, or nothing for any other line.
+std::optional<std::string_view> SectionHeadName(std::string_view line) {
+  const std::string_view trimmed = Trim(line);
+  const std::size_t close = trimmed.rfind(']');
+  if (trimmed.empty() || trimmed.front() != '[' || close == std::string_view::npos || close == 0) {
+    return std::nullopt;
+  }
+  return Trim(trimmed.substr(1, close - 1));
+}
+
+}  // namespace
+
+bool IniNamesEqual(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && Folded(a) == Folded(b);
+}
+
+IniDocument IniDocument::Parse(std::string_view bytes) {
+  IniDocument document;
+  document.source_ = std::string(bytes);
+  // The section "" holds the keys before the first head line.
+  Section* current = &document.sections_[""];
+  current->inSource = true;
+  ForEachLine(document.source_, [&](std::uint32_t number, std::string_view line) {
+    document.lineCount_ = number + 1;
+    if (const auto name = SectionHeadName(line)) {
+      auto [it, isNew] = document.sections_.try_emplace(Folded(*name));
+      // Only the first section of a name counts; the keys of a later one
+      // are never read or written.
+      current = isNew ? &it->second : nullptr;
+      if (current != nullptr) {
+        current->name = std::string(*name);
+        current->inSource = true;
+        current->insertBefore = number + 1;
+      }
+      return;
+    }
+    const std::string_view trimmed = Trim(line);
+    if (trimmed.empty() || current == nullptr) return;
+    const std::size_t equals = trimmed.find('=');
+    const std::string_view key = Trim(trimmed.substr(0, equals));
+    current->insertBefore = number + 1;
+    auto [it, isNew] = current->entries.try_emplace(Folded(key));
+    if (!isNew) return;
+    it->second.key = std::string(key);
+    if (equals != std::string_view::npos)
+      it->second.value = std::string(Trim(trimmed.substr(equals + 1)));
+    document.keyLines_[number] = &it->second;
+  });
   return document;
 }
 
-long IniDocument::FindSectionHead(std::string_view section) const {
-  for (std::size_t i = 0; i < lines_.size(); ++i) {
-    if (lines_[i].isSectionHead && IniNamesEqual(lines_[i].section, section)) {
-      return static_cast<long>(i);
-    }
-  }
-  return -1;
+const IniDocument::Section* IniDocument::FindSection(std::string_view section) const {
+  const auto it = sections_.find(Folded(section));
+  return it == sections_.end() ? nullptr : &it->second;
 }
 
-bool IniDocument::SectionExists(std::string_view section) const {
-  return section.empty() || FindSectionHead(section) >= 0;
-}
-
-long IniDocument::FindKeyLine(std::string_view section, std::string_view key) const {
-  // Only the first section of a name is searched: the keys from its head
-  // line up to the next head line (or, for "", up to the first head line).
-  std::size_t i = 0;
-  if (!section.empty()) {
-    const long head = FindSectionHead(section);
-    if (head < 0) return -1;
-    i = static_cast<std::size_t>(head) + 1;
-  }
-  for (; i < lines_.size() && !lines_[i].isSectionHead; ++i) {
-    if (lines_[i].isKey && IniNamesEqual(lines_[i].key, key)) return static_cast<long>(i);
-  }
-  return -1;
+const IniDocument::Entry* IniDocument::FindEntry(std::string_view section,
+                                                 std::string_view key) const {
+  const Section* found = FindSection(section);
+  if (found == nullptr) return nullptr;
+  const auto it = found->entries.find(Folded(key));
+  return it == found->entries.end() ? nullptr : &it->second;
 }
 
 std::optional<std::string> IniDocument::RawValue(std::string_view section,
                                                  std::string_view key) const {
-  const long index = FindKeyLine(section, key);
-  if (index < 0 || !lines_[static_cast<std::size_t>(index)].hasValue) return std::nullopt;
-  const std::string_view text = lines_[static_cast<std::size_t>(index)].text;
-  return std::string(Trim(text.substr(text.find('=') + 1)));
+  const Entry* entry = FindEntry(section, key);
+  if (entry == nullptr) return std::nullopt;
+  return entry->value;
 }
 
 void IniDocument::Set(std::string_view section, std::string_view key, std::string_view value) {
   key = Trim(key);
   value = TrimLeft(value);
   value = value.substr(0, value.find_first_of("\r\n"));
-  Line line;
-  line.isKey = true;
-  line.hasValue = true;
-  line.key = std::string(key);
-  line.section = std::string(section);
-  line.text = line.key + "=" + std::string(value);
 
-  const long existing = FindKeyLine(section, key);
-  if (existing >= 0) {
-    Line& old = lines_[static_cast<std::size_t>(existing)];
-    line.key = old.key;
-    line.section = old.section;
-    line.text = old.key + "=" + std::string(value);
-    old = std::move(line);
-    return;
+  auto [sectionIt, isNewSection] = sections_.try_emplace(Folded(section));
+  Section& target = sectionIt->second;
+  if (isNewSection) {
+    target.name = std::string(section);
+    newSections_.push_back(&target);
   }
-  if (!SectionExists(section)) {
-    if (!lines_.empty() && !Trim(lines_.back().text).empty()) lines_.push_back(Line{});
-    Line head;
-    head.isSectionHead = true;
-    head.section = std::string(section);
-    head.text = "[" + head.section + "]";
-    lines_.push_back(std::move(head));
-    lines_.push_back(std::move(line));
-    return;
+  auto [entryIt, isNewKey] = target.entries.try_emplace(Folded(key));
+  Entry& entry = entryIt->second;
+  if (isNewKey) {
+    entry.key = std::string(key);
+    target.newKeys.push_back(&entry);
+    if (target.inSource) inserts_[target.insertBefore] = &target;
   }
-  // Behind the last key line of the section (or its head line).
-  std::size_t insertAt = 0;
-  std::size_t i = 0;
-  if (!section.empty()) {
-    i = static_cast<std::size_t>(FindSectionHead(section));
-    insertAt = i + 1;
-    ++i;
-  }
-  for (; i < lines_.size() && !lines_[i].isSectionHead; ++i) {
-    if (lines_[i].isKey) insertAt = i + 1;
-  }
-  line.section = section.empty() ? std::string() : lines_[insertAt - 1].section;
-  lines_.insert(lines_.begin() + static_cast<long>(insertAt), std::move(line));
+  entry.value = std::string(value);
+  entry.changed = true;
 }
 
 std::string IniDocument::Serialize() const {
   std::string bytes;
-  for (const Line& line : lines_) {
-    bytes += line.text;
+  bytes.reserve(source_.size() + 4096);
+  bool lastLineBlank = true;  // nothing written yet: a new section needs no blank line before it
+  const auto writeLine = [&](std::string_view text) {
+    bytes += text;
     bytes += "\r\n";
+    lastLineBlank = Trim(text).empty();
+  };
+  const auto writeEntry = [&](const Entry& entry) {
+    writeLine(entry.key + "=" + entry.value.value_or(""));
+  };
+  const auto writeInsertsBefore = [&](std::uint32_t line) {
+    const auto it = inserts_.find(line);
+    if (it == inserts_.end()) return;
+    for (const Entry* entry : it->second->newKeys) writeEntry(*entry);
+  };
+  ForEachLine(source_, [&](std::uint32_t number, std::string_view line) {
+    writeInsertsBefore(number);
+    const auto keyLine = keyLines_.find(number);
+    if (keyLine != keyLines_.end() && keyLine->second->changed) {
+      writeEntry(*keyLine->second);
+    } else {
+      writeLine(line);
+    }
+  });
+  writeInsertsBefore(lineCount_);
+  for (const Section* section : newSections_) {
+    if (!lastLineBlank) writeLine("");
+    // The section "" has no head line: its keys go at the very start.
+    if (section->name.empty()) continue;
+    writeLine("[" + section->name + "]");
+    for (const Entry* entry : section->newKeys) writeEntry(*entry);
   }
   return bytes;
 }
@@ -167,23 +189,80 @@ std::string IniValueForReader(std::string_view rawValue) {
   return std::string(rawValue.substr(0, kIniValueLimit));
 }
 
+IniFileContent ReadIniFile(HostServices& host, const HostText& path) {
+  IniFileContent content;
+  const std::unique_ptr<ReadableFile> file = host.OpenForReading(path);
+  if (!file) {
+    content.status = host.FileExists(path) ? IniFileContent::Status::Unreadable
+                                           : IniFileContent::Status::Missing;
+    return content;
+  }
+  char buffer[65536];
+  while (const std::size_t n = file->Read(buffer, sizeof buffer)) {
+    if (content.bytes.size() + n > kIniFileLimit) {
+      content.status = IniFileContent::Status::TooLarge;
+      content.bytes.clear();
+      return content;
+    }
+    content.bytes.append(buffer, n);
+  }
+  if (file->HasError()) {
+    content.status = IniFileContent::Status::Unreadable;
+    content.bytes.clear();
+    return content;
+  }
+  content.status = IniFileContent::Status::Read;
+  return content;
+}
+
 HostText HostServices::IniRead(const HostText& file, const HostText& section, const HostText& key) {
   if (file.empty() || section.empty() || key.empty()) return {};
-  const std::optional<Bytes> bytes = ReadFileBytes(file);
-  if (!bytes) return {};
-  const std::optional<std::string> raw = IniDocument::Parse(*bytes).RawValue(section, key);
+  const IniFileContent content = ReadIniFile(*this, file);
+  if (content.status != IniFileContent::Status::Read) return {};
+  const std::optional<std::string> raw = IniDocument::Parse(content.bytes).RawValue(section, key);
   return raw ? IniValueForReader(*raw) : HostText();
 }
 
 bool HostServices::IniWrite(const HostText& file, const HostText& section, const HostText& key,
                             const HostText& value) {
   if (file.empty() || section.empty() || Trim(key).empty()) return false;
-  std::optional<Bytes> bytes = ReadFileBytes(file);
-  // A file that exists but cannot be read is left alone rather than replaced.
-  if (!bytes && FileExists(file)) return false;
-  IniDocument document = IniDocument::Parse(bytes ? *bytes : Bytes());
-  document.Set(section, key, value);
-  return ReplaceFileAtomically(file, document.Serialize());
+  return IniWrite(file, std::vector<IniEntry>{{section, key, value}}) == IniWriteOutcome::Written;
 }
+
+IniWriteOutcome HostServices::IniWrite(const HostText& file, const std::vector<IniEntry>& entries) {
+  // Long enough for any other store to finish; a lock held longer belongs
+  // to a program that hangs, and waiting on would hang this one too.
+  constexpr int kLockTimeoutMilliseconds = 10000;
+  constexpr int kStaleTemporaryAgeSeconds = 60;
+  if (file.empty()) return IniWriteOutcome::NotReplaced;
+  const std::unique_ptr<FileLock> lock = LockExclusively(file, kLockTimeoutMilliseconds);
+  if (!lock) return IniWriteOutcome::NotLocked;
+  RemoveStaleTemporaries(file, kStaleTemporaryAgeSeconds);
+
+  const IniFileContent content = ReadIniFile(*this, file);
+  switch (content.status) {
+    case IniFileContent::Status::Read:
+    case IniFileContent::Status::Missing:
+      break;
+    case IniFileContent::Status::TooLarge:
+      return IniWriteOutcome::FileTooLarge;
+    case IniFileContent::Status::Unreadable:
+      return IniWriteOutcome::FileUnreadable;
+  }
+  IniDocument document = IniDocument::Parse(content.bytes);
+  for (const IniEntry& entry : entries) {
+    if (entry.section.empty() || Trim(entry.key).empty()) continue;
+    document.Set(entry.section, entry.key, entry.value);
+  }
+  const std::string bytes = document.Serialize();
+  if (bytes.size() > kIniFileLimit) return IniWriteOutcome::ResultTooLarge;
+  return ReplaceFileAtomically(file, bytes) ? IniWriteOutcome::Written
+                                            : IniWriteOutcome::NotReplaced;
+}
+
+// A host without locks can lock nothing; storing then fails visibly.
+std::unique_ptr<FileLock> HostServices::LockExclusively(const HostText&, int) { return nullptr; }
+
+int HostServices::RemoveStaleTemporaries(const HostText&, int) { return 0; }
 
 }  // namespace tarnwick

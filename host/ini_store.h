@@ -13,22 +13,42 @@
 // Writing keeps every other line as it was, replaces the line of an existing
 // key, appends a new key after the last key of its section and a new
 // section at the end of the file, and ends every line with CR LF.
+//
+// A file is parsed once into an index of its sections and keys; reading a
+// value and setting one then cost no walk over the file, and the parsed
+// form holds the file's bytes once plus one entry per section and key.
 #pragma once
 
+#include <cstdint>
+#include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
+
+#include "host/host_services.h"
 
 namespace tarnwick {
 
-// The longest value a reader gets back (the profile functions' limit for a
-// buffer of 10240 bytes).
-inline constexpr std::size_t kIniValueLimit = 10239;
+// The longest value a reader gets back. The profile functions give at most
+// 10239 bytes; this store reads far longer values, so that a long list
+// comes back whole, and every value they read is read the same.
+inline constexpr std::size_t kIniValueLimit = std::size_t{1} << 20;
+
+// The largest settings file that is read or written (4 MiB): a larger one
+// is no settings file of this program.
+inline constexpr std::size_t kIniFileLimit = std::size_t{4} << 20;
 
 class IniDocument {
  public:
   static IniDocument Parse(std::string_view bytes);
+  // The index points into the document's own parts: moved, never copied.
+  IniDocument(IniDocument&&) = default;
+  IniDocument& operator=(IniDocument&&) = default;
+  IniDocument(const IniDocument&) = delete;
+  IniDocument& operator=(const IniDocument&) = delete;
 
   // The value as stored on its line (trimmed), or nothing when the section
   // or key is missing or the key's line holds no "=".
@@ -41,20 +61,33 @@ class IniDocument {
   std::string Serialize() const;
 
  private:
-  struct Line {
-    std::string text;     // the line without its line break
-    std::string section;  // the section it belongs to ("" before the first)
-    bool isSectionHead = false;
-    bool isKey = false;
-    std::string key;  // trimmed key name when isKey
-    bool hasValue = false;
-  };
-  // Index of the first head line of a section, or -1 (the "" section has none).
-  long FindSectionHead(std::string_view section) const;
-  long FindKeyLine(std::string_view section, std::string_view key) const;
-  bool SectionExists(std::string_view section) const;
+  IniDocument() = default;
 
-  std::vector<Line> lines_;
+  // A key line of the first section of its name, the first of its name there.
+  struct Entry {
+    std::string key;                   // as written, trimmed
+    std::optional<std::string> value;  // nothing: a key line without "="
+    bool changed = false;              // set since parsing; the line is rewritten
+  };
+  struct Section {
+    std::string name;  // as written, trimmed
+    bool inSource = false;
+    // New keys go before this line of the source (behind the section's
+    // last key line, or its head line).
+    std::uint32_t insertBefore = 0;
+    std::vector<const Entry*> newKeys;               // in the order they were set
+    std::unordered_map<std::string, Entry> entries;  // by folded key
+  };
+
+  const Section* FindSection(std::string_view section) const;
+  const Entry* FindEntry(std::string_view section, std::string_view key) const;
+
+  std::string source_;
+  std::uint32_t lineCount_ = 0;
+  std::unordered_map<std::string, Section> sections_;  // by folded name
+  std::map<std::uint32_t, const Entry*> keyLines_;     // source line of each entry
+  std::map<std::uint32_t, const Section*> inserts_;    // insertBefore of sections with new keys
+  std::vector<const Section*> newSections_;            // in the order they were made
 };
 
 // What a reader gets for a stored value: one pair of enclosing quotes (" or
@@ -64,5 +97,20 @@ std::string IniValueForReader(std::string_view rawValue);
 // Compares two names ignoring the case of ASCII letters, stepping over
 // two-byte characters whole.
 bool IniNamesEqual(std::string_view a, std::string_view b);
+
+// A settings file read whole, or why it was not.
+struct IniFileContent {
+  enum class Status {
+    Read,        // `bytes` holds the file
+    Missing,     // no file there (reads as an empty file)
+    TooLarge,    // larger than kIniFileLimit; not read
+    Unreadable,  // something is there that cannot be read (a folder, no access)
+  };
+  Status status = Status::Missing;
+  std::string bytes;
+};
+
+// Reads at most kIniFileLimit bytes of the file; a larger file is not read.
+IniFileContent ReadIniFile(HostServices& host, const HostText& path);
 
 }  // namespace tarnwick

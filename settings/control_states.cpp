@@ -29,22 +29,38 @@ Text EncodedStateOf(const ControlStateAccess& window, ControlKind kind, TextView
       state.currentText = window.ComboText(name);
       return EncodeComboValue(state);
     }
-    case ControlKind::EditBox:
-      return EncodeEditValue(window.EditText(name));
+    case ControlKind::EditBox: {
+      const Text text = window.EditText(name);
+      const bool spacesMarked = name == kCustomCharactersBoxName || name == kSeparatorBoxName;
+      return EncodeEditValue(spacesMarked ? SpacesToMarkers(text) : text);
+    }
     case ControlKind::CheckBox:
       return EncodeCheckValue(window.IsChecked(name));
   }
   return {};
 }
 
+void AppendEntries(const ControlStateAccess& window, ControlKind kind, TextView exclusions,
+                   std::vector<IniEntry>& entries) {
+  for (const Text& name : window.ControlsOfKind(kind)) {
+    if (IsExcluded(name, exclusions)) continue;
+    entries.push_back({SectionNameOf(kind), name, EncodedStateOf(window, kind, name)});
+  }
+}
+
 void ApplyComboState(ControlStateAccess& window, TextView name, const ComboState& state) {
+  if (!window.IsEditableCombo(name)) {
+    // A drop-down list offers the program's items only; the file chooses
+    // among them. Writing its text would at best do nothing and on some
+    // toolkits select a matching item.
+    window.SetSelection(name, ClampedSelection(state.selection, window.ItemCount(name)));
+    return;
+  }
   window.RemoveAllItems(name);
   for (const ComboItem& item : state.items) window.AddItem(name, item.text, item.number);
   window.SetSelection(name,
                       ClampedSelection(state.selection, static_cast<int>(state.items.size())));
-  // A drop-down list shows only its selected item; writing its text would at
-  // best do nothing and on some toolkits select a matching item.
-  if (window.IsEditableCombo(name)) window.SetComboText(name, state.currentText);
+  window.SetComboText(name, state.currentText);
 }
 
 void ApplyEncodedState(ControlStateAccess& window, ControlKind kind, TextView name,
@@ -62,9 +78,33 @@ void ApplyEncodedState(ControlStateAccess& window, ControlKind kind, TextView na
   }
 }
 
-template <typename Conversion>
-void ConvertEditText(ControlStateAccess& window, TextView name, Conversion convert) {
-  window.SetEditText(name, convert(window.EditText(name)));
+void ApplyDocument(ControlStateAccess& window, ControlKind kind, const IniDocument& document) {
+  for (const Text& name : window.ControlsOfKind(kind)) {
+    const std::optional<std::string> raw = document.RawValue(SectionNameOf(kind), name);
+    ApplyEncodedState(window, kind, name, raw ? IniValueForReader(*raw) : Text());
+  }
+}
+
+// The separator and the custom characters go into a file name: a line
+// break or another control character restored into them could only make
+// names that cannot be created.
+Text WithoutControlCharacters(TextView text) {
+  Text result;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte >= 0x20 && byte != 0x7F) result.push_back(c);
+  }
+  return result;
+}
+
+void RestoreSpacesAndDropControls(ControlStateAccess& window, TextView name) {
+  const Text text = window.EditText(name);
+  const Text restored = WithoutControlCharacters(MarkersToSpaces(text));
+  if (restored != text) window.SetEditText(name, restored);
+}
+
+Text PathOrDocuments(HostServices& host, const Text& settingsPath) {
+  return settingsPath.empty() ? DocumentsSettingsPath(host) : settingsPath;
 }
 
 }  // namespace
@@ -72,59 +112,93 @@ void ConvertEditText(ControlStateAccess& window, TextView name, Conversion conve
 int SaveControlStates(HostServices& host, const ControlStateAccess& window, ControlKind kind,
                       Text& settingsPath, TextView exclusions) {
   if (settingsPath.empty()) settingsPath = DefaultSettingsPath(host);
-  const std::vector<Text> names = window.ControlsOfKind(kind);
-  for (const Text& name : names) {
-    if (IsExcluded(name, exclusions)) continue;
-    host.IniWrite(settingsPath, SectionNameOf(kind), name, EncodedStateOf(window, kind, name));
-  }
-  return static_cast<int>(names.size());
+  std::vector<IniEntry> entries;
+  AppendEntries(window, kind, exclusions, entries);
+  if (!entries.empty()) host.IniWrite(settingsPath, entries);
+  return static_cast<int>(window.ControlsOfKind(kind).size());
 }
 
 int LoadControlStates(HostServices& host, ControlStateAccess& window, ControlKind kind,
                       Text& settingsPath) {
   if (settingsPath.empty()) settingsPath = DefaultSettingsPath(host);
   const std::vector<Text> names = window.ControlsOfKind(kind);
-  for (const Text& name : names) {
-    ApplyEncodedState(window, kind, name, host.IniRead(settingsPath, SectionNameOf(kind), name));
+  if (names.empty()) return 0;
+  const IniFileContent content = ReadIniFile(host, settingsPath);
+  if (content.status == IniFileContent::Status::Read) {
+    ApplyDocument(window, kind, IniDocument::Parse(content.bytes));
   }
   return static_cast<int>(names.size());
 }
 
-void StoreSettingsIn(HostServices& host, ControlStateAccess& window, const Text& settingsPath) {
-  // The Documents path is computed afresh for every kind.
-  const auto pathOfTheFile = [&] {
-    return settingsPath.empty() ? DocumentsSettingsPath(host) : settingsPath;
-  };
-  ConvertEditText(window, kCustomCharactersBoxName, SpacesToMarkers);
-  ConvertEditText(window, kSeparatorBoxName, SpacesToMarkers);
-  Text path = pathOfTheFile();
-  SaveControlStates(host, window, ControlKind::ComboBox, path, "");
-  path = pathOfTheFile();
-  SaveControlStates(host, window, ControlKind::EditBox, path, kUnstoredEditBoxes);
-  path = pathOfTheFile();
-  SaveControlStates(host, window, ControlKind::CheckBox, path, "");
+SettingsStoreResult StoreSettingsIn(HostServices& host, const ControlStateAccess& window,
+                                    const Text& settingsPath) {
+  SettingsStoreResult result;
+  result.path = PathOrDocuments(host, settingsPath);
+  std::vector<IniEntry> entries;
+  AppendEntries(window, ControlKind::ComboBox, "", entries);
+  AppendEntries(window, ControlKind::EditBox, kUnstoredEditBoxes, entries);
+  AppendEntries(window, ControlKind::CheckBox, "", entries);
+  result.outcome = host.IniWrite(result.path, entries);
+  if (!result.Stored()) result.reason = host.LastErrorMessage();
+  return result;
 }
 
-void RestoreSettingsFrom(HostServices& host, ControlStateAccess& window, const Text& settingsPath) {
-  const auto pathOfTheFile = [&] {
-    return settingsPath.empty() ? DocumentsSettingsPath(host) : settingsPath;
-  };
-  Text path = pathOfTheFile();
-  LoadControlStates(host, window, ControlKind::ComboBox, path);
-  path = pathOfTheFile();
-  LoadControlStates(host, window, ControlKind::EditBox, path);
-  path = pathOfTheFile();
-  LoadControlStates(host, window, ControlKind::CheckBox, path);
-  ConvertEditText(window, kCustomCharactersBoxName, MarkersToSpaces);
-  ConvertEditText(window, kSeparatorBoxName, MarkersToSpaces);
+SettingsRestoreResult RestoreSettingsFrom(HostServices& host, ControlStateAccess& window,
+                                          const Text& settingsPath) {
+  SettingsRestoreResult result;
+  result.path = PathOrDocuments(host, settingsPath);
+  const IniFileContent content = ReadIniFile(host, result.path);
+  result.status = content.status;
+  if (content.status == IniFileContent::Status::Read) {
+    const IniDocument document = IniDocument::Parse(content.bytes);
+    for (const ControlKind kind :
+         {ControlKind::ComboBox, ControlKind::EditBox, ControlKind::CheckBox}) {
+      ApplyDocument(window, kind, document);
+    }
+  }
+  RestoreSpacesAndDropControls(window, kCustomCharactersBoxName);
+  RestoreSpacesAndDropControls(window, kSeparatorBoxName);
+  return result;
 }
 
-void StoreSettings(HostServices& host, ControlStateAccess& window) {
-  StoreSettingsIn(host, window, Text());
+SettingsStoreResult StoreSettings(HostServices& host, const ControlStateAccess& window) {
+  return StoreSettingsIn(host, window, Text());
 }
 
-void RestoreSettings(HostServices& host, ControlStateAccess& window) {
-  RestoreSettingsFrom(host, window, Text());
+SettingsRestoreResult RestoreSettings(HostServices& host, ControlStateAccess& window) {
+  return RestoreSettingsFrom(host, window, Text());
+}
+
+Text StoreFailureMessage(const SettingsStoreResult& result) {
+  switch (result.outcome) {
+    case IniWriteOutcome::Written:
+      return {};
+    case IniWriteOutcome::FileTooLarge:
+      return "设置未保存：配置文件 " + result.path + " 大于 4 MB，不是本程序的配置文件。";
+    case IniWriteOutcome::ResultTooLarge:
+      return "设置未保存：写入 " + result.path + " 的配置将大于 4 MB。";
+    case IniWriteOutcome::FileUnreadable:
+      return "设置未保存：" + result.path + " 无法读取（是文件夹，或无权访问）。";
+    case IniWriteOutcome::NotLocked:
+    case IniWriteOutcome::NotReplaced:
+      break;
+  }
+  Text message = "设置未能保存到 " + result.path;
+  if (!result.reason.empty()) message += "：" + result.reason;
+  return message;
+}
+
+Text RestoreFailureMessage(const SettingsRestoreResult& result) {
+  switch (result.status) {
+    case IniFileContent::Status::Read:
+    case IniFileContent::Status::Missing:
+      return {};
+    case IniFileContent::Status::TooLarge:
+      return "配置文件 " + result.path + " 大于 4 MB，未读取；各项使用默认设置。";
+    case IniFileContent::Status::Unreadable:
+      break;
+  }
+  return "无法读取配置文件 " + result.path + "；各项使用默认设置。";
 }
 
 Text DocumentsSettingsPath(HostServices& host) {

@@ -4,6 +4,7 @@
 
 #include "core/text.h"
 #include "host/host_services.h"
+#include "host/ini_store.h"
 #include "settings/control_state_access.h"
 
 namespace tarnwick {
@@ -15,27 +16,57 @@ inline constexpr char kSeparatorBoxName[] = "编辑框6";
 inline constexpr char kUnstoredEditBoxes[] = "编辑框1|编辑框2";
 
 // Writes the state of every control of the kind, except those named in
-// `exclusions` ("|"-separated, compared byte for byte), to the settings file.
-// An empty path is replaced by the default path, in the caller's variable
-// too. Returns how many controls of the kind the window has.
+// `exclusions` ("|"-separated, compared byte for byte), to the settings file
+// in one store. An empty path is replaced by the default path, in the
+// caller's variable too. Returns how many controls of the kind the window has.
 int SaveControlStates(HostServices& host, const ControlStateAccess& window, ControlKind kind,
                       Text& settingsPath, TextView exclusions);
 
 // Sets every control of the kind for which the file holds a non-empty
-// value. An empty path is replaced as above. Returns how many controls of
-// the kind the window has.
+// value; the file is read once. A drop-down list keeps its items (they are
+// the program's) and takes only the selection from the file. An empty path
+// is replaced as above. Returns how many controls of the kind the window has.
 int LoadControlStates(HostServices& host, ControlStateAccess& window, ControlKind kind,
                       Text& settingsPath);
 
-// The main window to and from "QKVA.ini" in the Documents folder. Storing
-// leaves the separator and custom-character boxes showing their "[kg]"
-// form; restoring turns every "[kg]" in them back into a space.
-void StoreSettings(HostServices& host, ControlStateAccess& window);
-void RestoreSettings(HostServices& host, ControlStateAccess& window);
+// How storing the settings ended, for the file at `path`.
+struct SettingsStoreResult {
+  IniWriteOutcome outcome = IniWriteOutcome::Written;
+  Text path;
+  // The system's reason, for outcomes that have one.
+  Text reason;
+  bool Stored() const { return outcome == IniWriteOutcome::Written; }
+};
+
+// How restoring the settings found the file at `path`.
+struct SettingsRestoreResult {
+  IniFileContent::Status status = IniFileContent::Status::Missing;
+  Text path;
+  // True unless a file was there and could not be used.
+  bool Usable() const {
+    return status == IniFileContent::Status::Read || status == IniFileContent::Status::Missing;
+  }
+};
+
+// The main window to and from "QKVA.ini" in the Documents folder, all
+// values in one store or from one reading of the file. Storing changes no
+// control: the separator and custom-character boxes are written with
+// "[kg]" for every space, the boxes keep their texts. Restoring turns every
+// "[kg]" in them back into a space and drops line breaks and other control
+// characters from them.
+SettingsStoreResult StoreSettings(HostServices& host, const ControlStateAccess& window);
+SettingsRestoreResult RestoreSettings(HostServices& host, ControlStateAccess& window);
 // The same for a settings file named by path; an empty path names the
 // Documents settings file, as above.
-void StoreSettingsIn(HostServices& host, ControlStateAccess& window, const Text& settingsPath);
-void RestoreSettingsFrom(HostServices& host, ControlStateAccess& window, const Text& settingsPath);
+SettingsStoreResult StoreSettingsIn(HostServices& host, const ControlStateAccess& window,
+                                    const Text& settingsPath);
+SettingsRestoreResult RestoreSettingsFrom(HostServices& host, ControlStateAccess& window,
+                                          const Text& settingsPath);
+
+// Short messages naming the file, for a store that failed and for a file
+// that could not be restored from (the window then keeps its own states).
+Text StoreFailureMessage(const SettingsStoreResult& result);
+Text RestoreFailureMessage(const SettingsRestoreResult& result);
 
 // The Documents folder's path followed by "QKVA.ini", computed afresh.
 Text DocumentsSettingsPath(HostServices& host);

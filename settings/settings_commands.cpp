@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "host/ini_store.h"
+#include "settings/settings_codec.h"
+
 namespace tarnwick {
 namespace {
 
@@ -52,6 +55,45 @@ Bytes RestartScriptOf(TextView programPath, int delaySeconds) {
   const Text escapedPath = ReplaceAll(programPath, "%", "%%");
   const Text withPath = ReplaceFirst(kRestartScriptTemplate, kProgramPathField, escapedPath);
   return ReplaceFirst(withPath, kDelayField, NumberToText(delaySeconds));
+}
+
+Text BackupPathOf(TextView settingsPath) { return Text(settingsPath) + ".bak"; }
+
+bool IsCodePage936Text(TextView bytes) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i]);
+    if (byte == 0 || byte == 0x80 || byte == 0xFF) return false;
+    if (byte < 0x80) continue;
+    if (i + 1 >= bytes.size()) return false;
+    const auto trail = static_cast<unsigned char>(bytes[++i]);
+    if (trail < 0x40 || trail == 0x7F || trail == 0xFF) return false;
+  }
+  return true;
+}
+
+ImportRefusal CheckImportFile(HostServices& host, const ControlStateAccess& window,
+                              const Text& path, Bytes& bytes) {
+  const std::unique_ptr<ReadableFile> file = host.OpenForReading(path);
+  if (!file) return ImportRefusal::Unreadable;
+  Bytes content;
+  char buffer[65536];
+  while (const std::size_t n = file->Read(buffer, sizeof buffer)) {
+    if (content.size() + n > kImportFileLimit) return ImportRefusal::TooLarge;
+    content.append(buffer, n);
+  }
+  if (file->HasError()) return ImportRefusal::Unreadable;
+  if (!IsCodePage936Text(content)) return ImportRefusal::NotText;
+  const IniDocument document = IniDocument::Parse(content);
+  bool known = false;
+  for (const ControlKind kind :
+       {ControlKind::ComboBox, ControlKind::EditBox, ControlKind::CheckBox}) {
+    for (const Text& name : window.ControlsOfKind(kind)) {
+      known = known || document.RawValue(SectionNameOf(kind), name).has_value();
+    }
+  }
+  if (!known) return ImportRefusal::NoKnownValues;
+  bytes = std::move(content);
+  return ImportRefusal::None;
 }
 
 RestartFailure RestartProgram(HostServices& host, std::optional<std::int32_t> delaySeconds) {

@@ -7,6 +7,7 @@
 
 #include "core/text.h"
 #include "host/host_services.h"
+#include "settings/control_state_access.h"
 
 namespace tarnwick {
 
@@ -33,6 +34,34 @@ int RestartDelayOf(std::optional<std::int32_t> delaySeconds);
 // command interpreter reads it) and deletes itself. Four lines separated
 // by CR LF, no line break after the last.
 Bytes RestartScriptOf(TextView programPath, int delaySeconds);
+
+// The largest file that an import accepts (1 MiB).
+inline constexpr std::size_t kImportFileLimit = std::size_t{1} << 20;
+
+// The one backup kept of the settings file before an import or a reset
+// replaces it: the settings path followed by ".bak".
+Text BackupPathOf(TextView settingsPath);
+
+// Why a file cannot be imported as settings.
+enum class ImportRefusal {
+  None,
+  Unreadable,     // missing, a folder, or no access
+  TooLarge,       // larger than kImportFileLimit
+  NotText,        // not code page 936 text (a zero byte or no valid character sequence)
+  NoKnownValues,  // no section of the settings file holding a value for one of the window's
+                  // controls
+};
+
+// Checks a file chosen for import: readable, at most 1 MiB, code page 936
+// text, and holding at least one value the window would restore. Gives the
+// file's bytes when it passes.
+ImportRefusal CheckImportFile(HostServices& host, const ControlStateAccess& window,
+                              const Text& path, Bytes& bytes);
+
+// True when the bytes are code page 936 text: no zero byte, every byte
+// from 0x81 to 0xFE followed by a second byte from 0x40 to 0xFE other than
+// 0x7F, and no lone 0x80 or 0xFF.
+bool IsCodePage936Text(TextView bytes);
 
 // Why a restart did not happen; the program goes on running.
 enum class RestartFailure {

@@ -1,48 +1,178 @@
 #include "ui/settings_commands.h"
 
+#include "host/ini_store.h"
 #include "settings/control_states.h"
-#include "settings/settings_commands.h"
 #include "ui/main_window_description.h"
 
 namespace tarnwick {
 namespace {
 
-// Returns only when the program could not restart; the window stays.
-void RestartOrSay(ControlModel& window, HostServices& host) {
+// How long the commands wait for a store of another instance to finish.
+constexpr int kLockTimeoutMilliseconds = 10000;
+
+Text WithReason(Text message, TextView reason) {
+  if (!reason.empty()) message += Text("：") + Text(reason);
+  return message;
+}
+
+// Keeps the settings file as its backup; true when there was none to keep
+// or it was kept. `kept` tells which.
+bool KeepBackup(HostServices& host, const Text& settingsPath, bool& kept) {
+  kept = false;
+  if (!host.FileExists(settingsPath)) return true;
+  if (!host.CopyFileTo(settingsPath, BackupPathOf(settingsPath))) return false;
+  kept = true;
+  return true;
+}
+
+// Returns only when the program could not restart: the window then shows
+// what is now on disk, so that closing it stores that.
+void RestartOrShowTheFile(ControlModel& window, HostServices& host) {
   static_cast<void>(RestartProgram(host));
+  ResetToInitialStates(window);
+  static_cast<void>(RestoreSettings(host, window));
   window.ShowMessage(kRestartFailedMessage, MessageKind::Error);
 }
 
 }  // namespace
 
+Text ExportFailedMessage(TextView target, TextView reason) {
+  return WithReason("导出配置失败，未能写入 " + Text(target), reason);
+}
+
+Text ImportRefusedMessage(TextView file, ImportRefusal refusal) {
+  const Text start = "未导入 " + Text(file) + "：";
+  switch (refusal) {
+    case ImportRefusal::None:
+      return {};
+    case ImportRefusal::Unreadable:
+      return start + "文件无法读取。";
+    case ImportRefusal::TooLarge:
+      return start + "文件大于 1 MB，不是配置文件。";
+    case ImportRefusal::NotText:
+      return start + "文件不是 GBK 编码的文本，不是配置文件。";
+    case ImportRefusal::NoKnownValues:
+      return start + "文件中没有本程序的配置项。";
+  }
+  return {};
+}
+
+Text SettingsReplacedMessage(TextView what, TextView backup) {
+  Text message(what);
+  if (!backup.empty()) message += "原来的配置已保存为 " + Text(backup) + "。";
+  return message + "程序将重新启动。";
+}
+
+void ResetToInitialStates(ControlModel& window) {
+  for (const ControlDescription& control : MainWindowDescription().controls) {
+    const std::optional<ControlKind> kind = StoredKindOf(control.type);
+    if (kind == ControlKind::ComboBox) {
+      window.RemoveAllItems(control.name);
+      for (const Text& item : ItemTextsOf(control.items)) window.AddItem(control.name, item, 0);
+      window.SetSelection(control.name, control.selection);
+      if (control.style == ComboStyle::Editable) window.SetComboText(control.name, control.text);
+    } else if (kind == ControlKind::EditBox) {
+      const TextView name = control.name;
+      if (name == control_names::kCityBox || name == control_names::kProjectNameBox) continue;
+      window.SetEditText(name, control.text);
+    } else if (kind == ControlKind::CheckBox) {
+      window.SetChecked(control.name, false);
+    }
+  }
+}
+
 void ExportSettings(ControlModel& window, HostServices& host) {
-  StoreSettings(host, window);
+  const SettingsStoreResult stored = StoreSettings(host, window);
+  if (!stored.Stored()) {
+    window.ShowMessage(StoreFailureMessage(stored) + "未导出配置。", MessageKind::Error);
+    return;
+  }
   const Text folder = host.PickFolder(kExportFolderTitle);
   if (folder.empty()) return;
-  if (!host.CopyFileTo(DocumentsSettingsPath(host), ExportTargetPathOf(folder))) {
-    window.ShowMessage(kExportFailedMessage, MessageKind::Error);
+  const Text target = ExportTargetPathOf(folder);
+  const IniFileContent content = ReadIniFile(host, stored.path);
+  if (content.status != IniFileContent::Status::Read) {
+    window.ShowMessage(RestoreFailureMessage({content.status, stored.path}), MessageKind::Error);
+    return;
+  }
+  if (!host.ReplaceFileAtomically(target, content.bytes)) {
+    window.ShowMessage(ExportFailedMessage(target, host.LastErrorMessage()), MessageKind::Error);
   }
 }
 
 void ImportSettings(ControlModel& window, HostServices& host) {
   using control_names::kImportDialog;
-  const ControlDescription* dialog = FindControl(MainWindowDescription(), kImportDialog);
-  const OpenFileDialogSetup setup{.title = "",
-                                  .filter = dialog ? dialog->dialogFilter : "",
-                                  .fileName = window.DialogFileName(kImportDialog)};
+  const OpenFileDialogSetup setup{
+      .title = "", .filter = kImportDialogFilter, .fileName = window.DialogFileName(kImportDialog)};
   const std::optional<HostText> chosen = host.PickOpenFile(setup);
   if (!chosen) return;
   window.SetDialogFileName(kImportDialog, *chosen);
-  if (!host.CopyFileTo(*chosen, DocumentsSettingsPath(host))) {
-    window.ShowMessage(kImportFailedMessage, MessageKind::Error);
+
+  Bytes bytes;
+  const ImportRefusal refusal = CheckImportFile(host, window, *chosen, bytes);
+  if (refusal != ImportRefusal::None) {
+    window.ShowMessage(ImportRefusedMessage(*chosen, refusal), MessageKind::Warning);
     return;
   }
-  RestartOrSay(window, host);
+  const Text settingsPath = DocumentsSettingsPath(host);
+  bool backupKept = false;
+  {
+    const std::unique_ptr<FileLock> lock =
+        host.LockExclusively(settingsPath, kLockTimeoutMilliseconds);
+    if (!lock) {
+      window.ShowMessage(
+          WithReason("未导入：配置文件 " + settingsPath + " 正被占用", host.LastErrorMessage()),
+          MessageKind::Error);
+      return;
+    }
+    if (!KeepBackup(host, settingsPath, backupKept)) {
+      window.ShowMessage(WithReason("未导入：未能把原来的配置备份为 " + BackupPathOf(settingsPath),
+                                    host.LastErrorMessage()),
+                         MessageKind::Error);
+      return;
+    }
+    if (!host.ReplaceFileAtomically(settingsPath, bytes)) {
+      window.ShowMessage(
+          WithReason("未导入：未能写入配置文件 " + settingsPath, host.LastErrorMessage()),
+          MessageKind::Error);
+      return;
+    }
+  }
+  window.ShowMessage(SettingsReplacedMessage("已导入 " + *chosen + "。",
+                                             backupKept ? BackupPathOf(settingsPath) : Text()),
+                     MessageKind::Information);
+  RestartOrShowTheFile(window, host);
 }
 
 void ResetSettings(ControlModel& window, HostServices& host) {
-  host.DeleteFileAt(DocumentsSettingsPath(host));
-  RestartOrSay(window, host);
+  const Text settingsPath = DocumentsSettingsPath(host);
+  bool backupKept = false;
+  {
+    const std::unique_ptr<FileLock> lock =
+        host.LockExclusively(settingsPath, kLockTimeoutMilliseconds);
+    if (!lock) {
+      window.ShowMessage(
+          WithReason("未重置：配置文件 " + settingsPath + " 正被占用", host.LastErrorMessage()),
+          MessageKind::Error);
+      return;
+    }
+    if (!KeepBackup(host, settingsPath, backupKept)) {
+      window.ShowMessage(WithReason("未重置：未能把原来的配置备份为 " + BackupPathOf(settingsPath),
+                                    host.LastErrorMessage()),
+                         MessageKind::Error);
+      return;
+    }
+    if (host.FileExists(settingsPath) && !host.DeleteFileAt(settingsPath)) {
+      window.ShowMessage(
+          WithReason("未重置：未能删除配置文件 " + settingsPath, host.LastErrorMessage()),
+          MessageKind::Error);
+      return;
+    }
+  }
+  window.ShowMessage(
+      SettingsReplacedMessage("设置已重置。", backupKept ? BackupPathOf(settingsPath) : Text()),
+      MessageKind::Information);
+  RestartOrShowTheFile(window, host);
 }
 
 void BindSettingsCommands(MainWindowCommands& commands, ControlModel& window, HostServices& host) {

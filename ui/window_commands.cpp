@@ -34,21 +34,41 @@ void BrowseTemplateArchive(ControlModel& window, HostServices& host) {
   window.SetEditText(kTemplateArchiveBox, *chosen);
 }
 
+Text ListEntryRefusal(TextView box, TextView text) {
+  for (const char* piece : {kFieldDelimiter, kItemDelimiter, kQuoteMarker, "\r", "\n"}) {
+    if (FindFrom(text, piece) != 0) {
+      return Text(box) +
+             "不能包含 \"<|>\"、\"<||>\"、\"#引号\" 或换行：这样的名称保存后无法原样读回。";
+    }
+  }
+  return {};
+}
+
 void AddListEntry(ControlModel& window, TextView box) {
-  window.AddItem(box, window.ComboText(box), 0);
+  const Text text = window.ComboText(box);
+  const Text refusal = ListEntryRefusal(box, text);
+  if (!refusal.empty()) {
+    window.ShowMessage(refusal, MessageKind::Warning);
+    return;
+  }
+  window.AddItem(box, text, 0);
 }
 
 void RemoveSelectedEntry(ControlModel& window, TextView box) {
   window.RemoveItem(box, window.Selection(box));
 }
 
-void CloseMainWindow(ControlModel& window, HostServices& host) { StoreSettings(host, window); }
+void CloseMainWindow(ControlModel& window, HostServices& host) {
+  const SettingsStoreResult stored = StoreSettings(host, window);
+  if (!stored.Stored()) window.ShowMessage(StoreFailureMessage(stored), MessageKind::Error);
+}
 
 void PrepareMainWindow(ControlModel& window, HostServices& host,
                        const std::function<void()>& showPromotionPicture) {
   if (showPromotionPicture) showPromotionPicture();
   window.SetWidth(kCollapsedWidth);
-  RestoreSettings(host, window);
+  const SettingsRestoreResult restored = RestoreSettings(host, window);
+  if (!restored.Usable()) window.ShowMessage(RestoreFailureMessage(restored), MessageKind::Warning);
 }
 
 MainWindowCommands::MainWindowCommands(ControlModel& window, HostServices& host)

@@ -31,18 +31,25 @@ void BrowseOutputDirectory(ControlModel& window, HostServices& host);
 void BrowseTemplateArchive(ControlModel& window, HostServices& host);
 
 // Appends the text of the box's text field as an item with the number 0:
-// no check for empty or duplicate texts; text field and selection stay.
+// no check for empty or duplicate texts; text field and selection stay. A
+// text that the settings file cannot give back as it is (it holds a list
+// delimiter, the quote marker or a line break) is refused with a message.
 void AddListEntry(ControlModel& window, TextView box);
+
+// Why a list entry cannot be added to the box, or empty when it can.
+Text ListEntryRefusal(TextView box, TextView text);
 
 // Removes the box's selected item; nothing when none is selected.
 void RemoveSelectedEntry(ControlModel& window, TextView box);
 
-// The window is about to close: stores the settings. Never refuses.
+// The window is about to close: stores the settings; a failed store is
+// told with a message naming the file, and the window closes all the same.
 void CloseMainWindow(ControlModel& window, HostServices& host);
 
 // The window has been created and is not yet shown: shows the promotion
 // picture (when a step for it is given), collapses the window and restores
-// the settings.
+// the settings; a settings file that is there but cannot be used is told,
+// and the window keeps its own states.
 void PrepareMainWindow(ControlModel& window, HostServices& host,
                        const std::function<void()>& showPromotionPicture = {});
 

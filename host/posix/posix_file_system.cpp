@@ -1,5 +1,6 @@
 // The POSIX host's answers about files and file systems for template fills:
 // what a path is, free space, and whether names ignore letter case.
+#include <dirent.h>
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -10,6 +11,7 @@
 
 #include <cerrno>
 
+#include "host/code_page.h"
 #include "host/posix/posix_host.h"
 
 namespace tarnwick {
@@ -101,6 +103,60 @@ bool PosixHost::NamesIgnoreCase(const HostText& path) {
   if (const std::optional<bool> same = SameFolderInOtherCase(native, folder)) return *same;
   struct statfs system {};
   return ::statfs(native.c_str(), &system) == 0 && IsCaseInsensitiveFileSystem(system.f_type);
+}
+
+}  // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+// 100-nanosecond intervals between 1601-01-01 and 1970-01-01.
+constexpr std::uint64_t kUnixEpochInFileTime = 116444736000000000ULL;
+
+std::optional<std::uint64_t> FileTimeOfTimespec(const timespec& time) {
+  if (time.tv_sec < 0) return std::nullopt;
+  return kUnixEpochInFileTime + static_cast<std::uint64_t>(time.tv_sec) * 10000000ULL +
+         static_cast<std::uint64_t>(time.tv_nsec) / 100;
+}
+
+}  // namespace
+
+std::optional<std::vector<DirectoryEntry>> PosixHost::ListDirectory(const HostText& path) {
+  DIR* directory = path.empty() ? nullptr : ::opendir(NativePathOf(path).c_str());
+  if (!directory) {
+    lastError_ = errno;
+    return std::nullopt;
+  }
+  std::vector<DirectoryEntry> entries;
+  while (const dirent* found = ::readdir(directory)) {
+    const std::string name = found->d_name;
+    if (name == "." || name == "..") continue;
+    DirectoryEntry entry;
+    entry.name = Cp936FromUtf8(name, &entry.lossless);
+    struct stat info {};
+    if (::fstatat(::dirfd(directory), found->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+      entry.kind = FileKind::Other;
+    } else if (S_ISLNK(info.st_mode)) {
+      entry.kind = FileKind::Link;
+    } else if (S_ISDIR(info.st_mode)) {
+      entry.kind = FileKind::Directory;
+    } else if (S_ISREG(info.st_mode)) {
+      entry.kind = FileKind::File;
+      entry.size = static_cast<std::uint64_t>(info.st_size);
+    }
+    entries.push_back(std::move(entry));
+  }
+  ::closedir(directory);
+  return entries;
+}
+
+FileTimes PosixHost::FileTimesOf(const HostText& path) {
+  struct stat info {};
+  if (path.empty() || ::stat(NativePathOf(path).c_str(), &info) != 0) return {};
+  FileTimes times;
+  times.modified = FileTimeOfTimespec(info.st_mtim);
+  times.accessed = FileTimeOfTimespec(info.st_atim);
+  return times;
 }
 
 }  // namespace tarnwick

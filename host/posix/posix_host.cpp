@@ -113,6 +113,11 @@ bool PosixHost::MakeDirectory(const HostText& path) {
 
 bool PosixHost::ReplaceFileAtomically(const HostText& path, const Bytes& bytes) {
   const std::string native = NativePathOf(path);
+  // Windows refuses to replace a read-only file; so does this host.
+  if (::access(native.c_str(), F_OK) == 0 && ::access(native.c_str(), W_OK) != 0) {
+    lastError_ = errno;
+    return false;
+  }
   std::string temporary = native + ".XXXXXX";
   const int fd = ::mkstemp(temporary.data());
   if (fd < 0) {

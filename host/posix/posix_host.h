@@ -44,6 +44,11 @@ class PosixHost : public HostServices {
   FileKind KindOf(const HostText& path) override;
   std::optional<std::uint64_t> FreeSpaceAt(const HostText& path) override;
   bool NamesIgnoreCase(const HostText& path) override;
+  std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path) override;
+  FileTimes FileTimesOf(const HostText& path) override;
+  // flock on the lock file (posix_file_lock.cpp).
+  std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeoutMilliseconds) override;
+  int RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) override;
 
   // The Linux path (UTF-8, "/" separators) that a host path names.
   static std::string NativePathOf(const HostText& path);

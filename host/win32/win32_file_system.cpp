@@ -41,3 +41,59 @@ std::optional<std::uint64_t> Win32Host::FreeSpaceAt(const HostText& path) {
 bool Win32Host::NamesIgnoreCase(const HostText&) { return true; }
 
 }  // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+std::uint64_t ValueOf(const FILETIME& time) {
+  return static_cast<std::uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+}
+
+}  // namespace
+
+std::optional<std::vector<DirectoryEntry>> Win32Host::ListDirectory(const HostText& path) {
+  if (path.empty()) return std::nullopt;
+  std::wstring pattern = WideFromCp936(path);
+  if (pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW found{};
+  const HANDLE search =
+      FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) {
+    lastError_ = GetLastError();
+    return std::nullopt;
+  }
+  std::vector<DirectoryEntry> entries;
+  do {
+    const std::wstring name = found.cFileName;
+    if (name == L"." || name == L"..") continue;
+    DirectoryEntry entry;
+    entry.name = Cp936FromWide(name, &entry.lossless);
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+      entry.kind = FileKind::Link;
+    } else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      entry.kind = FileKind::Directory;
+    } else {
+      entry.kind = FileKind::File;
+      entry.size = static_cast<std::uint64_t>(found.nFileSizeHigh) << 32 | found.nFileSizeLow;
+    }
+    entries.push_back(std::move(entry));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return entries;
+}
+
+FileTimes Win32Host::FileTimesOf(const HostText& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (path.empty() ||
+      !GetFileAttributesExW(WideFromCp936(path).c_str(), GetFileExInfoStandard, &data)) {
+    return {};
+  }
+  FileTimes times;
+  times.modified = ValueOf(data.ftLastWriteTime);
+  times.accessed = ValueOf(data.ftLastAccessTime);
+  times.created = ValueOf(data.ftCreationTime);
+  return times;
+}
+
+}  // namespace tarnwick

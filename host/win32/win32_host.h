@@ -41,6 +41,11 @@ class Win32Host : public HostServices {
   FileKind KindOf(const HostText& path) override;
   std::optional<std::uint64_t> FreeSpaceAt(const HostText& path) override;
   bool NamesIgnoreCase(const HostText& path) override;
+  std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path) override;
+  FileTimes FileTimesOf(const HostText& path) override;
+  // LockFileEx on the lock file (win32_file_lock.cpp).
+  std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeoutMilliseconds) override;
+  int RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) override;
 
   // The window that owns the dialogs (none: the dialogs have no owner).
   void SetDialogOwner(void* window) { owner_ = window; }

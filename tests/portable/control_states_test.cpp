@@ -134,8 +134,8 @@ TEST_F(ControlStatesTest, StoreThenRestoreGivesBackEveryState) {
   StoredState expected = StateOf(window_);
 
   StoreSettings(*host_, window_);
-  EXPECT_EQ(window_.EditText(kCustomCharactersBox), "[kg]A[kg]B[kg]") << "left encoded";
-  EXPECT_EQ(window_.EditText(kSeparatorBox), "[kg]");
+  EXPECT_EQ(StateOf(window_), expected) << "storing changes no control";
+  EXPECT_NE(ReadTestFile(SettingsFile()).find("编辑框5=[kg]A[kg]B[kg]\r\n"), Bytes::npos);
 
   MemoryWindow restored = FreshWindow();
   RestoreSettings(*host_, restored);
@@ -211,15 +211,31 @@ TEST_P(ComboRestoreTest, ShowsTheDecodedState) {
   EXPECT_EQ(StateOf(window_).combos[c.box], c.expected);
 }
 
+ComboState ElementListSelecting(int selection) {
+  ComboState state;
+  for (const Text& item : ItemTextsOf(ItemList::Elements)) state.items.push_back({item, 0});
+  state.selection = selection;
+  state.currentText = selection >= 0 ? state.items[static_cast<std::size_t>(selection)].text : "";
+  return state;
+}
+
+ComboState DateFormatsSelecting(int selection) {
+  ComboState state;
+  for (const Text& item : ItemTextsOf(ItemList::DateFormats)) state.items.push_back({item, 0});
+  state.selection = selection;
+  state.currentText = state.items[static_cast<std::size_t>(selection)].text;
+  return state;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, ComboRestoreTest,
     ::testing::Values(
         RestoreCase{"SelectionBeyondSelectsLast",
-                    "组合框1",
-                    "X<|>0<||>Y<|>0<||>Z<|>0<||>5<|>",
+                    "专业名称",
+                    "X<|>0<||>Y<|>0<||>Z<|>0<||>5<|>Z",
                     {{{"X", 0}, {"Y", 0}, {"Z", 0}}, 2, "Z"}},
         RestoreCase{"SelectionFarBelowSelectsNothing",
-                    "组合框1",
+                    "专业名称",
                     "X<|>0<||>Y<|>0<||>-7<|>",
                     {{{"X", 0}, {"Y", 0}}, -1, ""}},
         RestoreCase{"StatePieceAloneEmptiesTheList", "专业名称", "-1<|>abc", {{}, -1, "abc"}},
@@ -227,11 +243,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "专业名称",
                     "A<|>0<||>B<|>0<||>",
                     {{{"A", 0}}, 0, "0"}},
-        RestoreCase{"DropDownIgnoresTheCurrentText",
-                    "日期格式",
-                    "年年<|>0<||>0<|>其它",
-                    {{{"年年", 0}}, 0, "年年"}},
-        RestoreCase{"DropDownWithoutSelection", "组合框2", "X<|>0<||>-1<|>X", {{{"X", 0}}, -1, ""}},
+        // The drop-down lists keep the program's items; the file only chooses.
+        RestoreCase{"FixedListTakesOnlyTheSelection", "组合框1", "X<|>0<||>Y<|>0<||>Z<|>0<||>5<|>",
+                    ElementListSelecting(5)},
+        RestoreCase{"FixedListSelectionBeyondSelectsLast", "组合框4", "X<|>0<||>99<|>X",
+                    ElementListSelecting(8)},
+        RestoreCase{"FixedListCannotBeEmptied", "组合框1", "-1<|>abc", ElementListSelecting(-1)},
+        RestoreCase{"FixedListSelectionFarBelow", "组合框6", "-7<|>", ElementListSelecting(-1)},
+        RestoreCase{"DateFormatsKeepTheirItems", "日期格式", "年年<|>0<||>3<|>其它",
+                    DateFormatsSelecting(3)},
         RestoreCase{
             "EditableKeepsATextNotInTheList", "甲方名称", "A<|>0<||>0<|>B", {{{"A", 0}}, 0, "B"}},
         RestoreCase{"QuoteMarkersAndNumbers",
@@ -279,35 +299,102 @@ TEST_P(EditRestoreTest, ShowsTheDecodedText) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, EditRestoreTest,
-    ::testing::Values(EditRestoreCase{"LineBreakAndQuote", "编辑框3", "a><br><b#引号", "a\r\nb\""},
-                      EditRestoreCase{"BlanksTrimmed", "编辑框3", "  a b  ", "a b"},
-                      EditRestoreCase{"TypedSpaceMarkerBecomesASpace", "编辑框5", "[kg]x[kg]",
-                                      " x "},
-                      EditRestoreCase{"SpaceMarkerOnlyInTheTwoBoxes", "编辑框4", "[kg]x", "[kg]x"},
-                      EditRestoreCase{"OneSpaceSeparator", "编辑框6", "[kg]", " "},
-                      EditRestoreCase{"EmptyValueKeepsTheText", "编辑框3", "", "原有"}),
+    ::testing::Values(
+        EditRestoreCase{"LineBreakAndQuote", "编辑框3", "a><br><b#引号", "a\r\nb\""},
+        EditRestoreCase{"BlanksTrimmed", "编辑框3", "  a b  ", "a b"},
+        EditRestoreCase{"TypedSpaceMarkerBecomesASpace", "编辑框5", "[kg]x[kg]", " x "},
+        EditRestoreCase{"SpaceMarkerOnlyInTheTwoBoxes", "编辑框4", "[kg]x", "[kg]x"},
+        EditRestoreCase{"OneSpaceSeparator", "编辑框6", "[kg]", " "},
+        EditRestoreCase{"EmptyValueKeepsTheText", "编辑框3", "", "原有"},
+        // The separator and custom characters go into names:
+        // no line breaks or other control characters.
+        EditRestoreCase{"SeparatorLosesControlCharacters", "编辑框6", "-><br><\t\x01[kg]\x7F_",
+                        "- _"},
+        EditRestoreCase{"CustomCharactersLoseLineBreaks", "编辑框5", "A><br><B", "AB"},
+        EditRestoreCase{"OtherBoxesKeepLineBreaks", "编辑框3", "A><br><B", "A\r\nB"}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(ControlStatesTest, LongComboValueIsCutAndItsLastPieceReadAsStatePiece) {
-  // 600 pieces of 18 bytes: the reader keeps 10239 bytes, that is 568
-  // whole pieces and the start of the next, "0123456789<|>0<".
-  for (int i = 0; i < 600; ++i) window_.AddItem(kClientBox, "0123456789", 0);
-  window_.SetSelection(kClientBox, 3);
-  StoreSettings(*host_, window_);
+// Far beyond the 10239 bytes of the profile functions.
+TEST_F(ControlStatesTest, FiveHundredClientsComeBackExactly) {
+  for (int i = 0; i < 500; ++i) {
+    window_.AddItem(kClientBox, "甲方名称第" + NumberToText(i) + "号有限公司", i % 7);
+  }
+  window_.SetSelection(kClientBox, 437);
+  window_.SetComboText(kClientBox, "正在输入的甲方");
+  const StoredState expected = StateOf(window_);
+  ASSERT_TRUE(StoreSettings(*host_, window_).Stored());
 
   MemoryWindow restored = FreshWindow();
-  RestoreSettings(*host_, restored);
-  EXPECT_EQ(restored.ItemCount(kClientBox), 568);
-  EXPECT_EQ(restored.Selection(kClientBox), 567) << "0123456789 read as the selection";
-  EXPECT_EQ(restored.ComboText(kClientBox), "0<");
+  EXPECT_TRUE(RestoreSettings(*host_, restored).Usable());
+  EXPECT_EQ(StateOf(restored), expected);
 }
 
-TEST_F(ControlStatesTest, LongEditTextIsCut) {
-  window_.SetEditText(kOutputDirectoryBox, Text(12000, 'x'));
+TEST_F(ControlStatesTest, EditTextOfAMebibyteComesBackWholeAndLongerIsCut) {
+  window_.SetEditText(kOutputDirectoryBox, Text(kIniValueLimit, 'x'));
   StoreSettings(*host_, window_);
   MemoryWindow restored = FreshWindow();
   RestoreSettings(*host_, restored);
-  EXPECT_EQ(restored.EditText(kOutputDirectoryBox), Text(10239, 'x'));
+  EXPECT_EQ(restored.EditText(kOutputDirectoryBox).size(), kIniValueLimit);
+
+  WriteSettings("[编辑框]\r\n编辑框3=" + Text(kIniValueLimit + 10, 'y') + "\r\n");
+  RestoreSettings(*host_, restored);
+  EXPECT_EQ(restored.EditText(kOutputDirectoryBox), Text(kIniValueLimit, 'y'));
+}
+
+// Storing writes into the file only: whatever the boxes hold, they hold it
+// afterwards, and a second store writes the same file.
+TEST_F(ControlStatesTest, StoringChangesNoControl) {
+  for (const Text& text : {Text("A B"), Text(" \"x\" "), Text("[kg]"), Text("a[kg] b")}) {
+    MemoryWindow window = FreshWindow();
+    for (const Text& box : window.ControlsOfKind(ControlKind::EditBox)) {
+      window.SetEditText(box, text);
+    }
+    window.SetComboText(kClientBox, text);
+    const StoredState before = StateOf(window);
+    StoreSettings(*host_, window);
+    const Bytes once = ReadTestFile(SettingsFile());
+    StoreSettings(*host_, window);
+    EXPECT_EQ(StateOf(window), before) << text;
+    EXPECT_EQ(ReadTestFile(SettingsFile()), once) << text;
+  }
+}
+
+TEST_F(ControlStatesTest, FileLargerThanTheBoundIsNotRead) {
+  Bytes file = "[编辑框]\r\n编辑框3=D:\\大\r\n";
+  file.resize(kIniFileLimit + 1, '\n');
+  WriteSettings(file);
+  const StoredState before = StateOf(window_);
+  const SettingsRestoreResult result = RestoreSettings(*host_, window_);
+  EXPECT_EQ(result.status, IniFileContent::Status::TooLarge);
+  EXPECT_EQ(StateOf(window_), before);
+  EXPECT_NE(RestoreFailureMessage(result).find(SettingsFile()), Text::npos);
+
+  // Nor is it replaced by a store: it is no file of ours.
+  const SettingsStoreResult stored = StoreSettings(*host_, window_);
+  EXPECT_EQ(stored.outcome, IniWriteOutcome::FileTooLarge);
+  EXPECT_EQ(ReadTestFile(SettingsFile()), file);
+}
+
+TEST_F(ControlStatesTest, StoreThatWouldPassTheBoundIsRefused) {
+  window_.SetEditText(kOutputDirectoryBox, Text(kIniValueLimit, 'x'));
+  window_.SetEditText(kTemplateArchiveBox, Text(kIniValueLimit, 'x'));
+  window_.SetEditText(kCustomCharactersBox, Text(kIniValueLimit, 'x'));
+  window_.SetEditText(kSeparatorBox, Text(kIniValueLimit, 'x'));
+  const SettingsStoreResult stored = StoreSettings(*host_, window_);
+  EXPECT_EQ(stored.outcome, IniWriteOutcome::ResultTooLarge);
+  EXPECT_FALSE(host_->FileExists(SettingsFile()));
+  EXPECT_NE(StoreFailureMessage(stored).find(SettingsFile()), Text::npos);
+}
+
+TEST_F(ControlStatesTest, StoreOntoAFolderIsReportedAndRestoreFromItToo) {
+  ASSERT_TRUE(host_->MakeDirectory(SettingsFile()));
+  const SettingsStoreResult stored = StoreSettings(*host_, window_);
+  EXPECT_FALSE(stored.Stored());
+  EXPECT_NE(StoreFailureMessage(stored).find(SettingsFile()), Text::npos);
+  EXPECT_TRUE(host_->IsDirectory(SettingsFile()));
+  const SettingsRestoreResult restored = RestoreSettings(*host_, window_);
+  EXPECT_FALSE(restored.Usable());
+  EXPECT_NE(RestoreFailureMessage(restored).find(SettingsFile()), Text::npos);
 }
 
 TEST_F(ControlStatesTest, ExclusionsCompareWholeNamesByteForByte) {

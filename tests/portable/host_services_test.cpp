@@ -227,5 +227,28 @@ TEST_F(HostServicesTest, FreeSpaceOfAnExistingFolder) {
   EXPECT_EQ(host_->FreeSpaceAt(work_.Join("缺\\更缺")), std::nullopt);
 }
 
+TEST_F(HostServicesTest, ListDirectoryGivesNamesKindsAndSizes) {
+  const HostText folder = work_.Join("模板");
+  ASSERT_TRUE(host_->MakeDirectory(folder));
+  ASSERT_TRUE(host_->MakeDirectory(folder + "\\图纸"));
+  WriteTestFile(folder + "\\说明.txt", "12345");
+  const std::optional<std::vector<DirectoryEntry>> entries = host_->ListDirectory(folder);
+  ASSERT_TRUE(entries);
+  ASSERT_EQ(entries->size(), 2u);
+  for (const DirectoryEntry& entry : *entries) {
+    EXPECT_TRUE(entry.lossless);
+    if (entry.name == "图纸") {
+      EXPECT_EQ(entry.kind, FileKind::Directory);
+    } else {
+      EXPECT_EQ(entry.name, "说明.txt");
+      EXPECT_EQ(entry.kind, FileKind::File);
+      EXPECT_EQ(entry.size, 5u);
+    }
+  }
+  EXPECT_EQ(host_->ListDirectory(work_.Join("缺")), std::nullopt);
+  EXPECT_TRUE(host_->FileTimesOf(folder + "\\说明.txt").modified);
+  EXPECT_FALSE(host_->FileTimesOf(work_.Join("缺")).modified);
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include "tests/support/forwarding_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 
@@ -53,6 +59,13 @@ INSTANTIATE_TEST_SUITE_P(
                       ReadCase{"KeyBeforeFirstSection", "k=1\n[s]\nk=2\n", "s", "k", "2"}),
     [](const auto& info) { return info.param.name; });
 
+// Values the profile functions cut at 10239 bytes come back whole.
+TEST(IniRead, ReadsLongValuesWhole) {
+  const std::string longValue(200000, 'x');
+  const std::string file = "[s]\r\nk=" + longValue + "\r\n";
+  EXPECT_EQ(IniValueForReader(*IniDocument::Parse(file).RawValue("s", "k")), longValue);
+}
+
 TEST(IniRead, CutsAValueAtTheReaderLimit) {
   const std::string longValue(kIniValueLimit + 50, 'x');
   const std::string file = "[s]\r\nk=" + longValue + "\r\n";
@@ -93,7 +106,15 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"ValueCutAtLoneLf", "", "s", "k", "a\nb", "[s]\r\nk=a\r\n"},
         WriteCase{"KeepsCommentsAndBlankLines", "; note\r\n[s]\r\n\r\nk=1\r\n", "s", "k", "2",
                   "; note\r\n[s]\r\n\r\nk=2\r\n"},
-        WriteCase{"EmptySectionHead", "[s]\r\n[t]\r\n", "s", "k", "1", "[s]\r\nk=1\r\n[t]\r\n"}),
+        WriteCase{"EmptySectionHead", "[s]\r\n[t]\r\n", "s", "k", "1", "[s]\r\nk=1\r\n[t]\r\n"},
+        WriteCase{"KeyWithoutEqualsIsReplaced", "[s]\r\nk\r\nj=1\r\n", "s", "K", "2",
+                  "[s]\r\nk=2\r\nj=1\r\n"},
+        WriteCase{"NewKeyBeforeTheFirstSection", "[s]\r\na=1\r\n", "", "k", "v",
+                  "k=v\r\n[s]\r\na=1\r\n"},
+        WriteCase{"OnlyTheFirstSectionOfANameIsWritten", "[s]\r\na=1\r\n[s]\r\nb=2\r\n", "s", "b",
+                  "3", "[s]\r\na=1\r\nb=3\r\n[s]\r\nb=2\r\n"},
+        WriteCase{"NewSectionAfterTrailingBlankLine", "[s]\r\na=1\r\n\r\n", "t", "b", "2",
+                  "[s]\r\na=1\r\n\r\n[t]\r\nb=2\r\n"}),
     [](const auto& info) { return info.param.name; });
 
 class IniFileTest : public ::testing::Test {
@@ -124,6 +145,22 @@ TEST_F(IniFileTest, EmptyNamesReadAndWriteNothing) {
   EXPECT_EQ(host_->IniRead(file, "s", ""), "");
 }
 
+// Several values set in one document, in the order a store sets them.
+TEST(IniDocument, SetsManyValuesLikeOneAtATime) {
+  IniDocument many = IniDocument::Parse("[b]\r\nx=0\r\n\r\n[a]\r\nk=old\r\n");
+  std::string oneAtATime = "[b]\r\nx=0\r\n\r\n[a]\r\nk=old\r\n";
+  const std::vector<IniEntry> entries = {
+      {"a", "k", "new"}, {"c", "n", "1"}, {"a", "j", "2"}, {"b", "y", "3"}, {"c", "n", "4"}};
+  for (const IniEntry& entry : entries) {
+    many.Set(entry.section, entry.key, entry.value);
+    IniDocument single = IniDocument::Parse(oneAtATime);
+    single.Set(entry.section, entry.key, entry.value);
+    oneAtATime = single.Serialize();
+  }
+  EXPECT_EQ(many.Serialize(), oneAtATime);
+  EXPECT_EQ(oneAtATime, "[b]\r\nx=0\r\ny=3\r\n\r\n[a]\r\nk=new\r\nj=2\r\n\r\n[c]\r\nn=4\r\n");
+}
+
 TEST_F(IniFileTest, LeavesNoTemporaryFilesBehind) {
   const HostText file = dir_.Join("a.ini");
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(host_->IniWrite(file, "s", "k", std::to_string(i)));
@@ -133,6 +170,128 @@ TEST_F(IniFileTest, LeavesNoTemporaryFilesBehind) {
   }
   EXPECT_EQ(entries, 1);
 }
+
+TEST_F(IniFileTest, StoreOfManyValuesWritesTheFileOnceAndLeavesNoLockFile) {
+  const HostText file = dir_.Join("设置.ini");
+  ASSERT_EQ(host_->IniWrite(file, {{"组合框", "甲方名称", "-1<|>"},
+                                   {"编辑框", "编辑框3", "D:\\x"},
+                                   {"", "k", "skipped"},
+                                   {"编辑框", " ", "skipped"}}),
+            IniWriteOutcome::Written);
+  EXPECT_EQ(testing::ReadTestFile(file),
+            "[组合框]\r\n甲方名称=-1<|>\r\n\r\n[编辑框]\r\n编辑框3=D:\\x\r\n");
+  EXPECT_FALSE(host_->FileExists(file + ".lock"));
+}
+
+// Interrupted replacements of earlier runs: those of the store's own naming
+// pattern that are older than a minute go; newer ones (a store running at
+// this moment) and names a user may have chosen stay.
+TEST_F(IniFileTest, StoreRemovesStaleTemporaryFilesOnly) {
+  namespace fs = std::filesystem;
+  const HostText file = dir_.Join("QKVA.ini");
+#ifdef _WIN32
+  const std::vector<std::string> stale = {"QKVA.ini.1234-5678.tmp"};
+  const std::vector<std::string> kept = {"QKVA.ini.12-x.tmp", "QKVA.ini.bak",
+                                         "QKVA.ini.1-2.tmp.txt"};
+  const std::string fresh = "QKVA.ini.99-1.tmp";
+#else
+  const std::vector<std::string> stale = {"QKVA.ini.aB3dE9", "QKVA.ini.ZZZZZZ"};
+  const std::vector<std::string> kept = {"QKVA.ini.backup", "QKVA.ini.bak", "QKVA.ini.aB3dE9x",
+                                         "QKVA.ini.aB-dE9"};
+  const std::string fresh = "QKVA.ini.Q1w2E3";
+#endif
+  const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(2);
+  for (const auto& names : {stale, kept}) {
+    for (const std::string& name : names) {
+      testing::WriteTestFile(dir_.Join(name), "x");
+      fs::last_write_time(dir_.fsPath() / name, old);
+    }
+  }
+  testing::WriteTestFile(dir_.Join(fresh), "x");
+
+  ASSERT_EQ(host_->IniWrite(file, {{"s", "k", "v"}}), IniWriteOutcome::Written);
+  for (const std::string& name : stale) EXPECT_FALSE(fs::exists(dir_.fsPath() / name)) << name;
+  for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir_.fsPath() / name)) << name;
+  EXPECT_TRUE(fs::exists(dir_.fsPath() / fresh));
+}
+
+// Two stores at once, each of its own keys: the lock makes one wait for
+// the other, so that neither reads the file before the other has replaced it.
+TEST_F(IniFileTest, ConcurrentStoresLoseNoKey) {
+  constexpr int kRounds = 20;
+  constexpr int kKeys = 7;
+  for (int round = 0; round < kRounds; ++round) {
+    const HostText file = dir_.Join(std::to_string(round).append(".ini"));
+    std::atomic<int> ready{0};
+    const auto store = [&](const std::string& prefix) {
+      std::vector<IniEntry> entries;
+      for (int k = 0; k < kKeys; ++k) {
+        entries.push_back({"组合框", prefix + std::to_string(k), std::string(3000, 'v')});
+      }
+      ++ready;
+      while (ready.load() < 2) std::this_thread::yield();
+      EXPECT_EQ(host_->IniWrite(file, entries), IniWriteOutcome::Written);
+    };
+    std::thread first(store, "a");
+    std::thread second(store, "b");
+    first.join();
+    second.join();
+    const IniDocument document = IniDocument::Parse(testing::ReadTestFile(file));
+    for (const char* prefix : {"a", "b"}) {
+      for (int k = 0; k < kKeys; ++k) {
+        EXPECT_TRUE(document.RawValue("组合框", prefix + std::to_string(k)).has_value())
+            << "round " << round << " key " << prefix << k;
+      }
+    }
+  }
+}
+
+// A store that fails at one of its steps leaves the file as it was.
+class FaultyStoreHost : public testing::ForwardingHost {
+ public:
+  using ForwardingHost::ForwardingHost;
+  std::string failing;
+
+  IniWriteOutcome IniWrite(const HostText& file, const std::vector<IniEntry>& entries) override {
+    return HostServices::IniWrite(file, entries);
+  }
+  using ForwardingHost::IniWrite;
+  std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeout) override {
+    return failing == "lock" ? nullptr : ForwardingHost::LockExclusively(path, timeout);
+  }
+  std::unique_ptr<ReadableFile> OpenForReading(const HostText& path) override {
+    return failing == "read" ? nullptr : ForwardingHost::OpenForReading(path);
+  }
+  bool ReplaceFileAtomically(const HostText& path, const Bytes& bytes) override {
+    return failing != "replace" && ForwardingHost::ReplaceFileAtomically(path, bytes);
+  }
+};
+
+struct FaultCase {
+  const char* failing;
+  IniWriteOutcome expected;
+};
+
+class IniStoreFaultTest : public IniFileTest, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(IniStoreFaultTest, LeavesTheOldFile) {
+  const HostText file = dir_.Join("QKVA.ini");
+  ASSERT_EQ(host_->IniWrite(file, {{"s", "a", "1"}, {"s", "b", "1"}}), IniWriteOutcome::Written);
+  const Bytes before = testing::ReadTestFile(file);
+  FaultyStoreHost faulty(*host_);
+  faulty.failing = GetParam().failing;
+  EXPECT_EQ(faulty.IniWrite(file, {{"s", "a", "2"}, {"t", "c", "2"}}), GetParam().expected);
+  EXPECT_EQ(testing::ReadTestFile(file), before);
+  faulty.failing.clear();
+  EXPECT_EQ(faulty.IniWrite(file, {{"s", "a", "2"}}), IniWriteOutcome::Written)
+      << "and no lock is left held";
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, IniStoreFaultTest,
+                         ::testing::Values(FaultCase{"lock", IniWriteOutcome::NotLocked},
+                                           FaultCase{"read", IniWriteOutcome::FileUnreadable},
+                                           FaultCase{"replace", IniWriteOutcome::NotReplaced}),
+                         [](const auto& info) { return std::string(info.param.failing); });
 
 }  // namespace
 }  // namespace tarnwick

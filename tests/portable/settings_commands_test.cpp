@@ -94,6 +94,27 @@ Text SnapshotOf(const MemoryWindow& window) {
   return snapshot;
 }
 
+// The user's stand-in, with file operations that can be made to fail as a
+// full disk or a locked file would make them.
+class FaultyHost : public UserStandInHost {
+ public:
+  using UserStandInHost::UserStandInHost;
+  bool replaceFails = false;
+  bool deleteFails = false;
+
+  bool ReplaceFileAtomically(const HostText& path, const Bytes& bytes) override {
+    return !replaceFails && UserStandInHost::ReplaceFileAtomically(path, bytes);
+  }
+  bool DeleteFileAt(const HostText& path) override {
+    return !deleteFails && UserStandInHost::DeleteFileAt(path);
+  }
+  // The store itself, so that its replacement goes through the one above.
+  IniWriteOutcome IniWrite(const HostText& file, const std::vector<IniEntry>& entries) override {
+    return HostServices::IniWrite(file, entries);
+  }
+  using UserStandInHost::IniWrite;
+};
+
 class SettingsCommandsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -104,6 +125,7 @@ class SettingsCommandsTest : public ::testing::Test {
   }
 
   HostText SettingsFile() const { return documents_.Join("QKVA.ini"); }
+  HostText BackupFile() const { return documents_.Join("QKVA.ini.bak"); }
   HostText ProgramDirectory() const { return program_.Join("程序 目录"); }
   HostText ProgramFile() const { return ProgramDirectory() + "\\Tarnwick.exe"; }
   HostText RestartScript() const { return ProgramDirectory() + "\\Restart.bat"; }
@@ -141,12 +163,13 @@ class SettingsCommandsTest : public ::testing::Test {
   TempDir program_;
   TempDir work_;
   std::unique_ptr<HostServices> real_ = testing::MakeTestHost(documents_.path(), desktop_.path());
-  UserStandInHost host_{*real_};
+  FaultyHost host_{*real_};
   MemoryWindow window_ = FreshWindow();
 };
 
 TEST_F(SettingsCommandsTest, ExportStoresTheWindowAndCopiesTheFileIntoTheFolder) {
   ChangeSomeStates(window_);
+  const Text before = SnapshotOf(window_);
   host_.folderAnswer = work_.path();
   ExportSettings(window_, host_);
 
@@ -154,7 +177,7 @@ TEST_F(SettingsCommandsTest, ExportStoresTheWindowAndCopiesTheFileIntoTheFolder)
   const Bytes exported = ReadTestFile(work_.Join("Tarnwick配置文件.ini"));
   EXPECT_EQ(exported, ReadTestFile(SettingsFile()));
   EXPECT_NE(exported.find("编辑框6=-[kg]\r\n"), Bytes::npos) << exported;
-  EXPECT_EQ(window_.EditText(kSeparatorBox), "-[kg]") << "the window shows the stored form";
+  EXPECT_EQ(SnapshotOf(window_), before) << "storing changes no control";
   EXPECT_TRUE(window_.Messages().empty());
 }
 
@@ -174,13 +197,30 @@ TEST_F(SettingsCommandsTest, CancelledExportWritesNoFileAnywhere) {
   EXPECT_TRUE(window_.Messages().empty());
 }
 
-TEST_F(SettingsCommandsTest, ExportIntoAMissingFolderSaysSo) {
+TEST_F(SettingsCommandsTest, ExportIntoAMissingFolderNamesTheFile) {
   host_.folderAnswer = work_.Join("不存在");
   ExportSettings(window_, host_);
-  EXPECT_EQ(window_.Messages(), std::vector<Text>{kExportFailedMessage});
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  EXPECT_EQ(window_.Messages()[0].rfind(
+                ExportFailedMessage(ExportTargetPathOf(host_.folderAnswer), ""), 0),
+            0u)
+      << window_.Messages()[0];
 }
 
-TEST_F(SettingsCommandsTest, ImportReplacesTheSettingsAndRestartsWithThem) {
+// A store that fails leaves a stale file: nothing is exported from it.
+TEST_F(SettingsCommandsTest, ExportAfterAFailedStoreExportsNothingAndSaysSo) {
+  StoreSettings(host_, window_);
+  ChangeSomeStates(window_);
+  host_.folderAnswer = work_.path();
+  host_.replaceFails = true;
+  ExportSettings(window_, host_);
+  EXPECT_TRUE(host_.folderTitles.empty()) << "not even asked where";
+  EXPECT_FALSE(host_.FileExists(work_.Join("Tarnwick配置文件.ini")));
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  EXPECT_NE(window_.Messages()[0].find(SettingsFile()), Text::npos) << window_.Messages()[0];
+}
+
+TEST_F(SettingsCommandsTest, ImportReplacesTheSettingsKeepsABackupAndRestarts) {
   // The file to import: settings stored from another window elsewhere.
   TempDir otherDocuments;
   auto other = testing::MakeTestHost(otherDocuments.path(), desktop_.path());
@@ -190,38 +230,94 @@ TEST_F(SettingsCommandsTest, ImportReplacesTheSettingsAndRestartsWithThem) {
   const HostText imported = work_.Join("他人 配置.ini");
   ASSERT_TRUE(host_.CopyFileTo(otherDocuments.Join("QKVA.ini"), imported));
   StoreSettings(host_, window_);  // the current settings, about to be replaced
+  const Bytes previous = ReadTestFile(SettingsFile());
 
   host_.openFileAnswer = imported;
   EXPECT_TRUE(EndsTheProcess([&] { ImportSettings(window_, host_); }));
 
   ASSERT_EQ(host_.openFileSetups.size(), 1u);
   EXPECT_EQ(host_.openFileSetups[0].title, "");
-  EXPECT_EQ(host_.openFileSetups[0].filter, "");
+  EXPECT_EQ(host_.openFileSetups[0].filter, "配置文件|*.ini|所有文件|*.*");
   EXPECT_EQ(host_.openFileSetups[0].fileName, "");
   EXPECT_EQ(window_.DialogFileName(kImportDialog), imported);
   EXPECT_EQ(ReadTestFile(SettingsFile()), ReadTestFile(imported));
+  EXPECT_EQ(ReadTestFile(BackupFile()), previous);
+  EXPECT_EQ(window_.Messages(),
+            std::vector<Text>{SettingsReplacedMessage("已导入 " + imported + "。", BackupFile())});
   ExpectRestartScriptStarted();
 
   // The next start restores the imported states.
   MemoryWindow next = FreshWindow();
   RestoreSettings(host_, next);
-  changed.SetEditText(kSeparatorBox, "- ");  // storing left it encoded
   EXPECT_EQ(SnapshotOf(next), SnapshotOf(changed));
 }
 
-TEST_F(SettingsCommandsTest, ImportOfAnyFileReplacesTheSettingsAndChangesNoState) {
-  const HostText notSettings = work_.Join("notes.txt");
-  WriteTestFile(notSettings, "这不是配置文件\r\n[编辑框\r\n=x\r\n\x00\xFF"s);
+TEST_F(SettingsCommandsTest, ImportWithoutSettingsFileKeepsNoBackup) {
+  const HostText imported = work_.Join("a.ini");
+  WriteTestFile(imported, "[编辑框]\r\n编辑框3=D:\\新\r\n");
+  host_.openFileAnswer = imported;
+  EXPECT_TRUE(EndsTheProcess([&] { ImportSettings(window_, host_); }));
+  EXPECT_FALSE(host_.FileExists(BackupFile()));
+  EXPECT_EQ(window_.Messages(),
+            std::vector<Text>{SettingsReplacedMessage("已导入 " + imported + "。", "")});
+}
+
+struct RefusedImportCase {
+  const char* name;
+  Bytes content;  // empty: a folder in the file's place
+  ImportRefusal refusal;
+};
+
+void PrintTo(const RefusedImportCase& c, std::ostream* out) { *out << c.name; }
+
+class RefusedImportTest : public SettingsCommandsTest,
+                          public ::testing::WithParamInterface<RefusedImportCase> {};
+
+TEST_P(RefusedImportTest, ChangesNothingAndSaysWhy) {
+  const RefusedImportCase& c = GetParam();
+  const HostText chosen = work_.Join("选中.ini");
+  if (c.content.empty()) {
+    ASSERT_TRUE(host_.MakeDirectory(chosen));
+  } else {
+    WriteTestFile(chosen, c.content);
+  }
   ChangeSomeStates(window_);
   StoreSettings(host_, window_);
+  const Bytes before = ReadTestFile(SettingsFile());
+  const Text states = SnapshotOf(window_);
 
-  host_.openFileAnswer = notSettings;
-  EXPECT_TRUE(EndsTheProcess([&] { ImportSettings(window_, host_); }));
-  EXPECT_EQ(ReadTestFile(SettingsFile()), ReadTestFile(notSettings));
+  host_.openFileAnswer = chosen;
+  EXPECT_FALSE(EndsTheProcess([&] { ImportSettings(window_, host_); }));
+  EXPECT_EQ(ReadTestFile(SettingsFile()), before);
+  EXPECT_FALSE(host_.FileExists(BackupFile()));
+  EXPECT_EQ(SnapshotOf(window_), states);
+  EXPECT_TRUE(host_.launches.empty());
+  EXPECT_EQ(window_.Messages(), std::vector<Text>{ImportRefusedMessage(chosen, c.refusal)});
+}
 
-  MemoryWindow next = FreshWindow();
-  RestoreSettings(host_, next);
-  EXPECT_EQ(SnapshotOf(next), SnapshotOf(FreshWindow()));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RefusedImportTest,
+    ::testing::Values(
+        RefusedImportCase{"Folder", "", ImportRefusal::Unreadable},
+        RefusedImportCase{"LargerThanOneMebibyte",
+                          "[编辑框]\r\n编辑框3=" + Bytes(1 << 20, 'x') + "\r\n",
+                          ImportRefusal::TooLarge},
+        RefusedImportCase{"ZeroByte", "[编辑框]\r\n编辑框3=a\r\n\0"s, ImportRefusal::NotText},
+        RefusedImportCase{"LoneLeadByteAtTheEnd", "[编辑框]\r\n编辑框3=a\x81",
+                          ImportRefusal::NotText},
+        RefusedImportCase{"Utf8Text", "[编辑框]\r\n编辑框3=\xE4\xB8\x80\xE4\xB8",
+                          ImportRefusal::NotText},
+        RefusedImportCase{"NoSectionOfOurs", "这不是配置文件\r\n[其它]\r\n编辑框3=x\r\n",
+                          ImportRefusal::NoKnownValues},
+        RefusedImportCase{"OurSectionWithUnknownKeys", "[编辑框]\r\n编辑框9=x\r\n编辑框3\r\n",
+                          ImportRefusal::NoKnownValues}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(SettingsCommandsTest, ImportOfAMissingFileIsRefused) {
+  host_.openFileAnswer = work_.Join("已删除.ini");
+  EXPECT_FALSE(EndsTheProcess([&] { ImportSettings(window_, host_); }));
+  EXPECT_EQ(window_.Messages(), std::vector<Text>{ImportRefusedMessage(work_.Join("已删除.ini"),
+                                                                       ImportRefusal::Unreadable)});
 }
 
 TEST_F(SettingsCommandsTest, CancelledImportKeepsSettingsAndDoesNotRestart) {
@@ -239,26 +335,102 @@ TEST_F(SettingsCommandsTest, CancelledImportKeepsSettingsAndDoesNotRestart) {
   EXPECT_TRUE(window_.Messages().empty());
 }
 
-TEST_F(SettingsCommandsTest, ImportThatCannotCopyKeepsSettingsAndDoesNotRestart) {
+TEST_F(SettingsCommandsTest, ImportThatCannotBeWrittenKeepsSettingsAndSaysSo) {
   StoreSettings(host_, window_);
   const Bytes before = ReadTestFile(SettingsFile());
-  host_.openFileAnswer = work_.Join("已删除.ini");
+  const HostText imported = work_.Join("a.ini");
+  WriteTestFile(imported, "[编辑框]\r\n编辑框3=D:\\新\r\n");
+  host_.openFileAnswer = imported;
+  host_.replaceFails = true;
   EXPECT_FALSE(EndsTheProcess([&] { ImportSettings(window_, host_); }));
   EXPECT_EQ(ReadTestFile(SettingsFile()), before);
   EXPECT_TRUE(host_.launches.empty());
-  EXPECT_EQ(window_.Messages(), std::vector<Text>{kImportFailedMessage});
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  EXPECT_NE(window_.Messages()[0].find(SettingsFile()), Text::npos) << window_.Messages()[0];
 }
 
-TEST_F(SettingsCommandsTest, ResetDeletesTheSettingsAndRestarts) {
+TEST_F(SettingsCommandsTest, ImportWhoseBackupCannotBeMadeChangesNothing) {
   StoreSettings(host_, window_);
+  const Bytes before = ReadTestFile(SettingsFile());
+  ASSERT_TRUE(host_.MakeDirectory(BackupFile()));  // a folder in the backup's place
+  const HostText imported = work_.Join("a.ini");
+  WriteTestFile(imported, "[编辑框]\r\n编辑框3=D:\\新\r\n");
+  host_.openFileAnswer = imported;
+  EXPECT_FALSE(EndsTheProcess([&] { ImportSettings(window_, host_); }));
+  EXPECT_EQ(ReadTestFile(SettingsFile()), before);
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  EXPECT_NE(window_.Messages()[0].find(BackupFile()), Text::npos) << window_.Messages()[0];
+}
+
+// The restart fails after the file was replaced: the window takes the
+// imported states, so that closing it stores them and not the old ones.
+TEST_F(SettingsCommandsTest, ImportWhoseRestartFailsShowsTheImportedStates) {
+  MemoryWindow imported = FreshWindow();
+  imported.SetSelection("组合框1", 3);
+  imported.SetEditText(kOutputDirectoryBox, "D:\\导入");
+  const HostText importedFile = work_.Join("a.ini");
+  StoreSettingsIn(host_, imported, importedFile);
+
+  ChangeSomeStates(window_);
+  window_.SetEditText(kCityBox, "北京");
+  StoreSettings(host_, window_);
+  host_.openFileAnswer = importedFile;
+  host_.launchFails = true;
+  EXPECT_FALSE(EndsTheProcess([&] { ImportSettings(window_, host_); }));
+  EXPECT_EQ(window_.Messages().back(), kRestartFailedMessage);
+
+  imported.SetEditText(kCityBox, "北京");  // the city is no setting: it stays
+  EXPECT_EQ(SnapshotOf(window_), SnapshotOf(imported));
+  CloseMainWindow(window_, host_);
+  EXPECT_EQ(ReadTestFile(SettingsFile()), ReadTestFile(importedFile));
+}
+
+TEST_F(SettingsCommandsTest, ResetKeepsABackupDeletesTheSettingsAndRestarts) {
+  ChangeSomeStates(window_);
+  StoreSettings(host_, window_);
+  const Bytes previous = ReadTestFile(SettingsFile());
   EXPECT_TRUE(EndsTheProcess([&] { ResetSettings(window_, host_); }));
   EXPECT_FALSE(host_.FileExists(SettingsFile()));
+  EXPECT_EQ(ReadTestFile(BackupFile()), previous);
+  EXPECT_EQ(window_.Messages(),
+            std::vector<Text>{SettingsReplacedMessage("设置已重置。", BackupFile())});
   ExpectRestartScriptStarted();
 }
 
 TEST_F(SettingsCommandsTest, ResetWithoutSettingsFileStillRestarts) {
   EXPECT_TRUE(EndsTheProcess([&] { ResetSettings(window_, host_); }));
+  EXPECT_FALSE(host_.FileExists(BackupFile()));
   ExpectRestartScriptStarted();
+}
+
+TEST_F(SettingsCommandsTest, ResetThatCannotDeleteChangesNothingAndSaysSo) {
+  StoreSettings(host_, window_);
+  const Bytes before = ReadTestFile(SettingsFile());
+  host_.deleteFails = true;
+  EXPECT_FALSE(EndsTheProcess([&] { ResetSettings(window_, host_); }));
+  EXPECT_EQ(ReadTestFile(SettingsFile()), before);
+  EXPECT_TRUE(host_.launches.empty());
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  EXPECT_NE(window_.Messages()[0].find(SettingsFile()), Text::npos) << window_.Messages()[0];
+}
+
+// The restart fails after the file was deleted: the window shows the
+// first-start states, so that closing it cannot bring the old ones back.
+TEST_F(SettingsCommandsTest, ResetWhoseRestartFailsShowsTheFirstStartStates) {
+  ChangeSomeStates(window_);
+  window_.SetEditText(kProjectNameBox, "某项目");
+  StoreSettings(host_, window_);
+  host_.launchFails = true;
+  EXPECT_FALSE(EndsTheProcess([&] { ResetSettings(window_, host_); }));
+  EXPECT_EQ(window_.Messages().back(), kRestartFailedMessage);
+
+  MemoryWindow firstStart = FreshWindow();
+  firstStart.SetEditText(kProjectNameBox, "某项目");  // no setting: it stays
+  EXPECT_EQ(SnapshotOf(window_), SnapshotOf(firstStart));
+  CloseMainWindow(window_, host_);
+  MemoryWindow next = FreshWindow();
+  RestoreSettings(host_, next);
+  EXPECT_EQ(SnapshotOf(next), SnapshotOf(FreshWindow()));
 }
 
 TEST_F(SettingsCommandsTest, RestartReplacesAnOldScriptAndTakesTheGivenDelay) {
@@ -279,7 +451,9 @@ TEST_F(SettingsCommandsTest, ScriptThatCannotBeWrittenKeepsTheProgramRunning) {
   StoreSettings(host_, window_);
   EXPECT_FALSE(EndsTheProcess([&] { ResetSettings(window_, host_); }));
   EXPECT_TRUE(host_.launches.empty());
-  EXPECT_EQ(window_.Messages(), std::vector<Text>{kRestartFailedMessage});
+  EXPECT_EQ(window_.Messages(),
+            (std::vector<Text>{SettingsReplacedMessage("设置已重置。", BackupFile()),
+                               kRestartFailedMessage}));
   EXPECT_FALSE(window_.IsDestroyed());
 }
 

@@ -194,6 +194,25 @@ TEST_P(WindowListEntryTest, MinusRemovesTheSelectedEntry) {
   EXPECT_EQ(ItemsOf(list.box), Expected({"乙"})) << "nothing is selected any more";
 }
 
+// Texts that the settings file would give back changed are refused.
+TEST_P(WindowListEntryTest, PlusRefusesWhatCannotBeStoredAsItIs) {
+  const ListButtons& list = GetParam();
+  for (const Text& text : {Text("甲<|>乙"), Text("甲<||>乙"), Text("a#引号b"), Text("a\r\nb"),
+                           Text("<|>"), Text("a\nb")}) {
+    window_.SetComboText(list.box, text);
+    window_.Click(list.add);
+    EXPECT_EQ(ItemsOf(list.box), Expected({})) << text;
+  }
+  ASSERT_EQ(window_.Messages().size(), 6u);
+  EXPECT_EQ(window_.Messages()[0], ListEntryRefusal(list.box, "甲<|>乙"));
+  EXPECT_NE(window_.Messages()[0].find(list.box), Text::npos) << "names the field";
+
+  window_.SetComboText(list.box, "甲|乙 <x> \"引号\"");  // stored exactly
+  window_.Click(list.add);
+  EXPECT_EQ(ItemsOf(list.box), Expected({"甲|乙 <x> \"引号\""}));
+  EXPECT_EQ(window_.Messages().size(), 6u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Boxes, WindowListEntryTest,
                          ::testing::Values(ListButtons{kClientBox, "按钮3", "按钮4", {}},
                                            ListButtons{kDisciplineBox,
@@ -231,6 +250,23 @@ TEST_F(WindowCommandsTest, ClosingStoresAllButCityAndProjectName) {
   EXPECT_NE(file.find("组合框1="), Text::npos) << file;
   EXPECT_EQ(file.find("编辑框1="), Text::npos) << file;
   EXPECT_EQ(file.find("编辑框2="), Text::npos) << file;
+}
+
+// The user is told and the window closes all the same.
+TEST_F(WindowCommandsTest, ClosingWhenTheStoreFailsSaysSoAndCloses) {
+  ASSERT_TRUE(host_.MakeDirectory(SettingsPath()));  // a folder in the file's place
+  window_.RequestClose();
+  EXPECT_TRUE(window_.IsDestroyed());
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  EXPECT_NE(window_.Messages()[0].find(SettingsPath()), Text::npos) << window_.Messages()[0];
+}
+
+TEST_F(WindowCommandsTest, PreparingWithAnOversizedFileKeepsTheStatesAndSaysSo) {
+  WriteTestFile(SettingsPath(), "[编辑框]\r\n编辑框3=D:\\x\r\n" + Text(5 << 20, '\n'));
+  window_.Raise({}, ControlEvent::WindowCreated);
+  EXPECT_EQ(window_.EditText(kOutputDirectoryBox), "");
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  EXPECT_NE(window_.Messages()[0].find(SettingsPath()), Text::npos) << window_.Messages()[0];
 }
 
 TEST_F(WindowCommandsTest, CreateButtonRunsTheCreationWithTheTrackedValues) {

@@ -55,5 +55,15 @@ TEST_F(TemplateFillPosixTest, CreateNewForWritingRefusesADanglingLink) {
   EXPECT_FALSE(std::filesystem::exists(FsPath(work_.Join("不存在"))));
 }
 
+TEST_F(TemplateFillPosixTest, ListDirectoryDoesNotFollowLinks) {
+  const HostText folder = work_.Join("模板");
+  ASSERT_TRUE(host_.MakeDirectory(folder));
+  std::filesystem::create_directory_symlink(work_.fsPath(), FsPath(folder + "\\链接"));
+  const auto entries = host_.ListDirectory(folder);
+  ASSERT_TRUE(entries);
+  ASSERT_EQ(entries->size(), 1u);
+  EXPECT_EQ(entries->front().kind, FileKind::Link);
+}
+
 }  // namespace
 }  // namespace tarnwick

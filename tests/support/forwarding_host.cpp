@@ -64,6 +64,17 @@ void ForwardingHost::TerminateSelf() {
 std::unique_ptr<WritableFile> ForwardingHost::CreateNewForWriting(const HostText& path) {
   return inner_.CreateNewForWriting(path);
 }
+IniWriteOutcome ForwardingHost::IniWrite(const HostText& file,
+                                         const std::vector<IniEntry>& entries) {
+  return inner_.IniWrite(file, entries);
+}
+std::unique_ptr<FileLock> ForwardingHost::LockExclusively(const HostText& path,
+                                                          int timeoutMilliseconds) {
+  return inner_.LockExclusively(path, timeoutMilliseconds);
+}
+int ForwardingHost::RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) {
+  return inner_.RemoveStaleTemporaries(path, minimumAgeSeconds);
+}
 
 FileKind ForwardingHost::KindOf(const HostText& path) { return inner_.KindOf(path); }
 
@@ -72,6 +83,12 @@ std::optional<std::uint64_t> ForwardingHost::FreeSpaceAt(const HostText& path) {
 }
 
 bool ForwardingHost::NamesIgnoreCase(const HostText& path) { return inner_.NamesIgnoreCase(path); }
+
+std::optional<std::vector<DirectoryEntry>> ForwardingHost::ListDirectory(const HostText& path) {
+  return inner_.ListDirectory(path);
+}
+
+FileTimes ForwardingHost::FileTimesOf(const HostText& path) { return inner_.FileTimesOf(path); }
 
 HostText UserStandInHost::PickFolder(const HostText& title) {
   folderTitles.push_back(title);

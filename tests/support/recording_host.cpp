@@ -179,4 +179,32 @@ bool RecordingHost::NamesIgnoreCase(const HostText& path) {
   return real_.NamesIgnoreCase(path);
 }
 
+std::optional<std::vector<DirectoryEntry>> RecordingHost::ListDirectory(const HostText& path) {
+  Record("ListDirectory", path);
+  return real_.ListDirectory(path);
+}
+
+FileTimes RecordingHost::FileTimesOf(const HostText& path) {
+  Record("FileTimesOf", path);
+  return real_.FileTimesOf(path);
+}
+
+// One call is recorded for each value, as a store of one value at a time would be.
+IniWriteOutcome RecordingHost::IniWrite(const HostText& file,
+                                        const std::vector<IniEntry>& entries) {
+  for (const IniEntry& entry : entries) Record("IniWrite", file, entry.section + "/" + entry.key);
+  return real_.IniWrite(file, entries);
+}
+
+std::unique_ptr<FileLock> RecordingHost::LockExclusively(const HostText& path,
+                                                         int timeoutMilliseconds) {
+  Record("LockExclusively", path);
+  return real_.LockExclusively(path, timeoutMilliseconds);
+}
+
+int RecordingHost::RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) {
+  Record("RemoveStaleTemporaries", path);
+  return real_.RemoveStaleTemporaries(path, minimumAgeSeconds);
+}
+
 }  // namespace tarnwick::testing

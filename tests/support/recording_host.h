@@ -64,6 +64,12 @@ class RecordingHost final : public HostServices {
   FileKind KindOf(const HostText& path) override;
   std::optional<std::uint64_t> FreeSpaceAt(const HostText& path) override;
   bool NamesIgnoreCase(const HostText& path) override;
+  std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path) override;
+  FileTimes FileTimesOf(const HostText& path) override;
+  // The settings store's batch, lock and clean-up.
+  IniWriteOutcome IniWrite(const HostText& file, const std::vector<IniEntry>& entries) override;
+  std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeoutMilliseconds) override;
+  int RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) override;
 
  private:
   void Record(std::string operation, HostText first = {}, HostText second = {});

@@ -1,0 +1,117 @@
+// The settings store's lock and the clean-up of interrupted replacements.
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <thread>
+
+#include "host/posix/posix_host.h"
+
+namespace tarnwick {
+namespace {
+
+// Holds the lock file open and locked. The file is removed while the lock
+// is still held, so a waiter that then gets the lock on the removed file
+// sees that the name no longer leads to it and starts over.
+class PosixFileLock final : public FileLock {
+ public:
+  PosixFileLock(int descriptor, std::string path)
+      : descriptor_(descriptor), path_(std::move(path)) {}
+  PosixFileLock(const PosixFileLock&) = delete;
+  PosixFileLock& operator=(const PosixFileLock&) = delete;
+  ~PosixFileLock() override {
+    ::unlink(path_.c_str());
+    ::close(descriptor_);
+  }
+
+ private:
+  int descriptor_;
+  std::string path_;
+};
+
+bool SameFile(int descriptor, const std::string& path) {
+  struct stat held {};
+  struct stat named {};
+  return ::fstat(descriptor, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
+         held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+// mkstemp's six characters are letters and digits. Six lower-case letters
+// could as well be a word a user chose ("QKVA.ini.backup"); such a name is
+// left alone.
+bool IsTemporarySuffix(const std::string& suffix) {
+  if (suffix.size() != 6) return false;
+  bool allLower = true;
+  for (const char c : suffix) {
+    const bool lower = c >= 'a' && c <= 'z';
+    const bool upper = c >= 'A' && c <= 'Z';
+    const bool digit = c >= '0' && c <= '9';
+    if (!lower && !upper && !digit) return false;
+    allLower = allLower && lower;
+  }
+  return !allLower;
+}
+
+}  // namespace
+
+std::unique_ptr<FileLock> PosixHost::LockExclusively(const HostText& path,
+                                                     int timeoutMilliseconds) {
+  const std::string lockPath = NativePathOf(path) + ".lock";
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
+  while (true) {
+    const int descriptor = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
+    if (descriptor < 0) {
+      lastError_ = errno;
+      return nullptr;
+    }
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
+      if (SameFile(descriptor, lockPath)) {
+        return std::make_unique<PosixFileLock>(descriptor, lockPath);
+      }
+      ::close(descriptor);  // the holder before us removed it: take the new one
+      continue;
+    }
+    const int error = errno;
+    ::close(descriptor);
+    if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+      lastError_ = error;
+      return nullptr;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+int PosixHost::RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) {
+  const std::string native = NativePathOf(path);
+  const std::size_t slash = native.rfind('/');
+  const std::string folder = slash == std::string::npos ? "./" : native.substr(0, slash + 1);
+  const std::string prefix = (slash == std::string::npos ? native : native.substr(slash + 1)) + ".";
+  DIR* directory = ::opendir(folder.c_str());
+  if (directory == nullptr) return 0;
+  const std::time_t now = std::time(nullptr);
+  int removed = 0;
+  while (const dirent* entry = ::readdir(directory)) {
+    const std::string name = entry->d_name;
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0 ||
+        !IsTemporarySuffix(name.substr(prefix.size()))) {
+      continue;
+    }
+    const std::string candidate = folder + name;
+    struct stat info {};
+    if (::lstat(candidate.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
+        now - info.st_mtime < minimumAgeSeconds) {
+      continue;
+    }
+    if (::unlink(candidate.c_str()) == 0) ++removed;
+  }
+  ::closedir(directory);
+  return removed;
+}
+
+}  // namespace tarnwick
