@@ -220,7 +220,11 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
       outcome.settingsFailed = true;
       messages.Add("找不到“文档”文件夹：设置未保存。");
     } else {
-      StoreSettingsIn(host, window, options.settingsPath);
+      const SettingsStoreResult stored = StoreSettingsIn(host, window, options.settingsPath);
+      if (!stored.Stored()) {
+        outcome.settingsFailed = true;
+        messages.Add(StoreFailureMessage(stored));
+      }
     }
   }
   messages.ShowIn(window);

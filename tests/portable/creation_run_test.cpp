@@ -318,6 +318,18 @@ TEST_F(CreationRunTest, LongPathsAreWarnedOf) {
   EXPECT_TRUE(fs::is_directory(testing::FsPath(outcome.folderPath + "\\01-甲供资料\\01现场照片")));
 }
 
+// Settings that cannot be stored (the settings file is a folder) are told.
+TEST_F(CreationRunTest, SettingsThatCannotBeStoredAreTold) {
+  ASSERT_TRUE(fs::create_directory(testing::FsPath(SettingsFile())));
+  const CreationOutcome outcome = Run();
+  EXPECT_EQ(outcome.status, CreationStatus::Created);
+  EXPECT_TRUE(outcome.settingsFailed);
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  EXPECT_NE(window_.Messages().front().find("QKVA.ini"), Text::npos)
+      << Utf8FromCp936(window_.Messages().front());
+  EXPECT_EQ(window_.ShownMessages().front().kind, MessageKind::Error);
+}
+
 // Both directory creations fail when the output directory's parent is
 // missing; the extraction makes the whole chain and the run completes.
 TEST_F(CreationRunTest, MissingParentsAreMadeByTheExtraction) {
