@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Real restarts of Tarnwick.exe under Wine, driven from outside.
 #  1. Reset: the user presses "重置" in the expanded window; the settings
-#     file is deleted, the program ends, Restart.bat waits by pinging,
+#     file is kept as QKVA.ini.bak and deleted, a message says so, the
+#     program ends, Restart.bat waits by pinging,
 #     starts a new instance and deletes itself, and the new instance starts
 #     with every control in its initial state (closing it stores those
 #     states, which shows them).
 #  2. Import: the user presses "导入配置" and picks a settings file in the
-#     open-file dialog; it replaces the settings file, the program restarts,
+#     open-file dialog; it replaces the settings file, a message says so,
+#     the program restarts,
 #     and the new instance holds the imported values.
 #
 # Usage: tools/restart-cycle-test.sh [path of Tarnwick.exe]
@@ -45,6 +47,24 @@ start_and_press() {
   sleep 0.5
   # shellcheck disable=SC2086
   click_control "$window" $1
+}
+
+# Import and reset tell the user what they did (and where the old settings
+# were kept) before the program restarts: answers that message box, which
+# carries the window's title.
+confirm_message() {
+  local box=""
+  for _ in $(seq 1 200); do
+    box=$(xdotool search --onlyvisible --name 'TarnwickV2\.2\.2' 2>/dev/null |
+      grep -vx "$window" | head -n 1) || true
+    [ -n "$box" ] && break
+    sleep 0.05
+  done
+  check "the program tells what it did before restarting" test -n "$box"
+  [ -n "$box" ] || return 0
+  sleep 0.3
+  xdotool windowfocus "$box" 2>/dev/null || true
+  xdotool key --window "$box" Return
 }
 
 # Follows a restart from the old instance's end to the new instance's
@@ -91,7 +111,11 @@ follow_restart() {
 echo "== reset"
 printf '[编辑框]\r\n编辑框3=D:\\旧的路径\r\n' | iconv -f UTF-8 -t GBK > "$settings"
 start_and_press "$reset_button"
-settings_gone() { check "the reset deleted the settings file" test ! -e "$settings"; }
+confirm_message
+settings_gone() {
+  check "the reset deleted the settings file" test ! -e "$settings"
+  check "the reset kept the old settings as QKVA.ini.bak" test -s "$settings.bak"
+}
 follow_restart settings_gone
 initial_state() {
   settings_hold $'^编辑框3=\r$' &&
@@ -117,6 +141,7 @@ sleep 0.5
 xdotool windowfocus "$dialog" 2>/dev/null || true
 xdotool type --delay 5 "$(winepath -w "$imported")"
 xdotool key Return
+confirm_message
 settings_imported() {
   check "the chosen file replaced the settings file" cmp -s "$imported" "$settings"
 }
