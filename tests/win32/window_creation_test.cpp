@@ -8,6 +8,7 @@
 
 #include "host/code_page.h"
 #include "tests/support/folder_tree.h"
+#include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "tests/support/zip_builder.h"
@@ -51,7 +52,7 @@ class WindowCreationTest : public ::testing::Test {
   }
 
   void Start() {
-    program_.emplace(*host_);
+    program_.emplace(host_);
     program_->Start(SW_SHOWNOACTIVATE);
     program_->Window().SetEditText(kOutputDirectoryBox, work_.path());
     program_->Window().SetEditText(kCityBox, "北京");
@@ -71,7 +72,10 @@ class WindowCreationTest : public ::testing::Test {
   TempDir documents_;
   TempDir desktop_;
   TempDir work_;
-  std::unique_ptr<HostServices> host_ = testing::MakeTestHost(documents_.path(), desktop_.path());
+  std::unique_ptr<HostServices> real_ = testing::MakeTestHost(documents_.path(), desktop_.path());
+  // Records the file manager's command line instead of starting it: a
+  // started explorer.exe would outlive the test program.
+  testing::RecordingHost host_{*real_};
   std::optional<MainWindowProgram> program_;
 };
 
@@ -99,7 +103,7 @@ TEST_F(WindowCreationTest, ExistingFolderKeepsTheUsersFilesAndGetsWhatIsMissing)
   EXPECT_EQ(ReadTestFile(folder + "\\图纸\\说明.txt"), "用户的说明");
   EXPECT_EQ(ReadTestFile(folder + "\\图纸\\清单.txt"), "用户的清单");
   EXPECT_TRUE(GetFileAttributesW(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY);
-  EXPECT_TRUE(host_->IsDirectory(folder + "\\模型"));
+  EXPECT_TRUE(host_.IsDirectory(folder + "\\模型"));
   EXPECT_TRUE(program_->Window().IsDestroyed());
   SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
 }
