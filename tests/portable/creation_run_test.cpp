@@ -451,8 +451,10 @@ TEST_F(CreationRunTest, MissingProjectFolderStopsTheRun) {
   EXPECT_FALSE(reasons.front().first.empty());
   EXPECT_EQ(outcome.messages,
             std::vector<Text>{FolderNotCreatedMessage(folder, reasons.front().first)});
+  // The box shows it with a long path shortened in the middle.
   ASSERT_EQ(window_.Messages().size(), 1u);
-  EXPECT_NE(window_.Messages().front().find(folder), Text::npos);
+  EXPECT_TRUE(window_.Messages().front().starts_with("无法创建项目文件夹："));
+  EXPECT_NE(outcome.messages.front().find(kExampleName), Text::npos);
   EXPECT_EQ(host_.CallsOf({"CreateShortcut", "LaunchCommand", "IniWrite"}),
             std::vector<HostCall>());
   EXPECT_FALSE(window_.IsDestroyed());
