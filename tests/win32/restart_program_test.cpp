@@ -4,8 +4,6 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <thread>
 
 #include "host/code_page.h"
 #include "host/win32/win32_host.h"
@@ -34,12 +32,14 @@ class MovedProgramHost : public testing::ForwardingHost {
 };
 
 // Waits up to `seconds` for a condition that another process brings about.
+// The system's tick count and Sleep, not std::chrono and sleep_for: with
+// the mingw-w64 thread library under Wine those were seen to spin forever.
 template <typename Condition>
 bool Eventually(Condition condition, int seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
   while (!condition()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (GetTickCount64() > end) return false;
+    Sleep(100);
   }
   return true;
 }
