@@ -4,7 +4,6 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
-
 #include "host/code_page.h"
 #include "host/win32/win32_host.h"
 #include "settings/settings_commands.h"

@@ -125,8 +125,11 @@ TEST_F(ProfileDifferentialTest, SystemReadsWhatTheStoreWrote) {
     ASSERT_TRUE(host_.IniWrite(file, "组合框", key, value));
   }
   for (const auto& [key, value] : kDifferentialValues) {
-    EXPECT_EQ(SystemRead(file, "组合框", key), host_.IniRead(file, "组合框", key)) << key;
+    // The system returns at most 10239 bytes of a value; the store, all of it.
+    EXPECT_EQ(SystemRead(file, "组合框", key), host_.IniRead(file, "组合框", key).substr(0, 10239))
+        << key;
   }
+  EXPECT_EQ(host_.IniRead(file, "组合框", "长值"), std::string(12000, 'x'));
   EXPECT_EQ(SystemRead(file, "组合框", "missing"), "");
 }
 
@@ -138,8 +141,10 @@ TEST_F(ProfileDifferentialTest, StoreReadsWhatTheSystemWrote) {
   WritePrivateProfileStringA("组合框", "日期格式", "-1<|>", file.c_str());
   WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());  // flush the cache
   for (const auto& [key, value] : kDifferentialValues) {
-    EXPECT_EQ(host_.IniRead(file, "编辑框", key), SystemRead(file, "编辑框", key)) << key;
+    EXPECT_EQ(host_.IniRead(file, "编辑框", key).substr(0, 10239), SystemRead(file, "编辑框", key))
+        << key;
   }
+  EXPECT_EQ(host_.IniRead(file, "编辑框", "长值"), std::string(12000, 'x'));
   EXPECT_EQ(host_.IniRead(file, "组合框", "日期格式"), "-1<|>");
   // And the system keeps reading the file after the store changed it.
   ASSERT_TRUE(host_.IniWrite(file, "编辑框", "编辑框3", "E:\\新"));
