@@ -64,7 +64,7 @@ confirm_message() {
   [ -n "$box" ] || return 0
   sleep 0.3
   xdotool windowfocus "$box" 2>/dev/null || true
-  xdotool key --window "$box" Return
+  xdotool key Return
 }
 
 # Follows a restart from the old instance's end to the new instance's
