@@ -1,5 +1,7 @@
 #include "ui/settings_commands.h"
 
+#include <functional>
+
 #include "host/ini_store.h"
 #include "settings/control_states.h"
 #include "ui/main_window_description.h"
@@ -81,6 +83,28 @@ void ResetToInitialStates(ControlModel& window) {
   }
 }
 
+// Under the settings lock: keeps the backup, then runs `replace`, which
+// answers what failed or nothing. Every failure is told, prefixed with
+// what was not done ("未导入", "未重置"); true when all went well.
+bool ReplaceSettingsFile(ControlModel& window, HostServices& host, const Text& settingsPath,
+                         const Text& notDone, bool& backupKept,
+                         const std::function<Text()>& replace) {
+  const std::unique_ptr<FileLock> lock =
+      host.LockExclusively(settingsPath, kLockTimeoutMilliseconds);
+  Text failure;
+  if (!lock) {
+    failure = "配置文件 " + settingsPath + " 正被占用";
+  } else if (!KeepBackup(host, settingsPath, backupKept)) {
+    failure = "未能把原来的配置备份为 " + BackupPathOf(settingsPath);
+  } else {
+    failure = replace();
+  }
+  if (failure.empty()) return true;
+  window.ShowMessage(WithReason(notDone + "：" + failure, host.LastErrorMessage()),
+                     MessageKind::Error);
+  return false;
+}
+
 void ExportSettings(ControlModel& window, HostServices& host) {
   const SettingsStoreResult stored = StoreSettings(host, window);
   if (!stored.Stored()) {
@@ -116,27 +140,11 @@ void ImportSettings(ControlModel& window, HostServices& host) {
   }
   const Text settingsPath = DocumentsSettingsPath(host);
   bool backupKept = false;
-  {
-    const std::unique_ptr<FileLock> lock =
-        host.LockExclusively(settingsPath, kLockTimeoutMilliseconds);
-    if (!lock) {
-      window.ShowMessage(
-          WithReason("未导入：配置文件 " + settingsPath + " 正被占用", host.LastErrorMessage()),
-          MessageKind::Error);
-      return;
-    }
-    if (!KeepBackup(host, settingsPath, backupKept)) {
-      window.ShowMessage(WithReason("未导入：未能把原来的配置备份为 " + BackupPathOf(settingsPath),
-                                    host.LastErrorMessage()),
-                         MessageKind::Error);
-      return;
-    }
-    if (!host.ReplaceFileAtomically(settingsPath, bytes)) {
-      window.ShowMessage(
-          WithReason("未导入：未能写入配置文件 " + settingsPath, host.LastErrorMessage()),
-          MessageKind::Error);
-      return;
-    }
+  if (!ReplaceSettingsFile(window, host, settingsPath, "未导入", backupKept, [&] {
+        return host.ReplaceFileAtomically(settingsPath, bytes) ? Text()
+                                                               : "未能写入配置文件 " + settingsPath;
+      })) {
+    return;
   }
   window.ShowMessage(SettingsReplacedMessage("已导入 " + *chosen + "。",
                                              backupKept ? BackupPathOf(settingsPath) : Text()),
@@ -147,27 +155,12 @@ void ImportSettings(ControlModel& window, HostServices& host) {
 void ResetSettings(ControlModel& window, HostServices& host) {
   const Text settingsPath = DocumentsSettingsPath(host);
   bool backupKept = false;
-  {
-    const std::unique_ptr<FileLock> lock =
-        host.LockExclusively(settingsPath, kLockTimeoutMilliseconds);
-    if (!lock) {
-      window.ShowMessage(
-          WithReason("未重置：配置文件 " + settingsPath + " 正被占用", host.LastErrorMessage()),
-          MessageKind::Error);
-      return;
-    }
-    if (!KeepBackup(host, settingsPath, backupKept)) {
-      window.ShowMessage(WithReason("未重置：未能把原来的配置备份为 " + BackupPathOf(settingsPath),
-                                    host.LastErrorMessage()),
-                         MessageKind::Error);
-      return;
-    }
-    if (host.FileExists(settingsPath) && !host.DeleteFileAt(settingsPath)) {
-      window.ShowMessage(
-          WithReason("未重置：未能删除配置文件 " + settingsPath, host.LastErrorMessage()),
-          MessageKind::Error);
-      return;
-    }
+  if (!ReplaceSettingsFile(window, host, settingsPath, "未重置", backupKept, [&] {
+        return !host.FileExists(settingsPath) || host.DeleteFileAt(settingsPath)
+                   ? Text()
+                   : "未能删除配置文件 " + settingsPath;
+      })) {
+    return;
   }
   window.ShowMessage(
       SettingsReplacedMessage("设置已重置。", backupKept ? BackupPathOf(settingsPath) : Text()),
