@@ -99,9 +99,11 @@ class HostServices {
 
   // The folder's path ending in a backslash; empty when it cannot be found.
   virtual HostText SpecialFolderPath(SpecialFolder folder) = 0;
-  // Modal folder browser with an edit field; empty on cancel or when there
-  // is no way to ask. No trailing backslash except at a drive root.
-  virtual HostText PickFolder(const HostText& title) = 0;
+  // Modal folder browser with an edit field, opened at `initialFolder` when
+  // that names a folder (empty: where the system opens it); the chosen
+  // folder, empty on cancel or when there is no way to ask. No trailing
+  // backslash except at a drive root.
+  virtual HostText PickFolder(const HostText& title, const HostText& initialFolder) = 0;
   // Modal open-file dialog; the chosen path, or nothing on cancel.
   virtual std::optional<HostText> PickOpenFile(const OpenFileDialogSetup& setup) = 0;
 

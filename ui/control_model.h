@@ -23,6 +23,7 @@ enum class ControlEvent {
   ItemSelected,       // combo box, when the user picks an item
   DateChanged,        // date picker, when the user picks a date
   LeftMouseDown,      // picture box, on the press
+  EnterPressed,       // the Enter key, in a control whose description binds it
   Feedback,           // label
 };
 

@@ -30,16 +30,11 @@ ControlDescription Button(const char* name, Place place, const char* caption, Co
           .type = ControlType::Button,
           .place = place,
           .text = caption,
-          .tabStop = true,
           .events = {{ControlEvent::Clicked, command, target}}};
 }
 
 ControlDescription EditBox(const char* name, Place place, std::vector<EventBinding> events = {}) {
-  return {.name = name,
-          .type = ControlType::EditBox,
-          .place = place,
-          .tabStop = true,
-          .events = std::move(events)};
+  return {.name = name, .type = ControlType::EditBox, .place = place, .events = std::move(events)};
 }
 
 ControlDescription ComboBox(const char* name, Place place, ComboStyle style, ItemList items,
@@ -50,7 +45,6 @@ ControlDescription ComboBox(const char* name, Place place, ComboStyle style, Ite
           .style = style,
           .items = items,
           .selection = selection,
-          .tabStop = true,
           .events = std::move(events)};
 }
 
@@ -68,6 +62,8 @@ WindowDescription BuildMainWindow() {
       {ControlEvent::TextChanged, Command::DoNothing}};
   const std::vector<EventBinding> kFeedbackDoesNothing = {
       {ControlEvent::Feedback, Command::DoNothing}};
+  // Enter in a box of the main panel presses the create button.
+  const EventBinding kEnterCreates = {ControlEvent::EnterPressed, Command::RunCreation};
 
   WindowDescription window{.title = "TarnwickV2.2.2",
                            .width = kExpandedWidth,
@@ -128,7 +124,11 @@ WindowDescription BuildMainWindow() {
                .type = ControlType::OpenFileDialog,
                .dialogFilter = "ZIP压缩包|*.zip"});
   c.push_back(Button("按钮7", {935, 82, 42, 24}, "...", Command::BrowseTemplateArchive));
-  c.push_back(EditBox("编辑框4", {776, 82, 160, 24}, kTextChangedDoesNothing));
+  // A long path shows its file name, and the whole path as the tool tip.
+  ControlDescription templateBox = EditBox(
+      "编辑框4", {776, 82, 160, 24}, {{ControlEvent::TextChanged, Command::ShowTextAsToolTip}});
+  templateBox.showsTextEnd = true;
+  c.push_back(templateBox);
   c.push_back(Label("标签9", {703, 82, 65, 24}, "自定义模板："));
   c.push_back(Button("按钮5", {947, 40, 15, 20}, "+", Command::AddListEntry, kDisciplineBox));
   c.push_back(
@@ -163,19 +163,29 @@ WindowDescription BuildMainWindow() {
                .place = Place{54, 192, 314, 24},
                .writtenByLogic = true});
   c.push_back(Button("按钮2", {271, 164, 42, 24}, "...", Command::BrowseOutputDirectory));
-  c.push_back(EditBox("编辑框3", {121, 164, 150, 24}, kTextChangedDoesNothing));
+  c.push_back(EditBox("编辑框3", {121, 164, 150, 24},
+                      {{ControlEvent::TextChanged, Command::DoNothing}, kEnterCreates}));
   c.push_back(Label("标签3", {54, 122, 60, 24}, "项目名称:"));
   c.push_back(Label("标签2", {54, 82, 60, 24}, "项目城市:"));
   c.push_back(Label("标签1", {54, 40, 60, 24}, "创建日期:", kFeedbackDoesNothing));
   c.push_back(Button("按钮1", {131, 222, 112, 24}, "创建文件夹", Command::RunCreation));
   c.push_back(EditBox("编辑框2", {122, 124, 192, 24},
-                      {{ControlEvent::TextChanged, Command::TrackProjectName}}));
-  c.push_back(
-      EditBox("编辑框1", {122, 82, 192, 24}, {{ControlEvent::TextChanged, Command::TrackCity}}));
+                      {{ControlEvent::TextChanged, Command::TrackProjectName}, kEnterCreates}));
+  c.push_back(EditBox("编辑框1", {122, 82, 192, 24},
+                      {{ControlEvent::TextChanged, Command::TrackCity}, kEnterCreates}));
   c.push_back({.name = "日期框1",
                .type = ControlType::DatePicker,
                .place = Place{122, 40, 192, 24},
-               .tabStop = true});
+               .events = {kEnterCreates}});
+
+  window.tabOrder = {// The main panel, top to bottom: the inputs, then the buttons.
+                     "日期框1", "编辑框1", "编辑框2", "编辑框3", "按钮2", "按钮1", "更多设置",
+                     // The settings panel, row by row from left to right.
+                     "日期格式", "甲方名称", "按钮3", "按钮4", "专业名称", "按钮5", "按钮6",  //
+                     "编辑框5", "编辑框6", "编辑框4", "按钮7",                                //
+                     "组合框1", "组合框4", "组合框5", "更多设置1",                            //
+                     "组合框6", "组合框3", "组合框2", "更多设置2",                            //
+                     "更多设置3"};
   return window;
 }
 
@@ -218,6 +228,26 @@ const ControlDescription* FindControl(const WindowDescription& window, TextView 
     if (control.name == name) return &control;
   }
   return nullptr;
+}
+
+bool IsInViewAt(const ControlDescription& control, int width) {
+  return control.place && control.place->left + control.place->width <= width;
+}
+
+bool IsTabStop(const WindowDescription& window, TextView name) {
+  for (const char* stop : window.tabOrder) {
+    if (stop == name) return true;
+  }
+  return false;
+}
+
+std::vector<const char*> TabStopsAt(const WindowDescription& window, int width) {
+  std::vector<const char*> stops;
+  for (const char* name : window.tabOrder) {
+    const ControlDescription* control = FindControl(window, name);
+    if (control != nullptr && IsInViewAt(*control, width)) stops.push_back(name);
+  }
+  return stops;
 }
 
 const EventBinding* FindEventBinding(const WindowDescription& window, TextView controlName,

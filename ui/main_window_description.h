@@ -1,8 +1,9 @@
 // The main window as data: the window, and every control in declaration
-// order with its place, texts, items, initial state, looks and events. The
-// real window and the in-memory window are both built from this table, and
-// the order of the controls is the order in which the controls of one kind
-// are stored and restored.
+// order with its place, texts, items, initial state, looks and events, and
+// the order in which Tab visits the controls. The real window and the
+// in-memory window are both built from this table, and the order of the
+// controls is the order in which the controls of one kind are stored and
+// restored.
 #pragma once
 
 #include <array>
@@ -59,6 +60,7 @@ enum class Command {
   ImportSettings,
   ExportSettings,
   OpenPromotionLink,
+  ShowTextAsToolTip,  // the control's own text becomes its tool tip
 };
 
 struct EventBinding {
@@ -91,7 +93,9 @@ struct ControlDescription {
   // A label whose text the logic writes: a text too long for it ends in an
   // ellipsis, and its tool tip can show it whole.
   bool writtenByLogic = false;
-  bool tabStop = false;
+  // An edit box of a path: while it does not have the keyboard focus, a text
+  // too long for it shows its end (the file name) instead of its start.
+  bool showsTextEnd = false;
   const char* dialogFilter = "";  // "description|pattern" pairs of a dialog component
   std::vector<EventBinding> events = {};
 };
@@ -103,6 +107,10 @@ struct WindowDescription {
   int collapsedWidth;                     // only the main panel shows
   std::vector<EventBinding> events = {};  // the window's own events
   std::vector<ControlDescription> controls = {};
+  // The controls that Tab visits, in the order it visits them: reading
+  // order, the main panel first, then the settings panel row by row. Only
+  // these take the focus by Tab, and only while they are in view.
+  std::vector<const char*> tabOrder = {};
 };
 
 const WindowDescription& MainWindowDescription();
@@ -117,6 +125,17 @@ std::vector<Text> ItemTextsOf(ItemList list);
 std::optional<ControlKind> StoredKindOf(ControlType type);
 
 const ControlDescription* FindControl(const WindowDescription& window, TextView name);
+
+// Whether a control lies wholly inside a window of the given outer width
+// (the collapsed window cuts the settings panel off).
+bool IsInViewAt(const ControlDescription& control, int width);
+
+// Whether the control is in the tab order at all.
+bool IsTabStop(const WindowDescription& window, TextView name);
+
+// The tab order of a window of the given outer width: the controls cut off
+// by the width are left out, the others keep their order.
+std::vector<const char*> TabStopsAt(const WindowDescription& window, int width);
 
 // What an event runs: a control's binding, or the window's own binding when
 // the control name is empty. Nothing when the event is not bound.

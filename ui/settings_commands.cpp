@@ -111,7 +111,7 @@ void ExportSettings(ControlModel& window, HostServices& host) {
     window.ShowMessage(StoreFailureMessage(stored) + "未导出配置。", MessageKind::Error);
     return;
   }
-  const Text folder = host.PickFolder(kExportFolderTitle);
+  const Text folder = host.PickFolder(kExportFolderTitle, {});
   if (folder.empty()) return;
   const Text target = ExportTargetPathOf(folder);
   const IniFileContent content = ReadIniFile(host, stored.path);

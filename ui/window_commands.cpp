@@ -1,5 +1,6 @@
 #include "ui/window_commands.h"
 
+#include "core/name_check.h"
 #include "settings/control_states.h"
 #include "ui/creation_run.h"
 #include "ui/name_line.h"
@@ -19,7 +20,12 @@ void ToggleSettingsPanel(ControlModel& window) {
 }
 
 void BrowseOutputDirectory(ControlModel& window, HostServices& host) {
-  const HostText folder = host.PickFolder(kOutputDirectoryBrowserTitle);
+  const Text current = window.EditText(kOutputDirectoryBox);
+  const bool startsThere = !current.empty() &&
+                           OutputDirectoryProblem(current, kHostPathStyle).empty() &&
+                           host.IsDirectory(current);
+  const HostText folder =
+      host.PickFolder(kOutputDirectoryBrowserTitle, startsThere ? current : HostText());
   if (!folder.empty()) window.SetEditText(kOutputDirectoryBox, folder);
 }
 
@@ -130,6 +136,9 @@ void MainWindowCommands::Run(Command command, TextView controlName, TextView tar
       return;
     case Command::RunCreation:
       RunCreation(window_, host_, tracked_.city, tracked_.projectName);
+      return;
+    case Command::ShowTextAsToolTip:
+      window_.SetToolTip(controlName, window_.EditText(controlName));
       return;
     case Command::ResetSettings:
     case Command::ImportSettings:

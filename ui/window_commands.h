@@ -21,8 +21,10 @@ inline constexpr char kExpandCaption[] = "设置>>";    // shown while collapsed
 // expanded one (at any other width), with the caption of the panel button.
 void ToggleSettingsPanel(ControlModel& window);
 
-// Asks for a folder and puts it into the output-directory box. A cancelled
-// browser leaves the box as it was: emptying it would lose the user's path.
+// Asks for a folder and puts it into the output-directory box. The browser
+// opens at the box's folder when that is a full path of an existing folder.
+// A cancelled browser leaves the box as it was: emptying it would lose the
+// user's path.
 void BrowseOutputDirectory(ControlModel& window, HostServices& host);
 
 // Opens the template dialog pre-filled with the file chosen last; a chosen

@@ -83,7 +83,7 @@ HostText PosixHost::SpecialFolderPath(SpecialFolder folder) {
 
 // There is no dialog on this side: the folder browser and the file dialog
 // answer like a cancel, which callers already handle.
-HostText PosixHost::PickFolder(const HostText&) { return {}; }
+HostText PosixHost::PickFolder(const HostText&, const HostText&) { return {}; }
 std::optional<HostText> PosixHost::PickOpenFile(const OpenFileDialogSetup&) { return std::nullopt; }
 
 bool PosixHost::CreateShortcut(const HostText& linkPath, const HostText& target) {

@@ -20,7 +20,7 @@ class PosixHost : public HostServices {
   explicit PosixHost(PosixHostFolders folders = {});
 
   HostText SpecialFolderPath(SpecialFolder folder) override;
-  HostText PickFolder(const HostText& title) override;
+  HostText PickFolder(const HostText& title, const HostText& initialFolder) override;
   std::optional<HostText> PickOpenFile(const OpenFileDialogSetup& setup) override;
   Bytes HttpGet(const HostText& url) override;
   bool OpenInBrowser(const HostText& url) override;

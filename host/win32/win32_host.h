@@ -17,7 +17,7 @@ class Win32Host : public HostServices {
   explicit Win32Host(Win32HostFolders folders = {});
 
   HostText SpecialFolderPath(SpecialFolder folder) override;
-  HostText PickFolder(const HostText& title) override;
+  HostText PickFolder(const HostText& title, const HostText& initialFolder) override;
   std::optional<HostText> PickOpenFile(const OpenFileDialogSetup& setup) override;
   Bytes HttpGet(const HostText& url) override;
   bool OpenInBrowser(const HostText& url) override;

@@ -27,6 +27,15 @@ std::wstring LinkFileOf(const HostText& linkPath) {
   return path;
 }
 
+// Selects the initial folder once the browser is up; a folder the browser
+// cannot find leaves it where the system opened it.
+int CALLBACK SelectInitialFolder(HWND browser, UINT message, LPARAM, LPARAM initialFolder) {
+  if (message == BFFM_INITIALIZED && initialFolder != 0) {
+    SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, initialFolder);
+  }
+  return 0;
+}
+
 }  // namespace
 
 bool Win32Host::CreateShortcut(const HostText& linkPath, const HostText& target) {
@@ -66,13 +75,18 @@ HostText ShortcutTargetOf(const HostText& linkPath) {
   return target;
 }
 
-HostText Win32Host::PickFolder(const HostText& title) {
+HostText Win32Host::PickFolder(const HostText& title, const HostText& initialFolder) {
   ComScope com;
   const std::wstring wideTitle = WideFromCp936(title);
+  const std::wstring initial = WideFromCp936(initialFolder);
   BROWSEINFOW info{};
   info.hwndOwner = static_cast<HWND>(owner_);
   info.lpszTitle = wideTitle.c_str();
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
+  if (!initial.empty()) {
+    info.lpfn = &SelectInitialFolder;
+    info.lParam = reinterpret_cast<LPARAM>(initial.c_str());
+  }
   PIDLIST_ABSOLUTE items = SHBrowseForFolderW(&info);
   if (!items) return {};
   wchar_t path[MAX_PATH * 4] = {};

@@ -124,10 +124,10 @@ TEST(MainWindowDescription, PlacesTabStopsAndPanels) {
     const bool nonVisual =
         control.type == ControlType::OpenFileDialog || control.type == ControlType::ZipComponent;
     EXPECT_EQ(control.place.has_value(), !nonVisual) << control.name;
-    const bool tabStop =
+    const bool takesFocus =
         control.type == ControlType::EditBox || control.type == ControlType::ComboBox ||
         control.type == ControlType::Button || control.type == ControlType::DatePicker;
-    EXPECT_EQ(control.tabStop, tabStop) << control.name;
+    EXPECT_EQ(IsTabStop(Main(), control.name), takesFocus) << control.name;
     if (!control.place) continue;
     // Every control belongs wholly to the main panel, which the collapsed
     // window shows, or to the settings panel right of x = 384.
@@ -138,6 +138,39 @@ TEST(MainWindowDescription, PlacesTabStopsAndPanels) {
   }
   const Place& city = *Control("编辑框1").place;
   EXPECT_EQ(std::tuple(city.left, city.top, city.width, city.height), std::tuple(122, 82, 192, 24));
+}
+
+TEST(MainWindowDescription, TabFollowsReadingOrderAndSkipsTheCutOffPanel) {
+  const std::vector<Text> mainPanel = {"日期框1", "编辑框1", "编辑框2", "编辑框3",
+                                       "按钮2",   "按钮1",   "更多设置"};
+  const std::vector<Text> settingsPanel = {
+      "日期格式",  "甲方名称", "按钮3",   "按钮4",   "专业名称",  "按钮5",    "按钮6",
+      "编辑框5",   "编辑框6",  "编辑框4", "按钮7",   "组合框1",   "组合框4",  "组合框5",
+      "更多设置1", "组合框6",  "组合框3", "组合框2", "更多设置2", "更多设置3"};
+  const auto texts = [](const std::vector<const char*>& names) {
+    return std::vector<Text>(names.begin(), names.end());
+  };
+  std::vector<Text> everything = mainPanel;
+  everything.insert(everything.end(), settingsPanel.begin(), settingsPanel.end());
+  EXPECT_EQ(texts(Main().tabOrder), everything);
+  EXPECT_EQ(texts(TabStopsAt(Main(), Main().collapsedWidth)), mainPanel);
+  EXPECT_EQ(texts(TabStopsAt(Main(), Main().width)), everything);
+
+  // Reading order: each stop of a panel is below the one before, or on the
+  // same row (overlapping it vertically) and right of it.
+  const auto readsAfter = [](const Place& before, const Place& after) {
+    const bool sameRow =
+        after.top < before.top + before.height && before.top < after.top + after.height;
+    return sameRow ? after.left > before.left : after.top > before.top;
+  };
+  for (const std::vector<Text>* panel : {&mainPanel, &settingsPanel}) {
+    for (std::size_t i = 1; i < panel->size(); ++i) {
+      const Text& before = (*panel)[i - 1];
+      const Text& after = (*panel)[i];
+      EXPECT_TRUE(readsAfter(*Control(before).place, *Control(after).place))
+          << after << " after " << before;
+    }
+  }
 }
 
 struct BindingCase {
@@ -173,6 +206,11 @@ INSTANTIATE_TEST_SUITE_P(
         BindingCase{"编辑框1", ControlEvent::TextChanged, Command::TrackCity},
         BindingCase{"编辑框2", ControlEvent::TextChanged, Command::TrackProjectName},
         BindingCase{"按钮1", ControlEvent::Clicked, Command::RunCreation},
+        BindingCase{"日期框1", ControlEvent::EnterPressed, Command::RunCreation},
+        BindingCase{"编辑框1", ControlEvent::EnterPressed, Command::RunCreation},
+        BindingCase{"编辑框2", ControlEvent::EnterPressed, Command::RunCreation},
+        BindingCase{"编辑框3", ControlEvent::EnterPressed, Command::RunCreation},
+        BindingCase{"编辑框4", ControlEvent::TextChanged, Command::ShowTextAsToolTip},
         BindingCase{"更多设置1", ControlEvent::Clicked, Command::ResetSettings},
         BindingCase{"更多设置2", ControlEvent::Clicked, Command::ImportSettings},
         BindingCase{"更多设置3", ControlEvent::Clicked, Command::ExportSettings},
@@ -187,7 +225,6 @@ INSTANTIATE_TEST_SUITE_P(
                       BindingCase{"日期格式", ControlEvent::ItemSelected, Command::DoNothing},
                       BindingCase{"专业名称", ControlEvent::ItemSelected, Command::DoNothing},
                       BindingCase{"编辑框3", ControlEvent::TextChanged, Command::DoNothing},
-                      BindingCase{"编辑框4", ControlEvent::TextChanged, Command::DoNothing},
                       BindingCase{"编辑框5", ControlEvent::TextChanged, Command::DoNothing},
                       BindingCase{"标签1", ControlEvent::Feedback, Command::DoNothing},
                       BindingCase{"标签5", ControlEvent::Feedback, Command::DoNothing},
@@ -202,7 +239,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BindingCase{"标签20", ControlEvent::Feedback, std::nullopt},
                       BindingCase{"按钮1", ControlEvent::TextChanged, std::nullopt},
                       BindingCase{"无此控件", ControlEvent::Clicked, std::nullopt},
-                      BindingCase{"日期框1", ControlEvent::Clicked, std::nullopt}),
+                      BindingCase{"日期框1", ControlEvent::Clicked, std::nullopt},
+                      BindingCase{"编辑框4", ControlEvent::EnterPressed, std::nullopt},
+                      BindingCase{"甲方名称", ControlEvent::EnterPressed, std::nullopt},
+                      BindingCase{"按钮1", ControlEvent::EnterPressed, std::nullopt}),
     [](const auto& info) { return "Case" + std::to_string(info.index); });
 
 TEST(MainWindowDescription, EveryBindingNamesAnExistingTarget) {

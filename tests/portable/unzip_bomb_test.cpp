@@ -46,7 +46,9 @@ class WriteCountingHost : public HostServices {
   HostText SpecialFolderPath(SpecialFolder folder) override {
     return host_->SpecialFolderPath(folder);
   }
-  HostText PickFolder(const HostText& title) override { return host_->PickFolder(title); }
+  HostText PickFolder(const HostText& title, const HostText& initialFolder) override {
+    return host_->PickFolder(title, initialFolder);
+  }
   std::optional<HostText> PickOpenFile(const OpenFileDialogSetup& setup) override {
     return host_->PickOpenFile(setup);
   }

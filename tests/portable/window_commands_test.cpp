@@ -97,6 +97,29 @@ TEST_F(WindowCommandsTest, OutputDirectoryBrowserFillsTheBox) {
   EXPECT_EQ(window_.EditText(kOutputDirectoryBox), "D:\\新项目");
 }
 
+// The browser opens at the box's folder only when that folder is there;
+// otherwise the system chooses where it opens.
+TEST_F(WindowCommandsTest, OutputDirectoryBrowserOpensAtTheBoxsFolderWhenItExists) {
+  const Text existing = work_.Join("项目");
+  ASSERT_TRUE(host_.MakeDirectory(existing));
+  const Text file = work_.Join("a.txt");
+  WriteTestFile(file, "x");
+  const std::vector<std::pair<Text, Text>> cases = {
+      {existing, existing},
+      {"", ""},
+      {work_.Join("不存在"), ""},
+      {file, ""},              // a file, not a folder
+      {"项目", ""},            // relative: not where the box says
+      {existing + "\\*", ""},  // no path at all
+  };
+  for (const auto& [box, start] : cases) {
+    window_.SetEditText(kOutputDirectoryBox, box);
+    window_.Click("按钮2");
+    EXPECT_EQ(host_.folderStarts.back(), start) << box;
+    EXPECT_EQ(window_.EditText(kOutputDirectoryBox), box) << "cancelled: the box stays";
+  }
+}
+
 TEST_F(WindowCommandsTest, CancelledOutputDirectoryBrowserKeepsThePath) {
   window_.SetEditText(kOutputDirectoryBox, "D:\\Projects");
   host_.folderAnswer.clear();
@@ -278,6 +301,72 @@ TEST_F(WindowCommandsTest, CreateButtonRunsTheCreationWithTheTrackedValues) {
   EXPECT_TRUE(host_.IsDirectory(work_.Join("2304BJ北京某项目")));
   EXPECT_EQ(host_.launches.size(), 1u) << "the file manager, recorded only";
   EXPECT_NE(SettingsFile().find("编辑框3="), Text::npos);
+}
+
+// Enter in a box of the main panel does what the create button does.
+class EnterInABoxTest : public WindowCommandsTest,
+                        public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(EnterInABoxTest, RunsTheCreation) {
+  window_.SetEditText(kOutputDirectoryBox, work_.path());
+  window_.SetEditText(kCityBox, "北京");
+  window_.SetEditText(kProjectNameBox, "某项目");
+  window_.Raise(GetParam(), ControlEvent::EnterPressed);
+  EXPECT_TRUE(window_.IsDestroyed());
+  EXPECT_TRUE(host_.IsDirectory(work_.Join("2304BJ北京某项目")));
+  EXPECT_EQ(host_.launches.size(), 1u) << "the file manager, recorded only";
+}
+
+TEST_P(EnterInABoxTest, WarnsAndKeepsEverythingWhenTheRunRefuses) {
+  window_.SetEditText(kCityBox, "北京");
+  window_.SetEditText(kProjectNameBox, "某/项目");
+  window_.SetEditText(kOutputDirectoryBox, work_.path());
+  window_.Raise(GetParam(), ControlEvent::EnterPressed);
+  EXPECT_FALSE(window_.IsDestroyed());
+  ASSERT_EQ(window_.ShownMessages().size(), 1u);
+  EXPECT_EQ(window_.ShownMessages().front().kind, MessageKind::Warning);
+  EXPECT_EQ(window_.EditText(kProjectNameBox), "某/项目");
+  EXPECT_EQ(window_.EditText(kOutputDirectoryBox), work_.path());
+}
+
+INSTANTIATE_TEST_SUITE_P(MainPanel, EnterInABoxTest,
+                         ::testing::Values(kDatePicker, kCityBox, kProjectNameBox,
+                                           kOutputDirectoryBox),
+                         [](const auto& info) { return "Box" + std::to_string(info.index); });
+
+// Enter elsewhere is not bound: typing a client name and pressing Enter
+// must not create a folder.
+TEST_F(WindowCommandsTest, EnterInTheSettingsPanelCreatesNothing) {
+  window_.SetEditText(kOutputDirectoryBox, work_.path());
+  window_.SetEditText(kCityBox, "北京");
+  window_.SetEditText(kProjectNameBox, "某项目");
+  for (const char* box : {kClientBox, kDisciplineBox, kTemplateArchiveBox, kCustomCharactersBox,
+                          kSeparatorBox, kDateFormatBox}) {
+    window_.Raise(box, ControlEvent::EnterPressed);
+  }
+  EXPECT_FALSE(window_.IsDestroyed());
+  EXPECT_FALSE(host_.IsDirectory(work_.Join("2304BJ北京某项目")));
+  EXPECT_TRUE(window_.Messages().empty());
+}
+
+// However the template box gets its path (typed, picked, restored), the
+// box keeps the whole path and its tool tip shows it.
+TEST_F(WindowCommandsTest, TemplateBoxKeepsTheWholePathAsItsToolTip) {
+  const Text longPath = "D:\\设计院\\模板库\\二〇二三年\\室内设计\\标准项目模板.zip";
+  WriteTestFile(SettingsPath(), "[编辑框]\r\n编辑框4=" + longPath + "\r\n");
+  window_.Raise({}, ControlEvent::WindowCreated);
+  EXPECT_EQ(window_.EditText(kTemplateArchiveBox), longPath);
+  EXPECT_EQ(window_.ToolTip(kTemplateArchiveBox), longPath);
+
+  host_.openFileAnswer = "D:\\模板\\b.zip";
+  window_.Click("按钮7");
+  EXPECT_EQ(window_.ToolTip(kTemplateArchiveBox), "D:\\模板\\b.zip");
+
+  window_.SetEditText(kTemplateArchiveBox, "");
+  EXPECT_EQ(window_.ToolTip(kTemplateArchiveBox), "") << "no tool tip for an empty box";
+  window_.SetEditText(kTemplateArchiveBox, longPath);
+  window_.RequestClose();
+  EXPECT_NE(SettingsFile().find("编辑框4=" + longPath + "\r\n"), Text::npos);
 }
 
 TEST_F(WindowCommandsTest, CreateButtonWarnsWhenTheRunRefuses) {

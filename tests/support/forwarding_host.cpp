@@ -7,7 +7,9 @@ namespace tarnwick::testing {
 HostText ForwardingHost::SpecialFolderPath(SpecialFolder folder) {
   return inner_.SpecialFolderPath(folder);
 }
-HostText ForwardingHost::PickFolder(const HostText& title) { return inner_.PickFolder(title); }
+HostText ForwardingHost::PickFolder(const HostText& title, const HostText& initialFolder) {
+  return inner_.PickFolder(title, initialFolder);
+}
 std::optional<HostText> ForwardingHost::PickOpenFile(const OpenFileDialogSetup& setup) {
   return inner_.PickOpenFile(setup);
 }
@@ -90,8 +92,9 @@ std::optional<std::vector<DirectoryEntry>> ForwardingHost::ListDirectory(const H
 
 FileTimes ForwardingHost::FileTimesOf(const HostText& path) { return inner_.FileTimesOf(path); }
 
-HostText UserStandInHost::PickFolder(const HostText& title) {
+HostText UserStandInHost::PickFolder(const HostText& title, const HostText& initialFolder) {
   folderTitles.push_back(title);
+  folderStarts.push_back(initialFolder);
   return folderAnswer;
 }
 

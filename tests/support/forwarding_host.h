@@ -17,7 +17,7 @@ class ForwardingHost : public HostServices {
   explicit ForwardingHost(HostServices& inner) : inner_(inner) {}
 
   HostText SpecialFolderPath(SpecialFolder folder) override;
-  HostText PickFolder(const HostText& title) override;
+  HostText PickFolder(const HostText& title, const HostText& initialFolder) override;
   std::optional<HostText> PickOpenFile(const OpenFileDialogSetup& setup) override;
   HostText IniRead(const HostText& file, const HostText& section, const HostText& key) override;
   bool IniWrite(const HostText& file, const HostText& section, const HostText& key,
@@ -79,11 +79,12 @@ class UserStandInHost : public ForwardingHost {
   bool launchFails = false;      // report every launch as failed, starting nothing
 
   std::vector<HostText> folderTitles;
+  std::vector<HostText> folderStarts;  // the initial folder of each PickFolder
   std::vector<OpenFileDialogSetup> openFileSetups;
   std::vector<HostText> browserOpens;
   std::vector<HostText> launches;
 
-  HostText PickFolder(const HostText& title) override;
+  HostText PickFolder(const HostText& title, const HostText& initialFolder) override;
   std::optional<HostText> PickOpenFile(const OpenFileDialogSetup& setup) override;
   bool OpenInBrowser(const HostText& url) override;
   bool LaunchCommand(const HostText& commandLine, bool wait, ShowMode show) override;

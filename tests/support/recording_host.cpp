@@ -34,9 +34,9 @@ HostText RecordingHost::SpecialFolderPath(SpecialFolder folder) {
   return real_.SpecialFolderPath(folder);
 }
 
-HostText RecordingHost::PickFolder(const HostText& title) {
-  Record("PickFolder", title);
-  return real_.PickFolder(title);
+HostText RecordingHost::PickFolder(const HostText& title, const HostText& initialFolder) {
+  Record("PickFolder", title, initialFolder);
+  return real_.PickFolder(title, initialFolder);
 }
 
 std::optional<HostText> RecordingHost::PickOpenFile(const OpenFileDialogSetup& setup) {

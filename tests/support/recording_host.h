@@ -35,7 +35,7 @@ class RecordingHost final : public HostServices {
   }
 
   HostText SpecialFolderPath(SpecialFolder folder) override;
-  HostText PickFolder(const HostText& title) override;
+  HostText PickFolder(const HostText& title, const HostText& initialFolder) override;
   std::optional<HostText> PickOpenFile(const OpenFileDialogSetup& setup) override;
   HostText IniRead(const HostText& file, const HostText& section, const HostText& key) override;
   bool IniWrite(const HostText& file, const HostText& section, const HostText& key,

@@ -5,6 +5,10 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cwchar>
+#include <thread>
+
 #include "host/code_page.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
@@ -46,6 +50,48 @@ TEST_F(Win32HostTest, ShortcutGetsItsExtensionWhateverDotsThePathHolds) {
   ASSERT_TRUE(host_.CreateShortcut(desktop + "\\已有.LNK", folder));
   EXPECT_TRUE(host_.FileExists(desktop + "\\已有.LNK"));
   EXPECT_FALSE(host_.FileExists(desktop + "\\已有.LNK.lnk"));
+}
+
+// The folder browser is modal: a stand-in user on another thread waits
+// for it and presses OK, which picks the folder it was opened at.
+HostText PickPressingOk(Win32Host& host, const HostText& initialFolder) {
+  const DWORD browsingThread = GetCurrentThreadId();
+  std::atomic<bool> pressed = false;
+  std::thread user([&] {
+    const auto visibleDialog = [](HWND window, LPARAM found) -> BOOL {
+      wchar_t className[16] = {};
+      GetClassNameW(window, className, 16);
+      if (wcscmp(className, L"#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+      *reinterpret_cast<HWND*>(found) = window;
+      return FALSE;
+    };
+    const ULONGLONG deadline = GetTickCount64() + 20000;
+    while (GetTickCount64() < deadline) {
+      HWND dialog = nullptr;
+      EnumThreadWindows(browsingThread, visibleDialog, reinterpret_cast<LPARAM>(&dialog));
+      if (dialog != nullptr) {
+        PostMessageW(dialog, WM_COMMAND, IDOK, 0);
+        pressed = true;
+        // A browser that ignored OK is closed, so that the run goes on.
+        const ULONGLONG closeBy = GetTickCount64() + 5000;
+        while (IsWindow(dialog) && GetTickCount64() < closeBy) Sleep(50);
+        if (IsWindow(dialog)) PostMessageW(dialog, WM_CLOSE, 0, 0);
+        return;
+      }
+      Sleep(50);
+    }
+  });
+  const HostText chosen = host.PickFolder("选择文件夹", initialFolder);
+  user.join();
+  EXPECT_TRUE(pressed) << "the browser showed";
+  return chosen;
+}
+
+TEST_F(Win32HostTest, FolderBrowserOpensAtTheInitialFolder) {
+  const HostText folder = work_.Join("起点");
+  ASSERT_TRUE(host_.MakeDirectory(folder));
+  EXPECT_EQ(PickPressingOk(host_, folder), folder);
+  EXPECT_NE(PickPressingOk(host_, {}), folder) << "without one, where the system opens it";
 }
 
 TEST_F(Win32HostTest, LaunchCommandStartsAProcess) {

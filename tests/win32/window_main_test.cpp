@@ -169,8 +169,11 @@ TEST_F(WindowTest, FirstStartShowsEveryControlAsDescribed) {
     EXPECT_EQ(place.top, control.place->top) << control.name;
     EXPECT_EQ(place.right - place.left, control.place->width) << control.name;
     EXPECT_EQ(place.bottom - place.top, control.place->height) << control.name;
+    // The window starts collapsed: the settings panel takes no Tab.
     const bool tabStop = GetWindowLongPtrW(handle, GWL_STYLE) & WS_TABSTOP;
-    EXPECT_EQ(tabStop, control.tabStop) << control.name;
+    EXPECT_EQ(tabStop, IsTabStop(MainWindowDescription(), control.name) &&
+                           IsInViewAt(control, kCollapsedWidth))
+        << control.name;
     if ((control.type == ControlType::Label && !control.writtenByLogic) ||
         control.type == ControlType::Button) {
       EXPECT_EQ(text(control.name), control.text) << control.name;
@@ -185,14 +188,164 @@ TEST_F(WindowTest, FirstStartShowsEveryControlAsDescribed) {
   EXPECT_EQ(Window().DialogFileName(kImportDialog), "");
 }
 
-TEST_F(WindowTest, TabRunsFromTheDatePickerDownTheMainPanel) {
+// A key as the message loop gets it from the queue, for the control with
+// the keyboard focus.
+MSG KeyDown(HWND control, WPARAM key) {
+  MSG message{};
+  message.hwnd = control;
+  message.message = WM_KEYDOWN;
+  message.wParam = key;
+  message.lParam = 1;
+  return message;
+}
+
+TEST_F(WindowTest, TabRunsInReadingOrderOverTheControlsInView) {
   Start();
   HWND window = Window().Handle();
-  std::vector<HWND> order = {GetNextDlgTabItem(window, nullptr, FALSE)};
-  for (int i = 0; i < 5; ++i) order.push_back(GetNextDlgTabItem(window, order.back(), FALSE));
-  EXPECT_EQ(order,
-            (std::vector<HWND>{Control(kDatePicker), Control(kCityBox), Control(kProjectNameBox),
-                               Control("按钮1"), Control(kOutputDirectoryBox), Control("按钮2")}));
+  // The control names in the order Tab visits them, from the first until it
+  // comes round again.
+  const auto walk = [&] {
+    std::vector<Text> names;
+    HWND first = GetNextDlgTabItem(window, nullptr, FALSE);
+    HWND at = first;
+    while (at != nullptr && names.size() < 100) {
+      Text name = "?";
+      for (const ControlDescription& control : MainWindowDescription().controls) {
+        if (Control(control.name) == at) name = control.name;
+      }
+      names.push_back(name);
+      at = GetNextDlgTabItem(window, at, FALSE);
+      if (at == first) break;
+    }
+    return names;
+  };
+  const std::vector<Text> mainPanel = {kDatePicker,         kCityBox, kProjectNameBox,
+                                       kOutputDirectoryBox, "按钮2",  "按钮1",
+                                       kSettingsPanelButton};
+  const std::vector<Text> everything(MainWindowDescription().tabOrder.begin(),
+                                     MainWindowDescription().tabOrder.end());
+  ASSERT_EQ(walk(), mainPanel) << "collapsed";
+  EXPECT_EQ(GetFocus(), Control(kDatePicker)) << "the first has the focus at start";
+
+  // A real Tab key from the last control in view wraps to the first.
+  SetFocus(Control(kSettingsPanelButton));
+  MSG tab = KeyDown(Control(kSettingsPanelButton), VK_TAB);
+  EXPECT_TRUE(Window().TranslateKeyboard(tab));
+  EXPECT_EQ(GetFocus(), Control(kDatePicker));
+
+  Click(kSettingsPanelButton);
+  EXPECT_EQ(walk(), everything) << "expanded";
+  SetFocus(Control(kSettingsPanelButton));
+  tab = KeyDown(Control(kSettingsPanelButton), VK_TAB);
+  EXPECT_TRUE(Window().TranslateKeyboard(tab));
+  EXPECT_EQ(GetFocus(), Control(kDateFormatBox)) << "on into the settings panel";
+
+  // Collapsed again, the cut-off controls keep their place and state.
+  Window().SetSelection(kDateFormatBox, 5);
+  Click(kSettingsPanelButton);
+  EXPECT_EQ(walk(), mainPanel) << "collapsed again";
+  EXPECT_EQ(Window().Selection(kDateFormatBox), 5);
+  EXPECT_EQ(PlaceOf(Control(kDateFormatBox)).left, 462);
+  EXPECT_TRUE(IsWindowVisible(Control(kDateFormatBox)));
+}
+
+// Enter in a box of the main panel presses the create button; a date
+// picker and an edit box are different kinds of window.
+TEST_F(WindowTest, EnterInAMainPanelBoxRunsTheCreation) {
+  for (const char* box : {kDatePicker, kProjectNameBox}) {
+    Start();
+    const Text project = Text("回车") + box;
+    Window().SetEditText(kOutputDirectoryBox, work_.path());
+    Window().SetEditText(kCityBox, "北京");
+    Window().SetEditText(kProjectNameBox, project);
+    Window().SetDate(kDatePicker, {2023, 4, 1});
+    SetFocus(Control(box));
+    MSG enter = KeyDown(Control(box), VK_RETURN);
+    EXPECT_TRUE(Window().TranslateKeyboard(enter)) << box;
+    EXPECT_TRUE(Window().IsDestroyed()) << box;
+    EXPECT_TRUE(host_.IsDirectory(work_.Join("2304BJ北京" + project))) << box;
+    program_.reset();
+    PumpMessages();
+  }
+  EXPECT_EQ(host_.CallsOf({"LaunchCommand"}).size(), 2u) << "the file manager, recorded only";
+}
+
+// Enter in the settings panel and Esc anywhere neither create, close nor clear.
+TEST_F(WindowTest, EnterInTheSettingsPanelAndEscChangeNothing) {
+  Start();
+  Click(kSettingsPanelButton);
+  Window().SetEditText(kOutputDirectoryBox, work_.path());
+  Window().SetEditText(kCityBox, "北京");
+  Window().SetEditText(kProjectNameBox, "某项目");
+  Type(kClientBox, "甲方A");
+  // The focus of an editable combo box is in its text field, a child window.
+  HWND clientField = GetWindow(Control(kClientBox), GW_CHILD);
+  ASSERT_NE(clientField, nullptr);
+  std::vector<MSG> keys = {KeyDown(clientField, VK_RETURN),
+                           KeyDown(Control(kSeparatorBox), VK_RETURN)};
+  for (const char* control : {kDatePicker, kCityBox, kProjectNameBox, kOutputDirectoryBox, "按钮1",
+                              kSettingsPanelButton, kClientBox}) {
+    keys.push_back(KeyDown(Control(control), VK_ESCAPE));
+  }
+  for (MSG& key : keys) {
+    SetFocus(key.hwnd);
+    if (!Window().TranslateKeyboard(key)) {
+      TranslateMessage(&key);
+      DispatchMessageW(&key);
+    }
+    PumpMessages();
+  }
+  EXPECT_FALSE(Window().IsDestroyed());
+  EXPECT_TRUE(IsWindowVisible(Window().Handle()));
+  EXPECT_EQ(Window().Width(), 1000);
+  EXPECT_EQ(Window().EditText(kCityBox), "北京");
+  EXPECT_EQ(Window().EditText(kProjectNameBox), "某项目");
+  EXPECT_EQ(Window().EditText(kOutputDirectoryBox), work_.path());
+  EXPECT_EQ(Window().ComboText(kClientBox), "甲方A");
+  EXPECT_TRUE(host_.CallsOf({"MakeDirectory", "LaunchCommand", "IniWrite"}).empty())
+      << "nothing created, opened or stored";
+}
+
+// A long template path shows its file name while the box has no focus,
+// and the whole path as the tool tip; the box's text stays the whole path.
+TEST_F(WindowTest, TemplateBoxShowsTheEndOfALongPath) {
+  Start();
+  Click(kSettingsPanelButton);
+  HWND box = Control(kTemplateArchiveBox);
+  const auto firstShown = [&] { return SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0); };
+  const Text longPath = "D:\\设计院\\模板库\\二〇二三年\\室内设计\\标准项目模板.zip";
+  Window().SetEditText(kTemplateArchiveBox, longPath);
+  EXPECT_EQ(Window().EditText(kTemplateArchiveBox), longPath);
+  EXPECT_GT(firstShown(), 0) << "scrolled to the end";
+  // The last character is inside the box.
+  RECT client;
+  GetClientRect(box, &client);
+  const LRESULT last = SendMessageW(box, EM_POSFROMCHAR, WideFromCp936(longPath).size() - 1, 0);
+  EXPECT_LT(static_cast<short>(LOWORD(last)), client.right);
+  EXPECT_GE(static_cast<short>(LOWORD(last)), 0);
+
+  wchar_t tip[512] = {};
+  TTTOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.hwnd = Window().Handle();
+  tool.uId = reinterpret_cast<UINT_PTR>(box);
+  tool.lpszText = tip;
+  ASSERT_NE(Window().ToolTips(), nullptr);
+  SendMessageW(Window().ToolTips(), TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
+  EXPECT_EQ(tip, WideFromCp936(longPath));
+
+  // While the user edits, the caret stays where it is; leaving shows the end again.
+  SetFocus(box);
+  SendMessageW(box, EM_SETSEL, 0, 0);
+  SendMessageW(box, EM_SCROLLCARET, 0, 0);
+  SendMessageW(box, WM_CHAR, L'E', 1);
+  EXPECT_EQ(firstShown(), 0) << "typing at the start";
+  EXPECT_EQ(Window().EditText(kTemplateArchiveBox), "E" + longPath);
+  SetFocus(Control(kSeparatorBox));
+  EXPECT_GT(firstShown(), 0) << "left: the end again";
+
+  Window().SetEditText(kTemplateArchiveBox, "D:\\a.zip");
+  EXPECT_EQ(firstShown(), 0) << "a short path shows whole";
 }
 
 TEST_F(WindowTest, EveryControlHasAFontForChineseAndTheDescribedSize) {

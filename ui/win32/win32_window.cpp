@@ -167,21 +167,30 @@ Win32Window::~Win32Window() {
 // --- Creation and layout ---------------------------------------------------
 
 void Win32Window::CreateControls() {
-  // Created from the last declared to the first: the tab order follows the
-  // creation order, and runs from the date picker down the main panel.
-  for (std::size_t i = controls_.size(); i-- > 0;) {
+  // Tab follows the order in which the children were made: the tab order's
+  // controls first, in that order, then the others.
+  std::vector<bool> made(controls_.size(), false);
+  const auto make = [&](std::size_t i) {
+    if (made[i]) return;
+    made[i] = true;
     CreateControl(controls_[i], kFirstControlId + static_cast<int>(i));
+  };
+  for (const char* name : description_.tabOrder) {
+    const auto found = indexByName_.find(name);
+    if (found != indexByName_.end()) make(found->second);
   }
+  for (std::size_t i = controls_.size(); i-- > 0;) make(i);
   for (const Control& control : controls_) {
     if (control.handle != nullptr) PlaceControl(control);
   }
   for (const Control& control : controls_) SetInitialState(control);
+  ApplyTabStops();
 }
 
 void Win32Window::CreateControl(Control& control, int id) {
   const ControlDescription& entry = *control.description;
   if (!entry.place) return;  // the non-visual components
-  DWORD style = WS_CHILD | WS_VISIBLE | (entry.tabStop ? WS_TABSTOP : 0);
+  DWORD style = WS_CHILD | WS_VISIBLE | (IsTabStop(description_, entry.name) ? WS_TABSTOP : 0);
   DWORD exStyle = 0;
   const wchar_t* className = nullptr;
   std::wstring text;
@@ -249,6 +258,26 @@ void Win32Window::SetInitialState(const Control& control) {
   SetSelection(entry.name, entry.selection);
   if (entry.style == ComboStyle::Editable) SetComboText(entry.name, entry.text);
   if (control.handle != nullptr) FitDroppedWidth(control.handle);
+}
+
+void Win32Window::ApplyTabStops() {
+  // A control cut off by the window's width keeps its place and state but
+  // is skipped by Tab until it is in view again.
+  for (const Control& control : controls_) {
+    if (control.handle == nullptr) continue;
+    const bool stop = IsTabStop(description_, control.description->name) &&
+                      IsInViewAt(*control.description, width_);
+    const LONG_PTR style = GetWindowLongPtrW(control.handle, GWL_STYLE);
+    const LONG_PTR wanted = stop ? style | WS_TABSTOP : style & ~static_cast<LONG_PTR>(WS_TABSTOP);
+    if (wanted != style) SetWindowLongPtrW(control.handle, GWL_STYLE, wanted);
+  }
+}
+
+void Win32Window::ShowTextEnd(HWND box) {
+  // The caret at the end, and the box scrolled to show it.
+  const int length = GetWindowTextLengthW(box);
+  SendMessageW(box, EM_SETSEL, static_cast<WPARAM>(length), length);
+  SendMessageW(box, EM_SCROLLCARET, 0, 0);
 }
 
 int Win32Window::Scaled(int length) const {
@@ -439,6 +468,11 @@ void Win32Window::OnCommand(HWND source, WORD code) {
       break;
     case ControlType::EditBox:
       if (code == EN_CHANGE) Raise(name, ControlEvent::TextChanged);
+      // Not while the user edits the text: the caret stays where it is.
+      if (control->description->showsTextEnd &&
+          (code == EN_KILLFOCUS || (code == EN_CHANGE && GetFocus() != source))) {
+        ShowTextEnd(source);
+      }
       break;
     case ControlType::ComboBox:
       if (code == CBN_SELCHANGE) Raise(name, ControlEvent::ItemSelected);
@@ -677,6 +711,7 @@ int Win32Window::Width() const { return width_; }
 void Win32Window::SetWidth(int width) {
   width_ = width;
   if (window_ == nullptr) return;
+  ApplyTabStops();
   const SIZE size = PhysicalSize(width_, description_.height);
   SetWindowPos(window_, nullptr, 0, 0, size.cx, size.cy,
                SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -787,11 +822,35 @@ void Win32Window::SetDialogFileName(TextView name, TextView fileName) {
   if (Control* dialog = Find(name, ControlType::OpenFileDialog)) dialog->fileName = Text(fileName);
 }
 
-int RunMessageLoop(const Win32Window& window) {
+const Win32Window::Control* Win32Window::ControlAround(HWND handle) const {
+  // The focus may be in a part of a control (the text field of a combo box).
+  for (; handle != nullptr && handle != window_; handle = GetParent(handle)) {
+    if (const Control* control = FindByHandle(handle)) return control;
+  }
+  return nullptr;
+}
+
+bool Win32Window::TranslateKeyboard(MSG& message) {
+  if (window_ == nullptr || destroyed_) return false;
+  if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN) {
+    const Control* control = ControlAround(message.hwnd);
+    if (control != nullptr &&
+        FindEventBinding(description_, control->description->name, ControlEvent::EnterPressed)) {
+      // A held key repeats; it presses once.
+      const bool repeated = (message.lParam & (1L << 30)) != 0;
+      if (!repeated) Raise(control->description->name, ControlEvent::EnterPressed);
+      return true;
+    }
+  }
+  // Tab and the arrow keys between the controls; Esc and an unbound Enter
+  // become commands of no control, which the window ignores.
+  return IsDialogMessageW(window_, &message) != FALSE;
+}
+
+int RunMessageLoop(Win32Window& window) {
   MSG message{};
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    HWND handle = window.Handle();
-    if (handle != nullptr && IsDialogMessageW(handle, &message)) continue;
+    if (window.TranslateKeyboard(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }

@@ -81,6 +81,12 @@ class Win32Window final : public ControlModel {
   // Shows the window and puts the keyboard focus on the first tab stop.
   void Show(int showCommand);
 
+  // The window's keyboard, for a message taken from the thread's queue
+  // before it is dispatched: Tab and Shift+Tab walk the tab stops in view,
+  // Enter in a control whose description binds it raises its event, Esc
+  // does nothing. True when the message has been handled.
+  bool TranslateKeyboard(MSG& message);
+
   // Hand-off from worker threads: the function returned posts the window a
   // message (callable from any thread, harmless once the window is gone);
   // on the window's thread that message runs the handler.
@@ -121,6 +127,8 @@ class Win32Window final : public ControlModel {
   void CreateControls();
   void CreateControl(Control& control, int id);
   void SetInitialState(const Control& control);
+  void ApplyTabStops();
+  static void ShowTextEnd(HWND box);
   void ApplyDpi(UINT dpi);
   void PlaceControl(const Control& control) const;
   SIZE PhysicalSize(int width, int height) const;
@@ -130,6 +138,7 @@ class Win32Window final : public ControlModel {
   const Control* Find(TextView name, ControlType type) const;
   Control* Find(TextView name, ControlType type);
   const Control* FindByHandle(HWND handle) const;
+  const Control* ControlAround(HWND handle) const;
   HFONT FontOf(const ControlDescription& description) const;
 
   WindowDescription description_;
@@ -149,8 +158,8 @@ class Win32Window final : public ControlModel {
   bool destroyed_ = false;
 };
 
-// Runs the thread's message loop with the keyboard navigation of a dialog
-// (Tab between the tab stops) until WM_QUIT; returns its exit code.
-int RunMessageLoop(const Win32Window& window);
+// Runs the thread's message loop with the window's keyboard (see
+// TranslateKeyboard) until WM_QUIT; returns its exit code.
+int RunMessageLoop(Win32Window& window);
 
 }  // namespace tarnwick
