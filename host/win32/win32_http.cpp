@@ -7,17 +7,19 @@
 // the exchange runs on a worker thread of its own, and the caller waits for
 // it until the deadline at most; a worker still busy then is left to end by
 // itself (it owns everything it uses) and its result is dropped. The worker
-// reads the body in small pieces and stops at the deadline too.
+// reads the body in small pieces and stops at the deadline too. Time is the
+// system's tick count and the wait an event's: a wait on the C++ library's
+// steady clock was seen to spin without end under Wine.
 #include <windows.h>
 #include <wininet.h>
 
-#include <chrono>
-#include <future>
+#include <memory>
 #include <system_error>
 #include <thread>
 
 #include "host/code_page.h"
 #include "host/http_url.h"
+#include "host/win32/win32_handles.h"
 #include "host/win32/win32_host.h"
 
 namespace tarnwick {
@@ -50,11 +52,9 @@ void SetTimeouts(HINTERNET handle) {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 // The whole exchange, on the calling thread; nothing on failure or when
-// the deadline passes.
-Bytes Exchange(const HttpUrl& parts, Clock::time_point deadline) {
+// the deadline (a GetTickCount64 value) passes.
+Bytes Exchange(const HttpUrl& parts, ULONGLONG deadline) {
   InternetHandle session(
       InternetOpenW(L"Tarnwick", INTERNET_OPEN_TYPE_DIRECT, nullptr, nullptr, 0));
   if (!session) return {};
@@ -77,13 +77,13 @@ Bytes Exchange(const HttpUrl& parts, Clock::time_point deadline) {
   Bytes body;
   char buffer[4096];
   for (;;) {
-    if (Clock::now() >= deadline) return {};
+    if (GetTickCount64() >= deadline) return {};
     // Only what has arrived: a full buffer would wait for as many bytes
     // as it holds, however slowly they come.
     DWORD available = 0;
     if (!InternetQueryDataAvailable(request.get(), &available, 0, 0)) return {};
     if (available == 0) break;
-    if (Clock::now() >= deadline) return {};
+    if (GetTickCount64() >= deadline) return {};
     DWORD read = 0;
     const DWORD wanted = available < sizeof buffer ? available : DWORD{sizeof buffer};
     if (!InternetReadFile(request.get(), buffer, wanted, &read)) return {};
@@ -91,7 +91,7 @@ Bytes Exchange(const HttpUrl& parts, Clock::time_point deadline) {
     body.append(buffer, read);
     if (body.size() > kHttpBodyLimit) return {};
   }
-  if (Clock::now() >= deadline) return {};
+  if (GetTickCount64() >= deadline) return {};
   // A body shorter than its declared length was cut off.
   DWORD declared = 0;
   DWORD size = sizeof declared;
@@ -107,20 +107,28 @@ Bytes Exchange(const HttpUrl& parts, Clock::time_point deadline) {
 }  // namespace
 
 Bytes Win32Host::HttpGet(const HostText& url) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(kHttpDeadlineMs);
+  const ULONGLONG deadline = GetTickCount64() + kHttpDeadlineMs;
   const std::optional<HttpUrl> parts = ParseHttpUrl(url);
   if (!parts) return {};
-  std::promise<Bytes> promise;
-  std::future<Bytes> result = promise.get_future();
+  // Shared with the worker, which may outlive this call.
+  struct Outcome {
+    UniqueHandle done{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+    Bytes body;
+  };
+  const auto outcome = std::make_shared<Outcome>();
+  if (!outcome->done.valid()) return {};
   try {
-    std::thread([promise = std::move(promise), parts = *parts, deadline]() mutable {
-      promise.set_value(Exchange(parts, deadline));
+    std::thread([outcome, parts = *parts, deadline] {
+      outcome->body = Exchange(parts, deadline);
+      SetEvent(outcome->done.get());
     }).detach();
   } catch (const std::system_error&) {
     return {};
   }
-  if (result.wait_until(deadline) != std::future_status::ready) return {};
-  return result.get();
+  const ULONGLONG now = GetTickCount64();
+  const DWORD wait = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
+  if (WaitForSingleObject(outcome->done.get(), wait) != WAIT_OBJECT_0) return {};
+  return outcome->body;
 }
 
 }  // namespace tarnwick
