@@ -4,7 +4,6 @@
 // a combo box ends with a selection outside its items, when a restored
 // separator or custom text still shows a space marker, or when states that
 // came from a file, stored and restored again, come back different.
-#include <stdlib.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/fuzz_sandbox.h"
 #include "host/posix/posix_host.h"
 #include "settings/control_states.h"
 #include "settings/settings_codec.h"
@@ -27,31 +27,9 @@ namespace fs = std::filesystem;
 using tarnwick::ControlKind;
 using tarnwick::MemoryWindow;
 using tarnwick::Text;
+using tarnwick::fuzz::Require;
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
-
-const fs::path& Sandbox();
-
-void RemoveSandbox() {
-  std::error_code ignored;
-  fs::remove_all(Sandbox(), ignored);
-}
-
-const fs::path& Sandbox() {
-  static const fs::path sandbox = [] {
-    const fs::path pattern = fs::temp_directory_path() / "tarnwick-settings-fuzz-XXXXXX";
-    std::string name = pattern.string();
-    Require(::mkdtemp(name.data()) != nullptr);
-    return fs::path(name);
-  }();
-  // Gone when the fuzzer ends (registered after the path, so it runs while
-  // the path still exists); a crash leaves it for a look.
-  static const bool removedAtExit = std::atexit(RemoveSandbox) == 0;
-  Require(removedAtExit);
-  return sandbox;
-}
+const std::filesystem::path& Sandbox() { return tarnwick::fuzz::Sandbox("tarnwick-settings-fuzz"); }
 
 std::string FileBytes(const fs::path& path) {
   std::ifstream file(path, std::ios::binary);

@@ -2,7 +2,6 @@
 // private folder that is removed at exit. Besides what the sanitizers catch,
 // it aborts when the extraction reports something other than 0 or 1, writes
 // anything beside the target folder, or leaves a symbolic link.
-#include <stdlib.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -12,36 +11,15 @@
 #include <string>
 
 #include "core/unzip.h"
+#include "fuzz/fuzz_sandbox.h"
 #include "host/posix/posix_host.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using tarnwick::fuzz::Require;
 
-void Require(bool condition) {
-  if (!condition) std::abort();
-}
-
-const fs::path& Sandbox();
-
-void RemoveSandbox() {
-  std::error_code ignored;
-  fs::remove_all(Sandbox(), ignored);
-}
-
-const fs::path& Sandbox() {
-  static const fs::path sandbox = [] {
-    const fs::path pattern = fs::temp_directory_path() / "tarnwick-unzip-fuzz-XXXXXX";
-    std::string name = pattern.string();
-    Require(::mkdtemp(name.data()) != nullptr);
-    return fs::path(name);
-  }();
-  // Gone when the fuzzer ends (registered after the path, so it runs while
-  // the path still exists); a crash leaves it for a look.
-  static const bool removedAtExit = std::atexit(RemoveSandbox) == 0;
-  Require(removedAtExit);
-  return sandbox;
-}
+const std::filesystem::path& Sandbox() { return tarnwick::fuzz::Sandbox("tarnwick-unzip-fuzz"); }
 
 }  // namespace
 

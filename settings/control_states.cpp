@@ -99,7 +99,9 @@ Text WithoutControlCharacters(TextView text) {
 
 void RestoreSpacesAndDropControls(ControlStateAccess& window, TextView name) {
   const Text text = window.EditText(name);
-  const Text restored = WithoutControlCharacters(MarkersToSpaces(text));
+  // Controls go first: dropped after, one inside "[kg<control>]" would leave
+  // a marker in the box, which the next store would bring back as a space.
+  const Text restored = MarkersToSpaces(WithoutControlCharacters(text));
   if (restored != text) window.SetEditText(name, restored);
 }
 

@@ -20,7 +20,7 @@ cmp "$work/first.zip" "$zip" || fail "two builds of the release differ"
 
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && unzip -q "$repo/$zip")
-expected="LICENSES/minizip.txt LICENSES/pinyin-data.txt LICENSES/zlib.txt README.txt Tarnwick.exe tarnwick.exe"
+expected="LICENSES/mingw-w64-runtime.txt LICENSES/minizip.txt LICENSES/pinyin-data.txt LICENSES/zlib.txt README.txt Tarnwick.exe tarnwick.exe"
 [ -f LICENSE ] && expected="LICENSES/Tarnwick.txt $expected"
 listed=$(cd "$work/unpacked" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
 [ "$listed" = "$(echo "$expected" | tr ' ' '\n' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')" ] ||
@@ -28,8 +28,21 @@ listed=$(cd "$work/unpacked" && find . -type f | sed 's|^\./||' | LC_ALL=C sort 
 grep -q "Gailly" "$work/unpacked/LICENSES/zlib.txt" || fail "zlib licence missing"
 grep -q "Vollant" "$work/unpacked/LICENSES/minizip.txt" || fail "minizip licence missing"
 grep -q "Unicode" "$work/unpacked/LICENSES/pinyin-data.txt" || fail "pinyin data notice missing"
+grep -q "winpthreads" "$work/unpacked/LICENSES/mingw-w64-runtime.txt" || fail "mingw-w64 runtime notice missing"
 [ "$(grep -c $'\r$' "$work/unpacked/README.txt")" = "$(wc -l < "$work/unpacked/README.txt")" ] ||
   fail "README.txt lines do not all end in CRLF"
+
+# The version resources and manifests carry the same version.
+for program in Tarnwick.exe tarnwick.exe; do
+  for key in FileVersion ProductVersion; do
+    value=$(x86_64-w64-mingw32-strings -el "$work/unpacked/$program" | grep -x -A1 "$key" | sed -n 2p)
+    want=$version
+    [ "$key" = FileVersion ] && want=$version.0
+    [ "$value" = "$want" ] || fail "$program: $key is '$value', not $want"
+  done
+  grep -q "assemblyIdentity type=\"win32\" name=\"Tarnwick[.A-Za-z]*\" version=\"$version.0\"" \
+    "$work/unpacked/$program" || fail "$program: manifest does not carry version $version.0"
+done
 
 reported=$(sh cmake/wine-run.sh "$work/unpacked/tarnwick.exe" --version </dev/null 2>/dev/null | tr -d '\r')
 [ "$reported" = "tarnwick $version" ] || fail "tarnwick.exe --version said: $reported"

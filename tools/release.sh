@@ -36,7 +36,7 @@ cp build/release/app/cli/tarnwick.exe "$stage/tarnwick.exe"
   > "$stage/README.txt"
 
 # Licences: the project's own, zlib's and minizip's from the zlib source the
-# build used, and the pinyin table's sources.
+# build used, the pinyin table's sources and the mingw-w64 runtime's.
 if [ -f LICENSE ]; then
   cp LICENSE "$stage/LICENSES/Tarnwick.txt"
 else
@@ -48,6 +48,9 @@ tar xOf "$TARNWICK_ZLIB_SOURCE_TARBALL" "$top/LICENSE" > "$stage/LICENSES/zlib.t
 tar xOf "$TARNWICK_ZLIB_SOURCE_TARBALL" "$top/contrib/minizip/unzip.h" |
   awk '/^ *Changes *$/ { done = 1 } !done { print }' > "$stage/LICENSES/minizip.txt"
 cp resources/pinyin_table.NOTICE "$stage/LICENSES/pinyin-data.txt"
+# The programs are linked statically with the mingw-w64 runtime (its C
+# runtime start-up and winpthreads), whose terms ask for their notices.
+cp /usr/share/doc/mingw-w64-x86-64-dev/copyright "$stage/LICENSES/mingw-w64-runtime.txt"
 for file in "$stage"/LICENSES/*.txt; do sed -i 's/\r*$/\r/' "$file"; done
 
 zip="dist/Tarnwick-$version-win64.zip"

@@ -311,6 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
         EditRestoreCase{"SeparatorLosesControlCharacters", "编辑框6", "-><br><\t\x01[kg]\x7F_",
                         "- _"},
         EditRestoreCase{"CustomCharactersLoseLineBreaks", "编辑框5", "A><br><B", "AB"},
+        EditRestoreCase{"DroppedControlLeavesNoMarker", "编辑框5", "[kg\x01]x", " x"},
         EditRestoreCase{"OtherBoxesKeepLineBreaks", "编辑框3", "A><br><B", "A\r\nB"}),
     [](const auto& info) { return info.param.name; });
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "settings/control_states.h"
+#include "tests/support/control_snapshot.h"
 #include "tests/support/forwarding_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
@@ -17,6 +18,7 @@ namespace {
 
 using namespace control_names;
 using testing::ReadTestFile;
+using testing::SnapshotOf;
 using testing::TempDir;
 using testing::TerminationRequested;
 using testing::UserStandInHost;
@@ -77,22 +79,6 @@ INSTANTIATE_TEST_SUITE_P(
         ExportPathCase{"Share", "\\\\server\\share", "\\\\server\\share\\Tarnwick配置文件.ini"},
         ExportPathCase{"Empty", "", "Tarnwick配置文件.ini"}),
     [](const auto& info) { return info.param.name; });
-
-// Every state the settings file can hold, as one text, for comparing windows.
-Text SnapshotOf(const MemoryWindow& window) {
-  Text snapshot;
-  for (const Text& name : window.ControlsOfKind(ControlKind::ComboBox)) {
-    snapshot += name + "=";
-    for (int i = 0; i < window.ItemCount(name); ++i) {
-      snapshot += window.ItemText(name, i) + "/" + NumberToText(window.ItemNumber(name, i)) + ";";
-    }
-    snapshot += NumberToText(window.Selection(name)) + ":" + window.ComboText(name) + "\n";
-  }
-  for (const Text& name : window.ControlsOfKind(ControlKind::EditBox)) {
-    snapshot += name + "=" + window.EditText(name) + "\n";
-  }
-  return snapshot;
-}
 
 // The user's stand-in, with file operations that can be made to fail as a
 // full disk or a locked file would make them.

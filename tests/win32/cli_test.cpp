@@ -61,26 +61,29 @@ HANDLE InheritableFile(const HostText& path) {
 
 class CliTest : public ::testing::Test {
  protected:
-  // Runs the tool; arguments are code page 936 texts.
-  ToolRun Run(const std::vector<Text>& arguments) {
+  // Runs the tool; arguments are code page 936 texts. Its output goes to a
+  // file, or to `console`, a screen buffer of this process's console.
+  ToolRun Run(const std::vector<Text>& arguments, HANDLE console = nullptr) {
     std::wstring commandLine = Quoted(ToolPath());
     for (const Text& argument : arguments) commandLine += L" " + Quoted(WideFromCp936(argument));
     SetEnvironmentVariableW(L"TARNWICK_DOCUMENTS", WideFromCp936(documents_.path()).c_str());
     SetEnvironmentVariableW(L"TARNWICK_DESKTOP", WideFromCp936(desktop_.path()).c_str());
 
     ToolRun run;
-    const HANDLE out = InheritableFile(streams_.Join("out"));
+    const HANDLE out = console ? nullptr : InheritableFile(streams_.Join("out"));
     const HANDLE err = InheritableFile(streams_.Join("err"));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = out;
+    startup.hStdOutput = console ? console : out;
     startup.hStdError = err;
     PROCESS_INFORMATION process{};
-    const BOOL started = CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
-                                        CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
-    CloseHandle(out);
+    // A console's handles only work in a process attached to that console.
+    const BOOL started =
+        CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                       console ? 0 : CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+    if (out) CloseHandle(out);
     CloseHandle(err);
     SetEnvironmentVariableW(L"TARNWICK_DOCUMENTS", nullptr);
     SetEnvironmentVariableW(L"TARNWICK_DESKTOP", nullptr);
@@ -90,7 +93,7 @@ class CliTest : public ::testing::Test {
     GetExitCodeProcess(process.hProcess, &run.status);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    run.out = ReadTestFile(streams_.Join("out"));
+    if (!console) run.out = ReadTestFile(streams_.Join("out"));
     run.err = ReadTestFile(streams_.Join("err"));
     return run;
   }
@@ -150,6 +153,36 @@ TEST_F(CliTest, JsonBatchInCodePage936) {
   EXPECT_EQ(run.status, 0u) << run.err;
   EXPECT_NE(run.out.find(Utf8FromCp936("\"row\":2,\"name\":\"2304BJ北京一期\"")), std::string::npos)
       << run.out;
+}
+
+// In a console the tool writes characters, not bytes, so Chinese shows
+// right whatever the console's code page: here one without Chinese.
+TEST_F(CliTest, PrintsChineseIntoAConsoleOfAnyCodePage) {
+  // A console of our own, as a user's cmd window: the one Wine starts the
+  // tests with keeps no code page.
+  FreeConsole();
+  ASSERT_TRUE(AllocConsole()) << "error " << GetLastError();
+  ASSERT_TRUE(SetConsoleOutputCP(437)) << "error " << GetLastError();
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  const HANDLE screen =
+      CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                &inherit, CONSOLE_TEXTMODE_BUFFER, nullptr);
+  ASSERT_NE(screen, INVALID_HANDLE_VALUE) << "error " << GetLastError();
+
+  const ToolRun run = Run({"preview", "--city", "北京", "--project", "某项目", "--date",
+                           "2023-04-01", "--out", "C:\\工程"},
+                          screen);
+  EXPECT_EQ(run.status, 0u) << run.err;
+  const std::wstring expected = WideFromCp936("2304BJ北京某项目");
+  std::wstring shown(80, L'\0');
+  DWORD read = 0;
+  ASSERT_TRUE(ReadConsoleOutputCharacterW(screen, shown.data(), static_cast<DWORD>(shown.size()),
+                                          COORD{0, 0}, &read));
+  shown.resize(read);
+  EXPECT_EQ(shown.substr(0, expected.size()), expected);
+
+  CloseHandle(screen);
+  FreeConsole();
 }
 
 // The console tool's manifest asks for long paths and UTF-8 as its ANSI

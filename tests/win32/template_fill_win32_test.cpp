@@ -1,7 +1,15 @@
-// Template fills on Windows: a device name as the template.
+// Template fills on Windows: a device name as the template, and a folder
+// template holding a junction and a symbolic link.
+#include <windows.h>
 #include <gtest/gtest.h>
+#include <winioctl.h>
+
+#include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "core/template_fill.h"
+#include "host/code_page.h"
 #include "host/win32/win32_host.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/temp_dir.h"
@@ -9,8 +17,10 @@
 namespace tarnwick {
 namespace {
 
+using testing::FsPath;
 using testing::TempDir;
 using testing::TreeOf;
+using testing::WriteTestFile;
 
 TEST(TemplateFillWin32Test, ADeviceAsTheTemplateIsRefusedWithoutReadingIt) {
   TempDir work;
@@ -20,6 +30,70 @@ TEST(TemplateFillWin32Test, ADeviceAsTheTemplateIsRefusedWithoutReadingIt) {
             TemplateFillStatus::TemplateNotAFile);
   EXPECT_EQ(TreeOf(work.fsPath()), std::set<Text>{});
   EXPECT_TRUE(host.NamesIgnoreCase(work.path()));
+}
+
+bool IsReparsePoint(const std::wstring& path) {
+  const DWORD attributes = GetFileAttributesW(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+// Turns the empty folder `junction` into a junction to `target`, as
+// "mklink /J" does.
+bool MakeJunction(const std::wstring& junction, const std::wstring& target) {
+  if (!CreateDirectoryW(junction.c_str(), nullptr)) return false;
+  const HANDLE handle =
+      CreateFileW(junction.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const std::wstring substitute = L"\\??\\" + target;
+  const auto nameBytes = static_cast<WORD>(substitute.size() * sizeof(wchar_t));
+  // Tag, data length, reserved; then the mount point's offsets and lengths
+  // of its substitute and print names, then both names, each ending in a
+  // zero (the print name is empty).
+  std::vector<char> buffer(16 + nameBytes + 2 * sizeof(wchar_t), 0);
+  const DWORD tag = IO_REPARSE_TAG_MOUNT_POINT;
+  const auto dataLength = static_cast<WORD>(buffer.size() - 8);
+  const WORD offsets[4] = {0, nameBytes, static_cast<WORD>(nameBytes + sizeof(wchar_t)), 0};
+  std::memcpy(buffer.data(), &tag, 4);
+  std::memcpy(buffer.data() + 4, &dataLength, 2);
+  std::memcpy(buffer.data() + 8, offsets, sizeof offsets);
+  std::memcpy(buffer.data() + 16, substitute.c_str(), nameBytes);
+  DWORD returned = 0;
+  const BOOL set =
+      DeviceIoControl(handle, FSCTL_SET_REPARSE_POINT, buffer.data(),
+                      static_cast<DWORD>(buffer.size()), nullptr, 0, &returned, nullptr);
+  CloseHandle(handle);
+  return set && IsReparsePoint(junction);
+}
+
+// Junctions and symbolic links in a folder template are reparse points:
+// the copy never follows them. Wine 8 cannot make either (setting a
+// reparse point fails as unsupported and CreateSymbolicLinkW makes
+// nothing); there the test says so and is skipped.
+TEST(TemplateFillWin32Test, JunctionsAndSymbolicLinksInAFolderTemplateAreNotFollowed) {
+  TempDir work;
+  Win32Host host;
+  const HostText folder = work.Join("模板");
+  std::filesystem::create_directories(FsPath(work.Join("外面")));
+  WriteTestFile(work.Join("外面\\秘密.txt"), "secret");
+  std::filesystem::create_directories(FsPath(folder));
+  WriteTestFile(folder + "\\好.txt", "good");
+
+  const std::wstring outside = WideFromCp936(work.Join("外面"));
+  const bool junction = MakeJunction(WideFromCp936(folder + "\\连接点"), outside);
+  const std::wstring link = WideFromCp936(folder + "\\链接.txt");
+  const bool symbolicLink =
+      CreateSymbolicLinkW(link.c_str(), WideFromCp936(work.Join("外面\\秘密.txt")).c_str(),
+                          SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
+      IsReparsePoint(link);
+  if (!junction && !symbolicLink) {
+    GTEST_SKIP() << "this system makes neither junctions nor symbolic links";
+  }
+
+  const TemplateFillResult result = FillFromTemplate(host, folder, work.Join("项目"), {});
+  EXPECT_EQ(result.status, TemplateFillStatus::PartlyFilled);
+  EXPECT_EQ(result.refused, (junction ? 1 : 0) + (symbolicLink ? 1 : 0));
+  EXPECT_EQ(TreeOf(FsPath(work.Join("项目"))), std::set<Text>{"好.txt"});
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "host/code_page.h"
+#include "tests/support/message_boxes.h"
 #include "ui/memory_window.h"
 #include "ui/win32/win32_window.h"
 
@@ -326,51 +327,19 @@ TEST_F(WindowHandlesTest, DestroyingWaitsForTheRunningHandler) {
   EXPECT_EQ(events_.size(), 1u);
 }
 
-// Answers the message box the window shows, keeping its title, text and icon.
-struct MessageBoxAnswer {
-  static inline std::wstring title;
-  static inline std::wstring text;
-  static inline HICON icon = nullptr;
-  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM) -> BOOL {
-          wchar_t className[16] = {};
-          GetClassNameW(window, className, 16);
-          if (std::wstring(className) != L"#32770") return TRUE;
-          wchar_t buffer[256] = {};
-          GetWindowTextW(window, buffer, 256);
-          title = buffer;
-          GetDlgItemTextW(window, 0xFFFF, buffer, 256);  // the message's static text
-          text = buffer;
-          EnumChildWindows(
-              window,
-              [](HWND child, LPARAM) -> BOOL {
-                if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) return TRUE;
-                icon = reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
-                return FALSE;
-              },
-              0);
-          PostMessageW(window, WM_COMMAND, IDOK, 0);
-          return FALSE;
-        },
-        0);
-    if (!title.empty()) KillTimer(nullptr, timer);
-  }
-  static void Answer(ControlModel& window, TextView message, MessageKind kind) {
-    title.clear();
-    text.clear();
-    icon = nullptr;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &OnTimer);
-    window.ShowMessage(message, kind);
-    KillTimer(nullptr, timer);
-  }
-};
+// Shows a message on the window and returns the box as the user saw it.
+testing::AnsweredMessageBox ShowAndAnswer(ControlModel& window, TextView message,
+                                          MessageKind kind) {
+  testing::MessageBoxAnswerer answerer;
+  window.ShowMessage(message, kind);
+  return answerer.Answered().empty() ? testing::AnsweredMessageBox{} : answerer.Answered()[0];
+}
 
 TEST_F(WindowHandlesTest, MessageCarriesTheWindowsTitle) {
-  MessageBoxAnswer::Answer(*window_, "请先选择生成路径。", MessageKind::Warning);
-  EXPECT_EQ(MessageBoxAnswer::title, L"TarnwickV2.2.2");
-  EXPECT_EQ(MessageBoxAnswer::text, L"请先选择生成路径。");
+  const testing::AnsweredMessageBox box =
+      ShowAndAnswer(*window_, "请先选择生成路径。", MessageKind::Warning);
+  EXPECT_EQ(box.title, L"TarnwickV2.2.2");
+  EXPECT_EQ(box.text, L"请先选择生成路径。");
 }
 
 TEST_F(WindowHandlesTest, MessageShowsTheIconOfItsKind) {
@@ -381,9 +350,9 @@ TEST_F(WindowHandlesTest, MessageShowsTheIconOfItsKind) {
                {MessageKind::Warning, IDI_WARNING},
                {MessageKind::Error, IDI_ERROR}};
   for (const auto& c : cases) {
-    MessageBoxAnswer::Answer(*window_, "完成", c.kind);
-    EXPECT_NE(MessageBoxAnswer::icon, nullptr) << static_cast<int>(c.kind);
-    EXPECT_EQ(MessageBoxAnswer::icon, LoadIconA(nullptr, c.icon)) << static_cast<int>(c.kind);
+    const HICON icon = ShowAndAnswer(*window_, "完成", c.kind).icon;
+    EXPECT_NE(icon, nullptr) << static_cast<int>(c.kind);
+    EXPECT_EQ(icon, LoadIconA(nullptr, c.icon)) << static_cast<int>(c.kind);
   }
 }
 

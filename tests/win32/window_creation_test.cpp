@@ -8,6 +8,7 @@
 
 #include "host/code_page.h"
 #include "tests/support/folder_tree.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
@@ -21,27 +22,6 @@ using namespace control_names;
 using testing::ReadTestFile;
 using testing::TempDir;
 using testing::WriteTestFile;
-
-// Answers the first message box of this thread with OK and keeps its text.
-struct MessageBoxReader {
-  static inline std::wstring text;
-  static void CALLBACK OnTimer(HWND, UINT, UINT_PTR timer, DWORD) {
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM) -> BOOL {
-          wchar_t className[16] = {};
-          GetClassNameW(window, className, 16);
-          if (std::wstring(className) != L"#32770") return TRUE;
-          wchar_t buffer[1024] = {};
-          GetDlgItemTextW(window, 0xFFFF, buffer, 1024);  // the message's static text
-          text = buffer;
-          PostMessageW(window, WM_COMMAND, IDOK, 0);
-          return FALSE;
-        },
-        0);
-    if (!text.empty()) KillTimer(nullptr, timer);
-  }
-};
 
 class WindowCreationTest : public ::testing::Test {
  protected:
@@ -62,11 +42,9 @@ class WindowCreationTest : public ::testing::Test {
 
   // Clicks the create button and returns the text of the message it shows.
   Text ClickCreateAndReadMessage() {
-    MessageBoxReader::text.clear();
-    const UINT_PTR timer = SetTimer(nullptr, 0, 50, &MessageBoxReader::OnTimer);
+    testing::MessageBoxAnswerer answerer;
     SendMessageW(program_->Window().ControlHandle("按钮1"), BM_CLICK, 0, 0);
-    KillTimer(nullptr, timer);
-    return Cp936FromWide(MessageBoxReader::text);
+    return answerer.Texts().empty() ? Text() : answerer.Texts()[0];
   }
 
   TempDir documents_;

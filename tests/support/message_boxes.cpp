@@ -1,0 +1,72 @@
+#include "tests/support/message_boxes.h"
+
+#ifdef _WIN32
+#include "host/code_page.h"
+
+namespace tarnwick::testing {
+namespace {
+
+// The answerer of this thread; a timer procedure has no context of its own.
+thread_local MessageBoxAnswerer* current = nullptr;
+
+std::wstring TextOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+HICON IconOf(HWND box) {
+  HICON icon = nullptr;
+  EnumChildWindows(
+      box,
+      [](HWND child, LPARAM found) -> BOOL {
+        if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) != SS_ICON) return TRUE;
+        *reinterpret_cast<HICON*>(found) =
+            reinterpret_cast<HICON>(SendMessageW(child, STM_GETICON, 0, 0));
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&icon));
+  return icon;
+}
+
+}  // namespace
+
+MessageBoxAnswerer::MessageBoxAnswerer() {
+  current = this;
+  timer_ = SetTimer(nullptr, 0, 50, &MessageBoxAnswerer::OnTimer);
+}
+
+MessageBoxAnswerer::~MessageBoxAnswerer() {
+  KillTimer(nullptr, timer_);
+  current = nullptr;
+}
+
+std::vector<std::string> MessageBoxAnswerer::Texts() const {
+  std::vector<std::string> texts;
+  for (const AnsweredMessageBox& box : answered_) texts.push_back(Cp936FromWide(box.text));
+  return texts;
+}
+
+void CALLBACK MessageBoxAnswerer::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
+  if (current == nullptr) return;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM) -> BOOL {
+        wchar_t className[16] = {};
+        GetClassNameW(window, className, 16);
+        // A box that was answered is hidden until its modal loop ends.
+        if (std::wstring(className) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+        AnsweredMessageBox box;
+        box.title = TextOf(window);
+        box.text = TextOf(GetDlgItem(window, 0xFFFF));  // the message's static text
+        box.icon = IconOf(window);
+        current->answered_.push_back(std::move(box));
+        SendMessageW(window, WM_COMMAND, IDOK, 0);
+        return FALSE;
+      },
+      0);
+}
+
+}  // namespace tarnwick::testing
+#endif
