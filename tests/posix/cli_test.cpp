@@ -485,6 +485,17 @@ TEST_F(CliTest, FolderAsTheTemplate) {
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_NE(again.out.find("\"existed\":true,\"added\":0,\"kept\":4"), std::string::npos)
       << again.out;
+
+  // An output folder inside the template folder: both commands refuse.
+  const std::set<std::string> now = Everything();
+  for (const char* command : {"preview", "create"}) {
+    const ToolRun inside = Run({command, "--city", "北京", "--project", "三期", "--out",
+                                folder + "\\项目", "--template", folder});
+    EXPECT_EQ(inside.status, 1) << command;
+    EXPECT_NE(inside.err.find(Utf8FromCp936("项目文件夹不能建在模板文件夹之内")), std::string::npos)
+        << inside.err;
+  }
+  EXPECT_EQ(Everything(), now);
 }
 
 // The folder is made, but a step after it fails: the message is on

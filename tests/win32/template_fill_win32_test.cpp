@@ -63,36 +63,62 @@ bool MakeJunction(const std::wstring& junction, const std::wstring& target) {
       DeviceIoControl(handle, FSCTL_SET_REPARSE_POINT, buffer.data(),
                       static_cast<DWORD>(buffer.size()), nullptr, 0, &returned, nullptr);
   CloseHandle(handle);
-  return set && IsReparsePoint(junction);
+  if (set && IsReparsePoint(junction)) return true;
+  RemoveDirectoryW(junction.c_str());
+  return false;
+}
+
+// Wine 8 can make neither (setting a reparse point fails as unsupported,
+// CreateSymbolicLinkW makes nothing), but it shows a Unix symbolic link to
+// a folder as a reparse point, and it starts Unix programs: "ln -s", run in
+// `folder`, makes one. False on Windows.
+bool MakeLinkUnderWine(const HostText& folder, const std::wstring& name,
+                       const std::wstring& target) {
+  if (GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") == nullptr) return false;
+  std::wstring commandLine = L"Z:\\bin\\ln -s " + target + L" " + name;
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  const std::wstring directory = WideFromCp936(folder);
+  if (!CreateProcessW(L"Z:\\bin\\ln", commandLine.data(), nullptr, nullptr, FALSE, CREATE_NO_WINDOW,
+                      nullptr, directory.c_str(), &startup, &process)) {
+    return false;
+  }
+  WaitForSingleObject(process.hProcess, 10000);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return IsReparsePoint(directory + L"\\" + name);
 }
 
 // Junctions and symbolic links in a folder template are reparse points:
-// the copy never follows them. Wine 8 cannot make either (setting a
-// reparse point fails as unsupported and CreateSymbolicLinkW makes
-// nothing); there the test says so and is skipped.
+// the copy never follows them. Under Wine, which makes neither, a Unix
+// link to a folder stands in for them.
 TEST(TemplateFillWin32Test, JunctionsAndSymbolicLinksInAFolderTemplateAreNotFollowed) {
   TempDir work;
   Win32Host host;
   const HostText folder = work.Join("模板");
-  std::filesystem::create_directories(FsPath(work.Join("外面")));
-  WriteTestFile(work.Join("外面\\秘密.txt"), "secret");
+  std::filesystem::create_directories(FsPath(work.Join("outside")));
+  WriteTestFile(work.Join("outside\\秘密.txt"), "secret");
   std::filesystem::create_directories(FsPath(folder));
   WriteTestFile(folder + "\\好.txt", "good");
 
-  const std::wstring outside = WideFromCp936(work.Join("外面"));
+  const std::wstring outside = WideFromCp936(work.Join("outside"));
   const bool junction = MakeJunction(WideFromCp936(folder + "\\连接点"), outside);
   const std::wstring link = WideFromCp936(folder + "\\链接.txt");
   const bool symbolicLink =
-      CreateSymbolicLinkW(link.c_str(), WideFromCp936(work.Join("外面\\秘密.txt")).c_str(),
+      CreateSymbolicLinkW(link.c_str(), WideFromCp936(work.Join("outside\\秘密.txt")).c_str(),
                           SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) &&
       IsReparsePoint(link);
-  if (!junction && !symbolicLink) {
+  const bool wineLink =
+      !junction && !symbolicLink && MakeLinkUnderWine(folder, L"folder-link", L"../outside");
+  if (!junction && !symbolicLink && !wineLink) {
     GTEST_SKIP() << "this system makes neither junctions nor symbolic links";
   }
 
   const TemplateFillResult result = FillFromTemplate(host, folder, work.Join("项目"), {});
   EXPECT_EQ(result.status, TemplateFillStatus::PartlyFilled);
-  EXPECT_EQ(result.refused, (junction ? 1 : 0) + (symbolicLink ? 1 : 0));
+  EXPECT_EQ(result.refused, (junction ? 1 : 0) + (symbolicLink ? 1 : 0) + (wineLink ? 1 : 0));
+  EXPECT_EQ(host.ListDirectory(folder)->size(), 1u + result.refused);
   EXPECT_EQ(TreeOf(FsPath(work.Join("项目"))), std::set<Text>{"好.txt"});
 }
 

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/folder_template.h"
 #include "core/template_fill.h"
 #include "resources/default_template.h"
 #include "ui/cli/cli_batch_table.h"
@@ -125,7 +126,13 @@ ProjectReport Refused(Text message) {
 ProjectReport PreviewProject(const CliOptions& options, const ProjectContext& context) {
   CliWindow cli(context.today);
   Prepare(cli, options, context);
-  const CreationPlan plan = PlanCreation(cli.window(), cli.trackedCity(), cli.trackedProjectName());
+  CreationPlan plan = PlanCreation(cli.window(), cli.trackedCity(), cli.trackedProjectName());
+  // A creation would refuse a project folder inside its template folder.
+  const Text& ownTemplate = plan.request.templateArchivePath;
+  if (plan.refusal.empty() && !ownTemplate.empty() && context.host.IsDirectory(ownTemplate) &&
+      TemplateFolderHolds(context.host, ownTemplate, plan.folderPath)) {
+    plan.refusal = TemplateHoldsFolderMessage(ownTemplate);
+  }
   ProjectReport report = plan.refusal.empty() ? ProjectReport() : Refused(plan.refusal);
   if (plan.refusal.empty()) report.status = "ready";
   report.name = plan.folderName;
