@@ -340,16 +340,13 @@ void UnzipWriter::WriteContent(const char* data, std::size_t size) {
   if (!file_) return;
   crc_ = static_cast<std::uint32_t>(
       crc32(crc_, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(size)));
-  for (std::size_t done = 0; done < size; done += kPieceSize) {
-    if (!file_->Write(data + done, std::min(kPieceSize, size - done))) {
-      reason_ = host_.LastErrorMessage();
-      // No part of a file may stay behind looking complete. The file is
-      // the one just created here, never one that was there before.
-      file_.reset();
-      host_.DeleteFileAt(openPath_);
-      Fail(TemplateFillStatus::WriteFailed, openName_);
-      return;
-    }
+  if (!file_->Write(data, size)) {
+    reason_ = host_.LastErrorMessage();
+    // No part of a file may stay behind looking complete. The file is the
+    // one just created here, never one that was there before.
+    file_.reset();
+    host_.DeleteFileAt(openPath_);
+    Fail(TemplateFillStatus::WriteFailed, openName_);
   }
 }
 

@@ -23,10 +23,9 @@ namespace tarnwick {
 
 class UnzipWriter {
  public:
-  // The largest buffer of content; files are still written to the system
-  // in pieces of kPieceSize.
+  // The largest buffer of content. A buffer goes to its file in one write:
+  // a small file is written at once, a large one in pieces of this size.
   static constexpr std::size_t kBufferSize = std::size_t{256} * 1024;
-  static constexpr std::size_t kPieceSize = 16384;
 
   // Content on its way to a file.
   struct Buffer {
