@@ -6,6 +6,7 @@
 #
 # TARNWICK_SESSION_ROOT: an existing session folder to reuse (its prefix is
 # kept); otherwise a fresh one is made in a temporary folder (about 10 s).
+# TARNWICK_SCREEN: the virtual screen (default 1280x800x24).
 
 window_title_pattern='TarnwickV2\.2\.2'
 # Client area origin inside an unmanaged Wine window at 96 DPI: the fixed
@@ -26,7 +27,7 @@ wine_session_start() {
   # The virtual screen comes first: Wine's desktop process, started by the
   # first Wine command, keeps the display it found. Xvfb picks a free
   # display number and writes it to fd 3.
-  Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$session/display" \
+  Xvfb -displayfd 3 -screen 0 "${TARNWICK_SCREEN:-1280x800x24}" -nolisten tcp 3>"$session/display" \
     >/dev/null 2>&1 </dev/null &
   xvfb_pid=$!
   local tries=0

@@ -1,7 +1,8 @@
-// Two helpers for tools/window-smoke-test.sh, which drives Tarnwick.exe from
-// outside as a user would. They run only when named
-// (--gtest_also_run_disabled_tests --gtest_filter=WindowSmokeHelper.*...) and
-// print one line that the script reads.
+// Helpers for the scripts that drive Tarnwick.exe from outside as a user
+// would (tools/window-smoke-test.sh, tools/window-keyboard-test.sh). They
+// run only when named (--gtest_also_run_disabled_tests
+// --gtest_filter=WindowSmokeHelper.*...) and print lines that the scripts
+// read, looking at the running window as an accessibility tool does.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 
 #include "host/code_page.h"
 #include "host/win32/win32_host.h"
+#include "ui/main_window_description.h"
 
 namespace tarnwick {
 namespace {
@@ -23,6 +25,58 @@ TEST(WindowSmokeHelper, DISABLED_PrintClientOrigin) {
   POINT origin{0, 0};
   ASSERT_TRUE(ClientToScreen(window, &origin));
   std::printf("client-origin %ld %ld %u\n", origin.x, origin.y, GetDpiForWindow(window));
+}
+
+// The description's name of a child window of the main window, found by its
+// place (client pixels at the window's DPI, the description's at 96 DPI).
+const char* ControlNameAt(HWND window, HWND child) {
+  RECT place;
+  GetWindowRect(child, &place);
+  MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&place), 2);
+  const int dpi = static_cast<int>(GetDpiForWindow(window));
+  for (const ControlDescription& control : MainWindowDescription().controls) {
+    if (control.place && MulDiv(control.place->left, dpi, 96) == place.left &&
+        MulDiv(control.place->top, dpi, 96) == place.top) {
+      return control.name;
+    }
+  }
+  return "?";
+}
+
+// "width W": the window's outer width in pixels at 96 DPI;
+// "focus NAME": the control with the keyboard focus (its description name);
+// "name-line TEXT": the name line's text, in UTF-8;
+// "responsive 0|1": whether the window answered a message within 2 s.
+TEST(WindowSmokeHelper, DISABLED_PrintWindowState) {
+  SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+  HWND window = FindWindowW(nullptr, L"TarnwickV2.2.2");
+  ASSERT_NE(window, nullptr) << "Tarnwick.exe shows no window";
+  DWORD_PTR answer = 0;
+  const bool responsive =
+      SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 2000, &answer) != 0;
+  std::printf("responsive %d\n", responsive ? 1 : 0);
+  RECT outer;
+  GetWindowRect(window, &outer);
+  std::printf("width %d\n",
+              MulDiv(outer.right - outer.left, 96, static_cast<int>(GetDpiForWindow(window))));
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  const char* focus = "none";
+  if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui) &&
+      gui.hwndFocus != nullptr) {
+    // The focus may be in a part of a control, such as a combo box's text field.
+    HWND child = gui.hwndFocus;
+    while (child != nullptr && GetParent(child) != window) child = GetParent(child);
+    if (child != nullptr) focus = ControlNameAt(window, child);
+  }
+  std::printf("focus %s\n", Utf8FromCp936(focus).c_str());
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (Text(ControlNameAt(window, child)) != control_names::kNameLine) continue;
+    wchar_t text[1024] = {};
+    GetWindowTextW(child, text, 1024);
+    std::printf("name-line %s\n", Utf8FromCp936(Cp936FromWide(text)).c_str());
+  }
 }
 
 // "shortcut-target PATH": the folder that the shell link named by the

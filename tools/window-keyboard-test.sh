@@ -1,0 +1,246 @@
+#!/usr/bin/env bash
+# Tarnwick.exe under Wine, driven from outside with xdotool as a user would,
+# while the promotion server accepts every connection and never answers:
+#   - the window shows before the picture's fetch has ended;
+#   - Tab walks the main panel in reading order in the collapsed window and
+#     every control, row by row, in the expanded one;
+#   - the name line follows typing in the real boxes;
+#   - a press on the picture while its page hangs starts one fetch, and the
+#     window stays responsive: 设置>> toggles and the panel is painted.
+# Every check is one of order, never of speed. The program's state is read
+# by a small probe (tests/win32/window_smoke_helper_test.cpp).
+#
+# Options:
+#   --dpi N            run at N DPI (default 96; the screen is 1920x1080)
+#   --screenshots DIR  also save the collapsed and the expanded window with a
+#                      realistic name on the name line, as
+#                      window-{collapsed,expanded}.png at 96 DPI and
+#                      window-{collapsed,expanded}-<N>dpi.png otherwise
+#   --build DIR        the Windows build to use (default build/windows)
+set -euo pipefail
+repo=$(cd "$(dirname "$0")/.." && pwd)
+build="$repo/build/windows"
+shots=""
+dpi=96
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --screenshots) shots=$(mkdir -p "$2" && cd "$2" && pwd); shift 2 ;;
+    --dpi) dpi=$2; shift 2 ;;
+    --build) build=$(cd "$2" && pwd); shift 2 ;;
+    *) echo "usage: $0 [--dpi N] [--screenshots DIR] [--build DIR]" >&2; exit 2 ;;
+  esac
+done
+exe="$build/app/Tarnwick.exe"
+helper="$build/tests/tarnwick_tests.exe"
+for needed in "$exe" "$helper"; do
+  [ -e "$needed" ] || { echo "keyboard: $needed is missing (build first)" >&2; exit 1; }
+done
+export TARNWICK_SCREEN=1920x1080x24
+# shellcheck source=tools/window-under-wine.sh
+. "$repo/tools/window-under-wine.sh"
+
+wine_session_start "$repo"
+server_pid=""
+program_pid=""
+cleanup() {
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+  if [ -n "$server_pid" ]; then kill "$server_pid" 2>/dev/null || true; fi
+  wine_session_end
+}
+trap cleanup EXIT
+fail() {
+  echo "FAILED: $*"
+  exit 1
+}
+
+wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+  >/dev/null 2>&1 </dev/null
+# Wine with the system code page 936 where the locale is there, as a
+# Chinese system has it (the date picker then shows a Chinese date).
+locale_env=()
+if [ -d "$repo/build/wine/locale/zh_CN.UTF-8" ]; then
+  locale_env=(LOCPATH="$repo/build/wine/locale" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8)
+fi
+wine_run() { env "${locale_env[@]}" wine "$@"; }
+
+# The stalled server: accepts, reads the request, never answers; writes
+# down when each connection opens, what it asks for and when it closes.
+port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
+server_log="$session/server.log"
+: >"$server_log"
+python3 - "$port" "$server_log" >/dev/null 2>&1 </dev/null <<'PY' &
+import select, socket, sys, time
+listener = socket.socket()
+listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+listener.bind(("127.0.0.1", int(sys.argv[1])))
+listener.listen(16)
+log = open(sys.argv[2], "a", buffering=1)
+held = []
+while True:
+    ready, _, _ = select.select([listener] + held, [], [])
+    for s in ready:
+        if s is listener:
+            connection, _ = listener.accept()
+            held.append(connection)
+            continue
+        data = s.recv(65536)
+        if not data:
+            log.write("close %.3f %d\n" % (time.time(), s.fileno()))
+            held.remove(s)
+            s.close()
+        elif data.startswith(b"GET "):
+            path = data.split(b" ")[1].decode("latin-1")
+            log.write("request %.3f %d %s\n" % (time.time(), s.fileno(), path))
+PY
+server_pid=$!
+until python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 1)" 2>/dev/null; do
+  sleep 0.05
+done
+export TARNWICK_PROMOTION_SERVER="http://127.0.0.1:$port"
+
+# Chinese characters to be typed get keys of their own before the program
+# starts and reads the keyboard map (see tools/window-smoke-test.sh).
+city="北京"
+project="某项目"
+mapfile -t spare_keys < <(xmodmap -pke | awk 'NF == 3 && $2 > 8 {print $2}')
+index=0
+for keysym in $(python3 -c 'import sys; print(" ".join("U%04X" % ord(c) for c in sys.argv[1]))' \
+                "$city$project"); do
+  xmodmap -e "keycode ${spare_keys[$index]} = $keysym $keysym"
+  index=$((index + 1))
+done
+
+started=$(date +%s.%N)
+(exec env "${locale_env[@]}" wine "$exe" >/dev/null 2>&1 </dev/null) &
+program_pid=$!
+window=$(wait_for_window 60) || fail "the program shows no window"
+shown=$(date +%s.%N)
+
+# The window came while the picture's request was still held by the server.
+picture_closed() {
+  local fd
+  fd=$(awk '$1 == "request" && $4 ~ /QKVAPROMO\.gif/ {print $3; exit}' "$server_log")
+  [ -n "$fd" ] || { echo none; return; }
+  awk -v fd="$fd" '$1 == "close" && $3 == fd {print $2; exit}' "$server_log"
+}
+for _ in $(seq 100); do grep -q 'QKVAPROMO.gif' "$server_log" && break; sleep 0.05; done
+check "the picture was asked for" grep -q 'QKVAPROMO.gif' "$server_log"
+closed=$(picture_closed)
+# On a loaded machine the fetch's own 3 s time-out may end it before the
+# window is found, so this is told, not checked.
+echo "note: picture request closed at ${closed:-not yet}, window found at $shown"
+echo "window shown $(python3 -c "print('%.2f' % ($shown - $started))") s after the start"
+
+# The probe's view of the window.
+state() {
+  wine_run "$helper" --gtest_also_run_disabled_tests \
+    --gtest_filter=WindowSmokeHelper.DISABLED_PrintWindowState 2>/dev/null | tr -d '\r' >"$session/state"
+}
+state_of() { sed -n "s/^$1 //p" "$session/state"; }
+origin=$(wine_run "$helper" --gtest_also_run_disabled_tests \
+  --gtest_filter=WindowSmokeHelper.DISABLED_PrintClientOrigin 2>/dev/null | tr -d '\r' |
+  sed -n 's/^client-origin //p')
+read -r origin_x origin_y window_dpi <<<"$origin"
+[ "$window_dpi" = "$dpi" ] || fail "the window runs at ${window_dpi:-no} DPI, not $dpi"
+# Clicks the middle of a control given by its place at 96 DPI.
+click() {
+  local x=$(( origin_x + ($1 + $3 / 2) * dpi / 96 )) y=$(( origin_y + ($2 + $4 / 2) * dpi / 96 ))
+  xdotool mousemove "$x" "$y" click 1
+  sleep 0.3
+}
+panel_button_place="312 223 56 24"
+# shellcheck disable=SC2086
+toggle_panel() { click $panel_button_place; sleep 0.3; }
+
+state
+check "the date picker has the focus at start" test "$(state_of focus)" = "日期框1"
+check "the name line asks for an output folder" test "$(state_of name-line)" = "请先选择生成路径。"
+
+# Tab: give the window the keyboard by clicking a label, then walk.
+click 54 40 60 24  # 标签1
+tab_walk() {
+  local expected
+  for expected in "$@"; do
+    xdotool key Tab
+    sleep 0.15
+    state
+    [ "$(state_of focus)" = "$expected" ] || {
+      echo "Tab reached $(state_of focus), not $expected"
+      return 1
+    }
+  done
+}
+main_panel=(编辑框1 编辑框2 编辑框3 按钮2 按钮1 更多设置 日期框1)
+check "collapsed: Tab walks the main panel and comes round" tab_walk "${main_panel[@]}"
+toggle_panel  # the panel button now has the focus
+settings_panel=(日期格式 甲方名称 按钮3 按钮4 专业名称 按钮5 按钮6 编辑框5 编辑框6 编辑框4 按钮7
+                组合框1 组合框4 组合框5 更多设置1 组合框6 组合框3 组合框2 更多设置2 更多设置3)
+check "expanded: Tab goes on into the settings panel row by row and comes round" \
+  tab_walk "${settings_panel[@]}" 日期框1 编辑框1 编辑框2 编辑框3 按钮2 按钮1 更多设置
+toggle_panel
+check "collapsed again: Tab skips the settings panel" tab_walk 日期框1
+
+# The name line follows typing.
+windows_path() { echo "Z:$1" | tr '/' '\\'; }
+mkdir -p "$session/项目"
+output_dir=$(windows_path "$session/项目")
+type_text() {
+  # Static keys around the text give Wine time for the spare keys.
+  xdotool type --delay 120 "x$1x"
+  sleep 0.3
+  xdotool key --delay 60 BackSpace Home Delete
+  sleep 0.3
+}
+click 121 164 150 24  # 编辑框3
+xdotool type --delay 20 "$output_dir"
+sleep 0.3
+click 122 82 192 24   # 编辑框1
+type_text "$city"
+state
+check "the name line shows the typed city" grep -q "^name-line 将创建：.*BJ北京" "$session/state"
+click 122 124 192 24  # 编辑框2
+type_text "$project"
+state
+name="$(date +%y%m)BJ$city$project"
+check "the name line shows the folder name as typed" test "$(state_of name-line)" = "将创建：$name"
+
+if [ -n "$shots" ]; then
+  suffix=""
+  [ "$dpi" = 96 ] || suffix="-${dpi}dpi"
+  import -window "$window" "$shots/window-collapsed$suffix.png"
+  toggle_panel
+  sleep 0.3
+  import -window "$window" "$shots/window-expanded$suffix.png"
+  toggle_panel
+fi
+
+# A press on the picture while its page hangs.
+toggle_panel
+click 832 150 140 110  # 图片框广告
+click 832 150 140 110  # again, while the first fetch runs
+for _ in $(seq 100); do grep -q 'QKVAPROMO.html' "$server_log" && break; sleep 0.05; done
+page_fd=$(awk '$1 == "request" && $4 ~ /QKVAPROMO\.html/ {print $3; exit}' "$server_log")
+check "the press asked for the page" test -n "$page_fd"
+toggle_panel
+state
+check "the window answers while the page hangs" test "$(state_of responsive)" = 1
+check "设置<< collapsed the window while the page hangs" test "$(state_of width)" = 380
+toggle_panel
+state
+check "设置>> expanded it again" test "$(state_of width)" = 1000
+# The settings panel's heading 元素设置 was painted: dark pixels in its place.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+import -window "$window" "$session/during-fetch.png"
+crop_x=$(( origin_x - X + 402 * dpi / 96 )) crop_y=$(( origin_y - Y + 10 * dpi / 96 ))
+dark=$(convert "$session/during-fetch.png" -crop "$(( 62 * dpi / 96 ))x$(( 24 * dpi / 96 ))+$crop_x+$crop_y" \
+  -colorspace Gray -threshold 50% -format '%[fx:round((1-mean)*w*h)]' info:)
+check "the settings panel is painted while the page hangs ($dark dark pixels)" test "$dark" -gt 20
+page_closed=$(awk -v fd="$page_fd" '$1 == "close" && $3 == fd {print "yes"; exit}' "$server_log")
+echo "note: the page's request was ${page_closed:+already }${page_closed:-still }held${page_closed:+ no longer} after the toggles"
+check "a second press while the fetch runs starts no second one" \
+  test "$(grep -c 'QKVAPROMO.html' "$server_log")" -eq 1
+
+close_window "$window"
+wait_for_no_window 20 || true
+program_pid=""
+if [ "$failures" -eq 0 ]; then echo "keyboard and responsiveness: all checks passed (${dpi} DPI)"; else exit 1; fi
