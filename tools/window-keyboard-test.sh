@@ -224,10 +224,12 @@ check "the press asked for the page" test -n "$page_fd"
 toggle_panel
 state
 check "the window answers while the page hangs" test "$(state_of responsive)" = 1
-check "设置<< collapsed the window while the page hangs" test "$(state_of width)" = 380
+# The frame scales apart from the client area: a width near the wanted one.
+near() { [ "$1" -ge $(( $2 - 6 )) ] && [ "$1" -le $(( $2 + 6 )) ]; }
+check "设置<< collapsed the window while the page hangs" near "$(state_of width)" 380
 toggle_panel
 state
-check "设置>> expanded it again" test "$(state_of width)" = 1000
+check "设置>> expanded it again" near "$(state_of width)" 1000
 # The settings panel's heading 元素设置 was painted: dark pixels in its place.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 import -window "$window" "$session/during-fetch.png"
@@ -236,7 +238,7 @@ dark=$(convert "$session/during-fetch.png" -crop "$(( 62 * dpi / 96 ))x$(( 24 * 
   -colorspace Gray -threshold 50% -format '%[fx:round((1-mean)*w*h)]' info:)
 check "the settings panel is painted while the page hangs ($dark dark pixels)" test "$dark" -gt 20
 page_closed=$(awk -v fd="$page_fd" '$1 == "close" && $3 == fd {print "yes"; exit}' "$server_log")
-echo "note: the page's request was ${page_closed:+already }${page_closed:-still }held${page_closed:+ no longer} after the toggles"
+echo "note: the page's request closed before the toggles ended: ${page_closed:-no}"
 check "a second press while the fetch runs starts no second one" \
   test "$(grep -c 'QKVAPROMO.html' "$server_log")" -eq 1
 
