@@ -1,8 +1,41 @@
 #include "core/template_fill.h"
 
+#include <algorithm>
+
+#include "core/folder_template.h"
 #include "core/zip_extraction.h"
 
 namespace tarnwick {
+namespace {
+
+// Bytes in memory read as a file.
+class MemoryFile final : public ReadableFile {
+ public:
+  explicit MemoryFile(std::string_view bytes) : bytes_(bytes) {}
+  std::size_t Read(void* buffer, std::size_t size) override {
+    const std::size_t count = std::min(size, bytes_.size() - position_);
+    bytes_.copy(static_cast<char*>(buffer), count, position_);
+    position_ += count;
+    return count;
+  }
+  bool Seek(std::int64_t offset, Origin origin) override {
+    const std::int64_t base = origin == Origin::Begin ? 0
+                              : origin == Origin::Current
+                                  ? static_cast<std::int64_t>(position_)
+                                  : static_cast<std::int64_t>(bytes_.size());
+    if (offset < -base || base + offset > static_cast<std::int64_t>(bytes_.size())) return false;
+    position_ = static_cast<std::size_t>(base + offset);
+    return true;
+  }
+  std::int64_t Tell() override { return static_cast<std::int64_t>(position_); }
+  bool HasError() override { return false; }
+
+ private:
+  std::string_view bytes_;
+  std::size_t position_ = 0;
+};
+
+}  // namespace
 
 TemplateFillResult FillFromTemplate(HostServices& host, const Text& templatePath,
                                     const Text& target, const TemplateFillOptions& options) {
@@ -12,6 +45,9 @@ TemplateFillResult FillFromTemplate(HostServices& host, const Text& templatePath
     result.status = TemplateFillStatus::TargetNotCreated;
     return result;
   }
+  if (host.KindOf(templatePath) == FileKind::Directory) {
+    return CopyFolderTemplate(host, templatePath, target, options);
+  }
   return ExtractZipTemplate(host, templatePath, target, options,
                             TargetCreation::AfterOpeningArchive);
 }
@@ -19,7 +55,15 @@ TemplateFillResult FillFromTemplate(HostServices& host, const Text& templatePath
 TemplateListing ListTemplate(HostServices& host, const Text& templatePath,
                              const TemplateFillOptions& options) {
   if (templatePath.empty() || !host.FileExists(templatePath)) return {};
+  if (host.KindOf(templatePath) == FileKind::Directory) {
+    return ListFolderTemplate(host, templatePath, options);
+  }
   return ListZipTemplate(host, templatePath, options);
+}
+
+TemplateListing ListTemplateArchive(std::string_view archive, const TemplateFillOptions& options) {
+  MemoryFile file(archive);
+  return ListZipArchive(file, "内置模板", options);
 }
 
 }  // namespace tarnwick

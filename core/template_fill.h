@@ -1,11 +1,13 @@
 // Filling a project folder from a folder template: a ZIP archive whose
-// entries become folders and files below the project folder. The fill can
-// add to a folder that exists already without touching anything in it, and
-// it tells the caller exactly what happened, for a message to the user.
+// entries become folders and files below the project folder, or a folder
+// whose tree is copied there. The fill can add to a folder that exists
+// already without touching anything in it, and it tells the caller exactly
+// what happened, for a message to the user.
 #pragma once
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 #include "core/template_fields.h"
@@ -36,7 +38,8 @@ enum class TemplateFillStatus {
   // (unsafe or unsupported names, links, encrypted entries; on a file
   // system that ignores case, a name that equals an earlier entry's but
   // for case; in add-only mode entries whose place holds a file where the
-  // template has a folder).
+  // template has a folder). A folder of a folder template is skipped with
+  // everything in it and counts as one.
   PartlyFilled,
   // The template path is empty or names nothing; nothing was created.
   TemplateMissing,
@@ -57,10 +60,21 @@ enum class TemplateFillStatus {
   // `reason`: the system's description, such as a full disk). Entries
   // before it stay.
   WriteFailed,
+  // A folder template, or a folder or file in it, cannot be read
+  // (`failedName` below the template, empty for the template itself;
+  // `reason`). A folder is found so while the template is walked, before
+  // anything is written; a file while it is copied, and entries before it
+  // stay.
+  TemplateUnreadable,
+  // The target is a folder template itself or lies inside it: the copy
+  // would take in its own output. Nothing was created.
+  TargetInsideTemplate,
 };
 
 struct TemplateFillResult {
   TemplateFillStatus status = TemplateFillStatus::TemplateMissing;
+  // The template is a folder whose tree is copied, not an archive.
+  bool fromFolder = false;
   // Files and folders created in the target, including folders that an
   // entry needed above it; without add-only, also files written over ones
   // of the same name.
@@ -69,12 +83,15 @@ struct TemplateFillResult {
   // were (a folder that exists; in add-only mode any file or folder).
   int kept = 0;
   // Entries skipped, and the name of the first as the archive gives it
-  // (characters the program cannot show as "?").
+  // (characters the program cannot show as "?"); for a folder template
+  // its path below the template folder, "\" between the names.
   int refused = 0;
   Text firstRefused;
-  // Where a NotAnArchive or WriteFailed fill stopped: the entry's name.
+  // Where a NotAnArchive, WriteFailed or TemplateUnreadable fill stopped:
+  // the entry's name.
   Text failedName;
-  // The system's description of a TargetNotCreated or WriteFailed failure.
+  // The system's description of a TargetNotCreated, WriteFailed or
+  // TemplateUnreadable failure.
   Text reason;
   // For DoesNotFit: bytes the files need and bytes free.
   std::uint64_t neededBytes = 0;
@@ -84,16 +101,22 @@ struct TemplateFillResult {
 };
 
 // Fills `target` (created with every missing folder above it) from the ZIP
-// archive at `templatePath` (code page 936 Windows paths). The template is
-// checked before anything is created: a missing template, a pipe or device,
-// one that is not a ZIP archive or one whose files would not fit on the
-// volume creates nothing. Entries are taken in central-directory
-// order; a file is written in pieces of 16384 bytes and gets the entry's
-// times and normal attributes. Entries that could write outside the target,
-// links and other special files, encrypted entries and compression methods
-// other than stored and deflated are refused and the others extracted.
-// Damaged data ends the fill, and the file being written is removed (it is
-// always one the fill itself created).
+// archive or the folder at `templatePath` (code page 936 Windows paths).
+// The template is checked before anything is created: a missing template,
+// a pipe or device, one that is not a ZIP archive or one whose files would
+// not fit on the volume creates nothing. Entries are taken in
+// central-directory order; a file is written in pieces of 16384 bytes and
+// gets the entry's times and normal attributes. Entries that could write
+// outside the target, links and other special files, encrypted entries and
+// compression methods other than stored and deflated are refused and the
+// others extracted. Damaged data ends the fill, and the file being written
+// is removed (it is always one the fill itself created).
+//
+// A folder template is walked whole before anything is written (see
+// folder_template.h): its folders and files are copied with their times and
+// normal attributes under the same rules for names, add-only, case and free
+// space; the links, junctions and other reparse points in it are never
+// followed but refused, like special files.
 TemplateFillResult FillFromTemplate(HostServices& host, const Text& templatePath,
                                     const Text& target, const TemplateFillOptions& options);
 
@@ -110,7 +133,7 @@ struct TemplateListEntry {
 
 struct TemplateListing {
   // Complete when the template could be read; else TemplateMissing,
-  // TemplateNotAFile or NotAnArchive, and no entries.
+  // TemplateNotAFile, NotAnArchive or TemplateUnreadable, and no entries.
   TemplateFillStatus status = TemplateFillStatus::TemplateMissing;
   // In the template's order, names as the fill would create them.
   std::vector<TemplateListEntry> entries;
@@ -120,9 +143,13 @@ struct TemplateListing {
   std::size_t longestPathUnits = 0;
 };
 
-// The entries `templatePath` would create with these options, read without
-// writing anything.
+// The entries `templatePath` (an archive or a folder) would create with
+// these options, read without writing anything.
 TemplateListing ListTemplate(HostServices& host, const Text& templatePath,
                              const TemplateFillOptions& options);
+
+// The same for an archive held in memory, such as the built-in template
+// before any copy of it has been written.
+TemplateListing ListTemplateArchive(std::string_view archive, const TemplateFillOptions& options);
 
 }  // namespace tarnwick

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/name_case.h"
+#include "core/template_target.h"
 #include "core/unzip_directories.h"
 #include "core/zip_entry_name.h"
 #include "core/zip_entry_times.h"
@@ -44,16 +45,6 @@ constexpr uLong kUnixDirectoryType = 0040000;
 // What became of one entry. Written and kept entries are counted in the
 // result as they happen.
 enum class Outcome { Done, Refused, Damaged, WriteFailed };
-
-// The target directory ending with exactly one separator, as entry paths
-// are joined to it. A "\\" that is the second byte of a character is no
-// separator.
-Text PrefixOf(const Text& target) {
-  std::size_t lastLength = 0;
-  ForEachCharacter(target, [&](std::size_t, std::size_t length) { lastLength = length; });
-  const bool endsWithSeparator = lastLength == 1 && (target.back() == '\\' || target.back() == '/');
-  return endsWithSeparator ? target : target + '\\';
-}
 
 // The fields and the name check of the options applied to a path.
 FieldedPath ApplyOptions(const TemplateFillOptions& options, const Text& relative) {
@@ -401,35 +392,6 @@ struct ArchiveCloser {
   void operator()(void* zip) const { unzClose(zip); }
 };
 
-// The target and every missing folder above it. They are the caller's
-// place, not the template's: they are not counted as added.
-bool MakeTarget(HostServices& host, const Text& target, TemplateFillResult& result) {
-  if (host.FileExists(target)) {
-    if (host.IsDirectory(target)) return true;
-    result.reason = "同名文件已存在";
-  } else {
-    DirectoryChain chain(host);
-    if (chain.MakeAll(target)) return true;
-    result.reason = host.LastErrorMessage();
-  }
-  result.status = TemplateFillStatus::TargetNotCreated;
-  return false;
-}
-
-// The target, or the nearest folder above it that exists: where the free
-// space of the target's volume can be asked for before it is created.
-Text ExistingFolderAtOrAbove(HostServices& host, Text path) {
-  const std::size_t root = RootLengthOf(path);
-  while (path.size() > root && !host.IsDirectory(path)) {
-    std::size_t cut = root;  // the last separator after the root
-    ForEachCharacter(TextView(path).substr(root), [&](std::size_t i, std::size_t length) {
-      if (length == 1 && (path[root + i] == '\\' || path[root + i] == '/')) cut = root + i;
-    });
-    path.resize(cut);
-  }
-  return path;
-}
-
 std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) {
   return a > UINT64_MAX - b ? UINT64_MAX : a + b;
 }
@@ -581,14 +543,22 @@ TemplateListing ListZipTemplate(HostServices& host, const Text& archivePath,
                                                    : TemplateFillStatus::TemplateNotAFile;
     return listing;
   }
-  listing.status = TemplateFillStatus::NotAnArchive;
   const std::unique_ptr<ReadableFile> file = host.OpenForReading(archivePath);
-  if (!file || !StartsWithLocalHeader(*file) || !file->Seek(0, ReadableFile::Origin::Begin)) {
+  if (!file) {
+    listing.status = TemplateFillStatus::NotAnArchive;
     return listing;
   }
-  ZipHostStream stream(*file);
+  return ListZipArchive(*file, archivePath, options);
+}
+
+TemplateListing ListZipArchive(ReadableFile& file, const Text& archiveName,
+                               const TemplateFillOptions& options) {
+  TemplateListing listing;
+  listing.status = TemplateFillStatus::NotAnArchive;
+  if (!StartsWithLocalHeader(file) || !file.Seek(0, ReadableFile::Origin::Begin)) return listing;
+  ZipHostStream stream(file);
   const std::unique_ptr<void, ArchiveCloser> zip(
-      unzOpen2_64(archivePath.c_str(), stream.FileFunctions()));
+      unzOpen2_64(archiveName.c_str(), stream.FileFunctions()));
   if (!zip) return listing;
 
   std::vector<char> name(kMaxFieldSize + 1);

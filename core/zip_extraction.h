@@ -22,4 +22,8 @@ TemplateFillResult ExtractZipTemplate(HostServices& host, const Text& archivePat
 TemplateListing ListZipTemplate(HostServices& host, const Text& archivePath,
                                 const TemplateFillOptions& options);
 
+// The same for an archive already open (`archiveName` only names it).
+TemplateListing ListZipArchive(ReadableFile& file, const Text& archiveName,
+                               const TemplateFillOptions& options);
+
 }  // namespace tarnwick

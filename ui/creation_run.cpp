@@ -2,6 +2,7 @@
 
 #include "core/city_initials.h"
 #include "core/folder_name.h"
+#include "core/folder_template.h"
 #include "core/name_check.h"
 #include "core/template_fill.h"
 #include "resources/default_template.h"
@@ -125,6 +126,10 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
   const Text& ownArchive = plan.request.templateArchivePath;
   TemplateListing ownListing;
   if (!ownArchive.empty()) {
+    if (host.IsDirectory(ownArchive) && TemplateFolderHolds(host, ownArchive, plan.folderPath)) {
+      window.ShowMessage(TemplateHoldsFolderMessage(ownArchive), MessageKind::Warning);
+      return outcome;
+    }
     ownListing = ListTemplate(host, ownArchive, fillOptions);
     for (const TemplateListEntry& entry : ownListing.entries) {
       if (entry.causedByField) {
@@ -168,7 +173,7 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
   } else {
     WarnOfLongPaths(
         messages, plan.folderPath,
-        ownArchive.empty() ? ListTemplate(host, defaultArchivePath, fillOptions) : ownListing);
+        ownArchive.empty() ? ListTemplateArchive(DefaultTemplateArchive, fillOptions) : ownListing);
     fillOptions.addOnly = outcome.folderExisted;
     const TemplateFillResult fill =
         FillFromTemplate(host, outcome.archivePath, plan.folderPath, fillOptions);
@@ -246,6 +251,13 @@ Text MegabytesText(std::uint64_t bytes) {
 
 }  // namespace
 
+Text TemplateHoldsFolderMessage(const Text& templateFolder) {
+  return "项目文件夹不能建在模板文件夹之内（否则模板会复制到自身中）。请选择模板文件夹以外的生成路"
+         "径。"
+         "模板文件夹：" +
+         ShortenedPath(templateFolder);
+}
+
 Text TemplateProblemMessage(const TemplateFillResult& fill, const Text& templatePath) {
   const Text shown = ShortenedPath(templatePath);
   switch (fill.status) {
@@ -263,10 +275,23 @@ Text TemplateProblemMessage(const TemplateFillResult& fill, const Text& template
       return "模板文件不是 ZIP 压缩包或已损坏：" + shown +
              (fill.failedName.empty() ? Text() : "（在“" + fill.failedName + "”处）");
     case TemplateFillStatus::PartlyFilled:
+      if (fill.fromFolder) {
+        return "模板文件夹未完整复制：" + NumberToText(fill.refused) +
+               " 项未复制（链接、特殊文件或不能用作名称），第一项是“" + fill.firstRefused +
+               "”。模板文件夹：" + shown;
+      }
       return "模板未完整解压：" + NumberToText(fill.refused) + " 项未解压，第一项是“" +
              fill.firstRefused + "”。模板：" + shown;
     case TemplateFillStatus::WriteFailed:
       return "写入项目文件夹时出错：" + fill.failedName + "（" + fill.reason + "）";
+    case TemplateFillStatus::TemplateUnreadable:
+      if (fill.failedName.empty()) {
+        return "无法读取模板文件夹：" + shown + "（" + fill.reason + "）";
+      }
+      return "无法读取模板文件夹中的“" + fill.failedName + "”（" + fill.reason +
+             "）。模板文件夹：" + shown;
+    case TemplateFillStatus::TargetInsideTemplate:
+      return TemplateHoldsFolderMessage(templatePath);
   }
   return "模板未能完整解压到项目文件夹：" + shown;
 }

@@ -91,6 +91,9 @@ Text FolderNotCreatedMessage(const Text& folderPath, const Text& reason);
 // What the user is told about a template that was not taken whole; empty
 // when it was.
 Text TemplateProblemMessage(const TemplateFillResult& fill, const Text& templatePath);
+// The refusal of a run whose project folder would lie inside the folder
+// that is its template.
+Text TemplateHoldsFolderMessage(const Text& templateFolder);
 
 // The file-manager command line for a folder; the path is quoted, so that a
 // comma or leading blanks in a folder name cannot send it elsewhere.

@@ -308,6 +308,60 @@ TEST_F(CreationRunTest, FieldThatMakesABadNameRefusesTheRun) {
   EXPECT_FALSE(window_.IsDestroyed());
 }
 
+// A folder typed into the template box is copied, fields and all; a link
+// or a bad name in it is told as for an archive, with the folder's words.
+TEST_F(CreationRunTest, FolderAsTheTemplateIsCopied) {
+  const HostText own = work_.Join("模板");
+  fs::create_directories(testing::FsPath(own + "\\{项目城市}资料"));
+  WriteTestFile(own + "\\{项目城市}资料\\{项目名称}-进度表.xlsx", "表");
+  WriteTestFile(own + "\\{自定字符}.txt", "x");
+  window_.SetEditText(kTemplateArchiveBox, own);
+  window_.SetEditText(kCustomCharactersBox, "甲");
+  EXPECT_EQ(Run().status, CreationStatus::Created);
+  EXPECT_EQ(TreeOf(testing::FsPath(FolderPath())),
+            (std::set<Text>{"北京资料/", "北京资料/某项目-进度表.xlsx", "甲.txt"}));
+  EXPECT_EQ(ReadTestFile(FolderPath() + "\\北京资料\\某项目-进度表.xlsx"), "表");
+  EXPECT_TRUE(window_.Messages().empty());
+}
+
+// An output folder inside the template folder would copy the template into
+// itself: the run is refused before anything is written.
+TEST_F(CreationRunTest, ProjectFolderInsideTheTemplateFolderIsRefused) {
+  const HostText own = work_.Join("模板");
+  fs::create_directories(testing::FsPath(own));
+  WriteTestFile(own + "\\说明.txt", "x");
+  window_.SetEditText(kTemplateArchiveBox, own);
+  window_.SetEditText(kOutputDirectoryBox, own + "\\项目");
+  const std::set<Text> before = TreeOf(work_.fsPath());
+
+  EXPECT_EQ(Run().status, CreationStatus::Refused);
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  EXPECT_TRUE(window_.Messages().front().starts_with("项目文件夹不能建在模板文件夹之内"))
+      << Utf8FromCp936(window_.Messages().front());
+  EXPECT_EQ(TreeOf(work_.fsPath()), before);
+  EXPECT_TRUE(TreeOf(documents_.fsPath()).empty());
+  EXPECT_FALSE(window_.IsDestroyed());
+}
+
+TEST(TemplateProblemMessageTest, FolderTemplatesAreToldAsFolders) {
+  TemplateFillResult fill;
+  fill.fromFolder = true;
+  fill.status = TemplateFillStatus::PartlyFilled;
+  fill.refused = 2;
+  fill.firstRefused = "资料\\链接";
+  EXPECT_EQ(
+      TemplateProblemMessage(fill, "D:\\模板"),
+      "模板文件夹未完整复制：2 项未复制（链接、特殊文件或不能用作名称），第一项是“资料\\链接”。"
+      "模板文件夹：D:\\模板");
+  fill.status = TemplateFillStatus::TemplateUnreadable;
+  fill.failedName = "资料";
+  fill.reason = "拒绝访问。";
+  EXPECT_EQ(TemplateProblemMessage(fill, "D:\\模板"),
+            "无法读取模板文件夹中的“资料”（拒绝访问。）。模板文件夹：D:\\模板");
+  fill.failedName.clear();
+  EXPECT_EQ(TemplateProblemMessage(fill, "D:\\模板"), "无法读取模板文件夹：D:\\模板（拒绝访问。）");
+}
+
 // Paths past 259 characters are made, and the user is warned of them.
 TEST_F(CreationRunTest, LongPathsAreWarnedOf) {
   trackedProjectName_ = Text(230, 'x');

@@ -433,18 +433,11 @@ TEST_F(CliTest, JsonForPreviewAndForARefusal) {
       << refused.out;
 }
 
-// The built-in template is listed from its copy in Documents, which the
-// first creation writes; the listing writes nothing.
+// The built-in template is listed from the program's own bytes, before any
+// copy of it is in Documents; the listing writes nothing.
 TEST_F(CliTest, PreviewTreeListsWhatTheTemplateWouldCreate) {
   const std::vector<Text> preview = {"preview", "--tree", "--city",     "北京",  "--project",
                                      "二期",    "--date", "2023-04-01", "--out", work_.Join("out")};
-  const ToolRun before = Run(preview);
-  EXPECT_EQ(before.status, 1);
-  EXPECT_NE(before.err.find("cannot list the template"), std::string::npos) << before.err;
-
-  ASSERT_EQ(
-      Run({"create", "--city", "北京", "--project", "一期", "--out", work_.Join("out")}).status, 0);
-  const std::set<std::string> created = Everything();
   const ToolRun run = Run(preview);
   EXPECT_EQ(run.status, 0) << run.err;
   const std::string folder = Utf8FromCp936("2304BJ北京二期");
@@ -452,7 +445,57 @@ TEST_F(CliTest, PreviewTreeListsWhatTheTemplateWouldCreate) {
                                   Utf8FromCp936("  01-甲供资料\\\n  01-甲供资料\\01现场照片\\\n")))
       << run.out;
   EXPECT_NE(run.out.find(Utf8FromCp936("  10-后期修改\\\n")), std::string::npos) << run.out;
-  EXPECT_EQ(Everything(), created);
+  EXPECT_EQ(Everything(), std::set<std::string>{});
+}
+
+// A folder as the template: the preview lists its tree after fields and
+// writes nothing; create copies it, and a second create only adds.
+TEST_F(CliTest, FolderAsTheTemplate) {
+  const HostText folder = work_.Join("模板");
+  fs::create_directories(testing::FsPath(folder + "\\{城市首字母}资料\\空"));
+  WriteTestFile(folder + "\\{项目名称}-进度表.xlsx", "表");
+  WriteTestFile(folder + "\\{城市首字母}资料\\说明.txt", "说明");
+  const std::vector<Text> options = {"--city",     "北京",       "--project", "二期",
+                                     "--date",     "2023-04-01", "--out",     work_.Join("out"),
+                                     "--template", folder};
+  std::vector<Text> preview = {"preview", "--tree"};
+  preview.insert(preview.end(), options.begin(), options.end());
+  const std::set<std::string> before = Everything();
+  const ToolRun listed = Run(preview);
+  EXPECT_EQ(listed.status, 0) << listed.err;
+  const std::string name = Utf8FromCp936("2304BJ北京二期");
+  EXPECT_EQ(listed.out, name + "\n" + Out() + "/" + name + "\n" +
+                            Utf8FromCp936("  BJ资料\\\n  BJ资料\\空\\\n  BJ资料\\说明.txt\n"
+                                          "  二期-进度表.xlsx\n"));
+  EXPECT_EQ(Everything(), before);
+
+  std::vector<Text> create = {"create", "--json"};
+  create.insert(create.end(), options.begin(), options.end());
+  const ToolRun created = Run(create);
+  EXPECT_EQ(created.status, 0) << created.err;
+  EXPECT_NE(created.out.find("\"existed\":false,\"added\":4,\"kept\":0"), std::string::npos)
+      << created.out;
+  EXPECT_EQ(
+      TreeOf(fs::path(Out()) / name),
+      (std::set<std::string>{Utf8FromCp936("BJ资料/"), Utf8FromCp936("BJ资料/空/"),
+                             Utf8FromCp936("BJ资料/说明.txt"), Utf8FromCp936("二期-进度表.xlsx")}));
+  EXPECT_EQ(ReadTestFile(work_.Join("out\\2304BJ北京二期\\二期-进度表.xlsx")), "表");
+
+  const ToolRun again = Run(create);
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_NE(again.out.find("\"existed\":true,\"added\":0,\"kept\":4"), std::string::npos)
+      << again.out;
+
+  // An output folder inside the template folder: both commands refuse.
+  const std::set<std::string> now = Everything();
+  for (const char* command : {"preview", "create"}) {
+    const ToolRun inside = Run({command, "--city", "北京", "--project", "三期", "--out",
+                                folder + "\\项目", "--template", folder});
+    EXPECT_EQ(inside.status, 1) << command;
+    EXPECT_NE(inside.err.find(Utf8FromCp936("项目文件夹不能建在模板文件夹之内")), std::string::npos)
+        << inside.err;
+  }
+  EXPECT_EQ(Everything(), now);
 }
 
 // The folder is made, but a step after it fails: the message is on

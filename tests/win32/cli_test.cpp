@@ -129,6 +129,33 @@ TEST_F(CliTest, PreviewPrintsNameAndPathAndChangesNothing) {
   EXPECT_TRUE(TreeOf(documents_.fsPath()).empty());
 }
 
+// A folder as the template: --tree lists it after fields and writes
+// nothing; create copies it.
+TEST_F(CliTest, FolderAsTheTemplate) {
+  const HostText folder = work_.Join("模板");
+  fs::create_directories(testing::FsPath(folder + "\\{城市首字母}资料\\空"));
+  testing::WriteTestFile(folder + "\\{项目名称}-进度表.xlsx", "表");
+  const HostText out = work_.Join("out");
+  const std::vector<Text> options = {"--city",     "北京",  "--project", "二期",       "--date",
+                                     "2023-04-01", "--out", out,         "--template", folder};
+  std::vector<Text> preview = {"preview", "--tree"};
+  preview.insert(preview.end(), options.begin(), options.end());
+  const ToolRun listed = Run(preview);
+  EXPECT_EQ(listed.status, 0u) << listed.err;
+  EXPECT_EQ(listed.out, Utf8FromCp936("2304BJ北京二期\n" + out +
+                                      "\\2304BJ北京二期\n  BJ资料\\\n  BJ资料\\空\\\n"
+                                      "  二期-进度表.xlsx\n"));
+  EXPECT_FALSE(fs::exists(testing::FsPath(out)));
+
+  std::vector<Text> create = {"create"};
+  create.insert(create.end(), options.begin(), options.end());
+  const ToolRun created = Run(create);
+  EXPECT_EQ(created.status, 0u) << created.err;
+  EXPECT_EQ(TreeOf(testing::FsPath(out + "\\2304BJ北京二期")),
+            (std::set<Text>{"BJ资料/", "BJ资料/空/", "二期-进度表.xlsx"}));
+  EXPECT_EQ(ReadTestFile(out + "\\2304BJ北京二期\\二期-进度表.xlsx"), "表");
+}
+
 TEST_F(CliTest, EmptyNameIsRefusedWithOneLine) {
   const ToolRun run =
       Run({"create", "--out", work_.Join("out"), "--slots", "8,8,8,8,8,8", "--save"});

@@ -2,7 +2,9 @@
 
 #include <map>
 
+#include "core/folder_template.h"
 #include "core/template_fill.h"
+#include "resources/default_template.h"
 #include "ui/cli/cli_batch_table.h"
 #include "ui/cli/cli_json.h"
 #include "ui/creation_run.h"
@@ -124,22 +126,28 @@ ProjectReport Refused(Text message) {
 ProjectReport PreviewProject(const CliOptions& options, const ProjectContext& context) {
   CliWindow cli(context.today);
   Prepare(cli, options, context);
-  const CreationPlan plan = PlanCreation(cli.window(), cli.trackedCity(), cli.trackedProjectName());
+  CreationPlan plan = PlanCreation(cli.window(), cli.trackedCity(), cli.trackedProjectName());
+  // A creation would refuse a project folder inside its template folder.
+  const Text& ownTemplate = plan.request.templateArchivePath;
+  if (plan.refusal.empty() && !ownTemplate.empty() && context.host.IsDirectory(ownTemplate) &&
+      TemplateFolderHolds(context.host, ownTemplate, plan.folderPath)) {
+    plan.refusal = TemplateHoldsFolderMessage(ownTemplate);
+  }
   ProjectReport report = plan.refusal.empty() ? ProjectReport() : Refused(plan.refusal);
   if (plan.refusal.empty()) report.status = "ready";
   report.name = plan.folderName;
   report.path = context.displayPath(plan.folderPath);
   if (options.tree && plan.refusal.empty()) {
-    // The built-in template is read from its copy in Documents, which the
-    // first creation writes; a preview writes nothing.
-    Text templatePath = plan.request.templateArchivePath;
-    if (templatePath.empty()) {
-      templatePath = context.host.SpecialFolderPath(SpecialFolder::Documents) + kDefaultArchiveName;
-    }
+    // The built-in template is listed from the program's own bytes: a
+    // creation writes its copy in Documents afresh before extracting it,
+    // and a preview writes nothing.
+    const Text& templatePath = plan.request.templateArchivePath;
     TemplateFillOptions fill;
     fill.addOnly = true;
     fill.fields = TemplateFieldValuesOf(plan.values, plan.folderName);
-    TemplateListing listing = ListTemplate(context.host, templatePath, fill);
+    TemplateListing listing = templatePath.empty()
+                                  ? ListTemplateArchive(DefaultTemplateArchive, fill)
+                                  : ListTemplate(context.host, templatePath, fill);
     if (listing.status != TemplateFillStatus::Complete) {
       report = Refused("cannot list the template " + context.displayPath(templatePath));
       report.name = plan.folderName;

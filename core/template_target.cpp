@@ -1,0 +1,39 @@
+#include "core/template_target.h"
+
+#include "core/unzip_directories.h"
+
+namespace tarnwick {
+
+Text PrefixOf(const Text& target) {
+  std::size_t lastLength = 0;
+  ForEachCharacter(target, [&](std::size_t, std::size_t length) { lastLength = length; });
+  const bool endsWithSeparator = lastLength == 1 && (target.back() == '\\' || target.back() == '/');
+  return endsWithSeparator ? target : target + '\\';
+}
+
+bool MakeTarget(HostServices& host, const Text& target, TemplateFillResult& result) {
+  if (host.FileExists(target)) {
+    if (host.IsDirectory(target)) return true;
+    result.reason = "同名文件已存在";
+  } else {
+    DirectoryChain chain(host);
+    if (chain.MakeAll(target)) return true;
+    result.reason = host.LastErrorMessage();
+  }
+  result.status = TemplateFillStatus::TargetNotCreated;
+  return false;
+}
+
+Text ExistingFolderAtOrAbove(HostServices& host, Text path) {
+  const std::size_t root = RootLengthOf(path);
+  while (path.size() > root && !host.IsDirectory(path)) {
+    std::size_t cut = root;  // the last separator after the root
+    ForEachCharacter(TextView(path).substr(root), [&](std::size_t i, std::size_t length) {
+      if (length == 1 && (path[root + i] == '\\' || path[root + i] == '/')) cut = root + i;
+    });
+    path.resize(cut);
+  }
+  return path;
+}
+
+}  // namespace tarnwick

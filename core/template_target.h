@@ -1,0 +1,22 @@
+// The folder a template fills, as every kind of template treats it.
+#pragma once
+
+#include "core/template_fill.h"
+
+namespace tarnwick {
+
+// The target directory ending with exactly one separator, as entry paths
+// are joined to it. A "\" that is the second byte of a character is no
+// separator.
+Text PrefixOf(const Text& target);
+
+// Creates the target and every missing folder above it. They are the
+// caller's place, not the template's: they are not counted as added. On
+// failure the result says TargetNotCreated and why.
+bool MakeTarget(HostServices& host, const Text& target, TemplateFillResult& result);
+
+// The target, or the nearest folder above it that exists: where the free
+// space of the target's volume can be asked for before it is created.
+Text ExistingFolderAtOrAbove(HostServices& host, Text path);
+
+}  // namespace tarnwick
