@@ -189,6 +189,14 @@ std::string IniValueForReader(std::string_view rawValue) {
   return std::string(rawValue.substr(0, kIniValueLimit));
 }
 
+std::string IniValueForFile(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    return value.front() + std::string(value) + value.back();
+  }
+  return std::string(value);
+}
+
 IniFileContent ReadIniFile(HostServices& host, const HostText& path) {
   IniFileContent content;
   const std::unique_ptr<ReadableFile> file = host.OpenForReading(path);
@@ -265,7 +273,7 @@ IniWriteOutcome HostServices::IniWrite(const HostText& file, const std::vector<I
   IniDocument document = IniDocument::Parse(content.bytes);
   for (const IniEntry& entry : entries) {
     if (entry.section.empty() || Trim(entry.key).empty()) continue;
-    document.Set(entry.section, entry.key, entry.value);
+    document.Set(entry.section, entry.key, IniValueForFile(entry.value));
   }
   const std::string bytes = document.Serialize();
   if (bytes.size() > kIniFileLimit) return IniWriteOutcome::ResultTooLarge;

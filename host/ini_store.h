@@ -94,6 +94,11 @@ class IniDocument {
 // ') removed, then cut to kIniValueLimit bytes.
 std::string IniValueForReader(std::string_view rawValue);
 
+// What to write so that IniValueForReader gives `value` back: a value that
+// begins and ends with the same quote gets one more pair, which the reader
+// takes off again.
+std::string IniValueForFile(std::string_view value);
+
 // Compares two names ignoring the case of ASCII letters, stepping over
 // two-byte characters whole.
 bool IniNamesEqual(std::string_view a, std::string_view b);

@@ -135,6 +135,18 @@ TEST_F(IniFileTest, WritesAndReadsThroughTheHost) {
       "[组合框]\r\n甲方名称=某甲方<|>0<||>0<|>某甲方\r\n\r\n[编辑框]\r\n编辑框3=D:\\项目\r\n");
 }
 
+// The reader takes one pair of enclosing quotes off, so a value that has
+// them must come back with them, store after store.
+TEST_F(IniFileTest, ValuesInQuotesComeBackAsTheyWere) {
+  const HostText file = dir_.Join("a.ini");
+  for (const std::string value : {"'x'", "\"x\"", "''", "'", "'x", "x'", "'x\"", "'''']''"}) {
+    ASSERT_TRUE(host_->IniWrite(file, "s", "k", value));
+    EXPECT_EQ(host_->IniRead(file, "s", "k"), value);
+    ASSERT_TRUE(host_->IniWrite(file, "s", "k", host_->IniRead(file, "s", "k")));
+    EXPECT_EQ(host_->IniRead(file, "s", "k"), value) << "after a second store";
+  }
+}
+
 TEST_F(IniFileTest, EmptyNamesReadAndWriteNothing) {
   const HostText file = dir_.Join("a.ini");
   EXPECT_FALSE(host_->IniWrite(file, "", "k", "v"));
