@@ -10,8 +10,8 @@ namespace tarnwick {
 // Extracts the archive at `archivePath` into `targetDirectory` (code page
 // 936 Windows paths), creating the target and every missing directory above
 // it first. Entries are taken in central-directory order; a file replaces
-// one of the same name, is written in pieces of 16384 bytes, gets the
-// entry's times and normal attributes.
+// one of the same name, is written in pieces of at most 256 KiB (a small
+// file at once), gets the entry's times and normal attributes.
 //
 // Entries that could write outside the target (see EntryPathOf), symbolic
 // links and other special files, encrypted entries and compression methods

@@ -29,17 +29,22 @@ std::size_t RootLengthOf(TextView path) {
   return !path.empty() && IsSeparator(path, 0) ? 1 : 0;
 }
 
-bool DirectoryChain::MakeOne(const Text& path) {
-  if (known_.count(path) != 0) return true;
-  bool exists = host_.IsDirectory(path);
+bool DirectoryChain::MakeOne(const Text& path, bool parentMade, bool& made) {
+  made = false;
+  if (const auto it = known_.find(path); it != known_.end()) {
+    made = it->second;
+    return true;
+  }
+  bool exists = !parentMade && host_.IsDirectory(path);
   if (!exists && host_.MakeDirectory(path)) {
     ++created_;
+    made = true;
     exists = true;
   }
   if (!exists) exists = host_.IsDirectory(path);  // made meanwhile by another process
   if (exists) {
     if (known_.size() >= kMaxKnown) known_.clear();
-    known_.insert(path);
+    known_.emplace(path, made);
     return true;
   }
   failedPath_ = path;
@@ -51,13 +56,18 @@ bool DirectoryChain::MakeAll(const Text& path) {
   const std::size_t root = RootLengthOf(path);
   std::size_t componentStart = root;
   bool ok = true;
+  bool parentMade = false;
+  bool made = false;
   ForEachCharacter(TextView(path).substr(root), [&](std::size_t i, std::size_t length) {
     const std::size_t at = i + root;
     if (!ok || length != 1 || !IsSeparator(path, at)) return;
-    if (at > componentStart) ok = MakeOne(path.substr(0, at));
+    if (at > componentStart) {
+      ok = MakeOne(path.substr(0, at), parentMade, made);
+      parentMade = made;
+    }
     componentStart = at + 1;
   });
-  if (ok && path.size() > componentStart) ok = MakeOne(path);
+  if (ok && path.size() > componentStart) ok = MakeOne(path, parentMade, made);
   return ok;
 }
 

@@ -2,7 +2,7 @@
 // the target of an extraction and the folders its entries need.
 #pragma once
 
-#include <unordered_set>
+#include <unordered_map>
 
 #include "core/text.h"
 #include "host/host_services.h"
@@ -25,13 +25,16 @@ class DirectoryChain {
   const Text& failedPath() const { return failedPath_; }
 
  private:
-  bool MakeOne(const Text& path);
+  // Whether `path` is a directory now; `parentMade`: its parent was made
+  // by this chain, so `path` cannot be there yet and is made without a look.
+  bool MakeOne(const Text& path, bool parentMade, bool& made);
 
   HostServices& host_;
-  // Directories seen to exist, so that the entries of one folder cost one
-  // look at the file system, not one each. Forgotten when it grows large,
-  // so that memory does not grow with the archive.
-  std::unordered_set<Text> known_;
+  // Directories seen to exist (true: made by this chain), so that the
+  // entries of one folder cost one look at the file system, not one each.
+  // Forgotten when it grows large, so that memory does not grow with the
+  // archive.
+  std::unordered_map<Text, bool> known_;
   int created_ = 0;
   Text failedPath_;
 };

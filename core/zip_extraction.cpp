@@ -12,6 +12,7 @@
 #include "core/name_case.h"
 #include "core/template_target.h"
 #include "core/unzip_directories.h"
+#include "core/unzip_writer.h"
 #include "core/zip_entry_name.h"
 #include "core/zip_entry_times.h"
 #include "core/zip_host_io.h"
@@ -23,10 +24,6 @@ namespace {
 constexpr std::uint32_t kLocalHeaderSignature = 0x04034B50;
 constexpr std::size_t kLocalHeaderSize = 30;
 constexpr std::size_t kHeadSize = 32;
-constexpr std::size_t kPieceSize = 16384;  // files are written in pieces of this size
-// Inflating into a larger buffer spares zlib copying every piece into its
-// window; the buffer is then written piece by piece.
-constexpr std::size_t kOutputSize = 16 * kPieceSize;
 constexpr std::size_t kInputSize = 131072;
 constexpr std::size_t kMaxFieldSize = 65535;  // names and extra fields have 16-bit lengths
 
@@ -42,9 +39,9 @@ constexpr uLong kUnixTypeMask = 0170000;
 constexpr uLong kUnixRegular = 0100000;
 constexpr uLong kUnixDirectoryType = 0040000;
 
-// What became of one entry. Written and kept entries are counted in the
-// result as they happen.
-enum class Outcome { Done, Refused, Damaged, WriteFailed };
+// What became of one entry on the reading side. Done: handed to the writer
+// or skipped by it; Stopped: the writing has failed, the writer tells why.
+enum class Outcome { Done, Refused, Damaged, Stopped };
 
 // The fields and the name check of the options applied to a path.
 FieldedPath ApplyOptions(const TemplateFillOptions& options, const Text& relative) {
@@ -64,22 +61,29 @@ class OpenEntry {
   unzFile zip_;
 };
 
+// A buffer for a name or an extra field, at most 65535 bytes. Not cleared:
+// only the bytes that minizip fills are read, and pages never touched cost
+// nothing.
+std::unique_ptr<char[]> FieldBuffer() {
+  return std::unique_ptr<char[]>(new char[kMaxFieldSize + 1]);
+}
+
+// The reading side of an extraction: it walks the entries, checks their
+// names and headers and inflates their content; everything that touches
+// the target goes to the writer, in entry order.
 class Extraction {
  public:
-  Extraction(HostServices& host, unzFile zip, ZipHostStream& stream, const Text& targetDirectory,
-             const TemplateFillOptions& options, bool ignoreCase, TemplateFillResult& result)
-      : host_(host),
-        zip_(zip),
+  Extraction(unzFile zip, ZipHostStream& stream, UnzipWriter& writer, const Text& targetDirectory,
+             const TemplateFillOptions& options, bool ignoreCase)
+      : zip_(zip),
         stream_(stream),
+        writer_(writer),
         options_(options),
         ignoreCase_(ignoreCase),
-        result_(result),
-        directories_(host),
-        name_(kMaxFieldSize + 1),
-        centralExtra_(kMaxFieldSize + 1),
-        localExtra_(kMaxFieldSize + 1),
-        input_(kInputSize),
-        output_(kOutputSize) {
+        name_(FieldBuffer()),
+        centralExtra_(FieldBuffer()),
+        localExtra_(FieldBuffer()),
+        input_(new char[kInputSize]) {
     prefix_ = PrefixOf(targetDirectory);
     // The target itself, as its entries' parents name it.
     target_ =
@@ -98,13 +102,13 @@ class Extraction {
   Outcome ExtractCurrentEntry() {
     unz_file_info64 info{};
     shownName_.clear();
-    if (unzGetCurrentFileInfo64(zip_, &info, name_.data(), static_cast<uLong>(name_.size()),
-                                centralExtra_.data(), static_cast<uLong>(centralExtra_.size()),
-                                nullptr, 0) != UNZ_OK) {
+    if (unzGetCurrentFileInfo64(zip_, &info, name_.get(), static_cast<uLong>(kMaxFieldSize + 1),
+                                centralExtra_.get(), static_cast<uLong>(kMaxFieldSize + 1), nullptr,
+                                0) != UNZ_OK) {
       return Outcome::Damaged;
     }
-    const EntryName name = EntryNameOf(std::string_view(name_.data(), info.size_filename),
-                                       std::string_view(centralExtra_.data(), info.size_file_extra),
+    const EntryName name = EntryNameOf(std::string_view(name_.get(), info.size_filename),
+                                       std::string_view(centralExtra_.get(), info.size_file_extra),
                                        info.flag, info.version);
     shownName_ = ShownEntryName(name.bytes, name.utf8);
     const uLong unixType = (info.external_fa >> 16) & kUnixTypeMask;
@@ -122,13 +126,7 @@ class Extraction {
         (info.external_fa & (kMsDosDirectory | kUnixDirectory)) != 0 || path->endsWithSeparator;
     if (ignoreCase_ && !ClaimName(relative, isDirectory)) return Outcome::Refused;
     if (isDirectory) {
-      // Directories get the current time; stored times are not applied.
-      const int before = directories_.created();
-      if (!directories_.MakeAll(destination)) return DirectoryFailure();
-      const int made = directories_.created() - before;
-      result_.added += made;
-      if (made == 0) ++result_.kept;
-      return Outcome::Done;
+      return writer_.MakeFolder(shownName_, destination) ? Outcome::Done : Outcome::Stopped;
     }
     if ((info.flag & kFlagEncrypted) != 0 ||
         (info.compression_method != kMethodStored && info.compression_method != kMethodDeflated)) {
@@ -137,21 +135,21 @@ class Extraction {
     const std::size_t lastSeparator = LastSeparatorOf(relative);
     const Text parent =
         lastSeparator == Text::npos ? target_ : prefix_ + relative.substr(0, lastSeparator);
-    const int before = directories_.created();
-    const bool parentReady = directories_.MakeAll(parent);
-    result_.added += directories_.created() - before;
-    if (!parentReady) return DirectoryFailure();
-    if (options_.addOnly && host_.FileExists(destination)) {
-      ++result_.kept;
-      return Outcome::Done;
+    switch (writer_.PrepareFile(shownName_, parent, destination)) {
+      case UnzipWriter::FileStart::Write:
+        return ExtractFile(info);
+      case UnzipWriter::FileStart::Skip:
+        return Outcome::Done;
+      case UnzipWriter::FileStart::Stop:
+        break;
     }
-    return ExtractFile(info, destination);
+    return Outcome::Stopped;
   }
 
-  // Why the last failure happened, in the system's words.
-  const Text& reason() const { return reason_; }
-
  private:
+  // How the copy of an entry's content ended.
+  enum class Copy { Complete, Damaged, Stopped };
+
   static std::size_t LastSeparatorOf(const Text& relative) {
     std::size_t last = Text::npos;
     ForEachCharacter(relative, [&](std::size_t i, std::size_t length) {
@@ -171,17 +169,6 @@ class Extraction {
     const std::size_t spelling = isDirectory ? exact : exact - 1;
     const auto [it, first] = claimedNames_.emplace(folded, spelling);
     return first || (isDirectory && it->second == spelling);
-  }
-
-  // A folder that could not be made. Adding to a folder that exists, a
-  // file of the user's in the way is kept and the entry skipped.
-  Outcome DirectoryFailure() {
-    const Text& blocked = directories_.failedPath();
-    reason_ = host_.LastErrorMessage();
-    if (options_.addOnly && host_.FileExists(blocked) && !host_.IsDirectory(blocked)) {
-      return Outcome::Refused;
-    }
-    return Outcome::WriteFailed;
   }
 
   // Records the bytes an entry occupies, from its local header to the end
@@ -207,18 +194,7 @@ class Extraction {
     return true;
   }
 
-  std::unique_ptr<WritableFile> CreateFile(const Text& destination) {
-    if (options_.addOnly) return host_.CreateNewForWriting(destination);
-    std::unique_ptr<WritableFile> file = host_.CreateForWriting(destination);
-    if (!file && host_.FileExists(destination) && !host_.IsDirectory(destination)) {
-      // A read-only file in the way is replaced like any other.
-      host_.SetNormalAttributes(destination);
-      file = host_.CreateForWriting(destination);
-    }
-    return file;
-  }
-
-  Outcome ExtractFile(const unz_file_info64& info, const Text& destination) {
+  Outcome ExtractFile(const unz_file_info64& info) {
     if (unzOpenCurrentFile2(zip_, nullptr, nullptr, /*raw=*/1) != UNZ_OK) return Outcome::Damaged;
     OpenEntry entry(zip_);
 
@@ -234,13 +210,13 @@ class Extraction {
     }
     int localExtraRead = 0;
     if (localExtraSize > 0) {
-      localExtraRead = unzGetLocalExtrafield(zip_, localExtra_.data(),
-                                             static_cast<unsigned>(localExtra_.size()));
+      localExtraRead =
+          unzGetLocalExtrafield(zip_, localExtra_.get(), static_cast<unsigned>(kMaxFieldSize + 1));
       if (localExtraRead != localExtraSize) return Outcome::Damaged;
     }
     const FileTimes times = EntryFileTimes(
-        std::string_view(localExtra_.data(), static_cast<std::size_t>(localExtraRead)),
-        std::string_view(centralExtra_.data(), info.size_file_extra),
+        std::string_view(localExtra_.get(), static_cast<std::size_t>(localExtraRead)),
+        std::string_view(centralExtra_.get(), info.size_file_extra),
         static_cast<std::uint32_t>(info.dosDate), dosTimes_);
 
     if (info.compression_method == kMethodStored &&
@@ -256,31 +232,16 @@ class Extraction {
     }
     dataRemaining_ = info.compressed_size;
 
-    std::unique_ptr<WritableFile> file = CreateFile(destination);
-    if (!file) {
-      reason_ = host_.LastErrorMessage();
-      return Outcome::WriteFailed;
+    if (writer_.StartFile(times, static_cast<std::uint32_t>(info.crc)) !=
+        UnzipWriter::FileStart::Write) {
+      return Outcome::Stopped;
     }
-
-    writeFailed_ = false;
-    const bool copied = info.compression_method == kMethodStored ? CopyStored(info, *file)
-                                                                 : CopyDeflated(info, *file);
-    bool closed = copied && file->SetTimes(times);
-    if (closed && !file->Close()) {
-      writeFailed_ = true;
-      closed = false;
-    }
-    if (!closed) {
-      if (writeFailed_) reason_ = host_.LastErrorMessage();
-      // No part of a file may stay behind looking complete. The file is
-      // the one just created here, never one that was there before.
-      file.reset();
-      host_.DeleteFileAt(destination);
-      return writeFailed_ ? Outcome::WriteFailed : Outcome::Damaged;
-    }
-    host_.SetNormalAttributes(destination);
-    ++result_.added;
-    return Outcome::Done;
+    // The writer checks the CRC-32 as it writes, and removes the file when
+    // the content turns out damaged.
+    const Copy copy =
+        info.compression_method == kMethodStored ? CopyStored(info) : CopyDeflated(info);
+    if (copy == Copy::Stopped || !writer_.EndFile(copy == Copy::Complete)) return Outcome::Stopped;
+    return copy == Copy::Complete ? Outcome::Done : Outcome::Damaged;
   }
 
   // Up to `size` bytes of the current entry's data.
@@ -293,86 +254,89 @@ class Extraction {
     return got;
   }
 
-  bool WritePieces(WritableFile& file, const char* data, std::size_t size) {
-    for (std::size_t done = 0; done < size; done += kPieceSize) {
-      if (!file.Write(data + done, std::min(kPieceSize, size - done))) {
-        writeFailed_ = true;
-        return false;
-      }
-    }
-    return true;
-  }
-
-  bool CopyStored(const unz_file_info64& info, WritableFile& file) {
+  Copy CopyStored(const unz_file_info64& info) {
     std::uint64_t remaining = info.uncompressed_size;
-    uLong crc = crc32(0, nullptr, 0);
     while (remaining > 0) {
-      const std::size_t chunk =
-          remaining < kOutputSize ? static_cast<std::size_t>(remaining) : kOutputSize;
-      if (ReadData(output_.data(), chunk) != chunk) return false;
-      crc = crc32(crc, reinterpret_cast<const Bytef*>(output_.data()), static_cast<uInt>(chunk));
-      if (!WritePieces(file, output_.data(), chunk)) return false;
+      const std::size_t chunk = remaining < UnzipWriter::kBufferSize
+                                    ? static_cast<std::size_t>(remaining)
+                                    : UnzipWriter::kBufferSize;
+      UnzipWriter::Buffer buffer = writer_.TakeBuffer(chunk);
+      if (!buffer) return Copy::Stopped;
+      if (ReadData(buffer.get(), chunk) != chunk) {
+        writer_.GiveBack(std::move(buffer));
+        return Copy::Damaged;
+      }
+      if (!writer_.Write(std::move(buffer), chunk)) return Copy::Stopped;
       remaining -= chunk;
     }
-    return crc == info.crc;
+    return Copy::Complete;
   }
 
   // Inflates the entry's raw deflate stream. The stream must end exactly at
-  // the declared size: more output than declared ends the work at once.
-  bool CopyDeflated(const unz_file_info64& info, WritableFile& file) {
-    if (inflateReset(&inflater_) != Z_OK) return false;
+  // the declared size: more output than declared ends the work at once. A
+  // buffer holds at most one byte more than is still declared, which is
+  // how too much output shows.
+  Copy CopyDeflated(const unz_file_info64& info) {
+    if (inflateReset(&inflater_) != Z_OK) return Copy::Damaged;
     inflater_.avail_in = 0;
     std::uint64_t produced = 0;
+    UnzipWriter::Buffer buffer;
     std::size_t filled = 0;
-    uLong crc = crc32(0, nullptr, 0);
     bool ended = false;
+    const auto damaged = [&] {
+      writer_.GiveBack(std::move(buffer));
+      return Copy::Damaged;
+    };
     while (!ended) {
+      if (!buffer) {
+        const std::uint64_t left = info.uncompressed_size - produced;
+        buffer =
+            writer_.TakeBuffer(left < UnzipWriter::kBufferSize ? static_cast<std::size_t>(left) + 1
+                                                               : UnzipWriter::kBufferSize);
+        if (!buffer) return Copy::Stopped;
+        filled = 0;
+      }
       if (inflater_.avail_in == 0) {
-        const std::size_t got = ReadData(input_.data(), input_.size());
-        if (got == 0) return false;  // read error, or the data ends before the stream does
-        inflater_.next_in = reinterpret_cast<Bytef*>(input_.data());
+        const std::size_t got = ReadData(input_.get(), kInputSize);
+        if (got == 0) return damaged();  // read error, or the data ends before the stream does
+        inflater_.next_in = reinterpret_cast<Bytef*>(input_.get());
         inflater_.avail_in = static_cast<uInt>(got);
       }
-      inflater_.next_out = reinterpret_cast<Bytef*>(output_.data() + filled);
-      inflater_.avail_out = static_cast<uInt>(kOutputSize - filled);
+      inflater_.next_out = reinterpret_cast<Bytef*>(buffer.get() + filled);
+      inflater_.avail_out = static_cast<uInt>(buffer.capacity - filled);
       const int rc = inflate(&inflater_, Z_NO_FLUSH);
       if (rc == Z_STREAM_END) {
         ended = true;
       } else if (rc != Z_OK) {
-        return false;
+        return damaged();
       }
-      const std::size_t made = kOutputSize - filled - inflater_.avail_out;
-      if (made > info.uncompressed_size - produced) return false;
+      const std::size_t made = buffer.capacity - filled - inflater_.avail_out;
+      if (made > info.uncompressed_size - produced) return damaged();
       produced += made;
       filled += made;
-      if (filled == kOutputSize || (ended && filled > 0)) {
-        crc = crc32(crc, reinterpret_cast<const Bytef*>(output_.data()), static_cast<uInt>(filled));
-        if (!WritePieces(file, output_.data(), filled)) return false;
-        filled = 0;
+      if (filled == buffer.capacity || (ended && filled > 0)) {
+        if (!writer_.Write(std::move(buffer), filled)) return Copy::Stopped;
+        buffer = UnzipWriter::Buffer();
       }
     }
-    return produced == info.uncompressed_size && crc == info.crc;
+    writer_.GiveBack(std::move(buffer));
+    return produced == info.uncompressed_size ? Copy::Complete : Copy::Damaged;
   }
 
-  HostServices& host_;
   unzFile zip_;
   ZipHostStream& stream_;
+  UnzipWriter& writer_;
   const TemplateFillOptions& options_;
   const bool ignoreCase_;
-  TemplateFillResult& result_;
   std::uint64_t dataRemaining_ = 0;
-  bool writeFailed_ = false;  // the last copy failed writing, not reading
   DosTimeConverter dosTimes_;
-  DirectoryChain directories_;
   Text target_;  // the target directory, no trailing separator
   Text prefix_;  // the target directory ending with a separator
   Text shownName_;
-  Text reason_;
-  std::vector<char> name_;
-  std::vector<char> centralExtra_;
-  std::vector<char> localExtra_;
-  std::vector<char> input_;
-  std::vector<char> output_;
+  std::unique_ptr<char[]> name_;
+  std::unique_ptr<char[]> centralExtra_;
+  std::unique_ptr<char[]> localExtra_;
+  std::unique_ptr<char[]> input_;
   z_stream inflater_{};
   bool inflateReady_ = false;
   std::map<std::uint64_t, std::uint64_t> usedRanges_;          // begin -> end
@@ -400,21 +364,19 @@ std::uint64_t SaturatingAdd(std::uint64_t a, std::uint64_t b) {
 // mode, `present` leaves out files that are there already and so will not
 // be written. False when the central directory cannot be walked.
 template <typename Present>
-bool DeclaredSizeOf(unzFile zip, std::vector<char>& name, std::vector<char>& extra, Present present,
-                    std::uint64_t& sum) {
+bool DeclaredSizeOf(unzFile zip, char* name, char* extra, Present present, std::uint64_t& sum) {
   sum = 0;
   int rc = unzGoToFirstFile(zip);
   while (rc == UNZ_OK) {
     unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(zip, &info, name.data(), static_cast<uLong>(name.size()),
-                                extra.data(), static_cast<uLong>(extra.size()), nullptr,
-                                0) != UNZ_OK) {
+    if (unzGetCurrentFileInfo64(zip, &info, name, static_cast<uLong>(kMaxFieldSize + 1), extra,
+                                static_cast<uLong>(kMaxFieldSize + 1), nullptr, 0) != UNZ_OK) {
       return false;
     }
     const bool isDirectory = (info.external_fa & (kMsDosDirectory | kUnixDirectory)) != 0 ||
                              (info.size_filename > 0 && name[info.size_filename - 1] == '/');
-    if (!isDirectory && !present(EntryNameOf(std::string_view(name.data(), info.size_filename),
-                                             std::string_view(extra.data(), info.size_file_extra),
+    if (!isDirectory && !present(EntryNameOf(std::string_view(name, info.size_filename),
+                                             std::string_view(extra, info.size_file_extra),
                                              info.flag, info.version))) {
       sum = SaturatingAdd(sum, info.uncompressed_size);
     }
@@ -427,11 +389,11 @@ bool DeclaredSizeOf(unzFile zip, std::vector<char>& name, std::vector<char>& ext
 // volume, before anything is written.
 bool Fits(HostServices& host, unzFile zip, const Text& target, const TemplateFillOptions& options,
           TemplateFillResult& result) {
-  std::vector<char> name(kMaxFieldSize + 1);
-  std::vector<char> extra(kMaxFieldSize + 1);
+  const std::unique_ptr<char[]> name = FieldBuffer();
+  const std::unique_ptr<char[]> extra = FieldBuffer();
   std::uint64_t needed = 0;
   if (!DeclaredSizeOf(
-          zip, name, extra, [](const EntryName&) { return false; }, needed)) {
+          zip, name.get(), extra.get(), [](const EntryName&) { return false; }, needed)) {
     result.status = TemplateFillStatus::NotAnArchive;
     return false;
   }
@@ -448,7 +410,7 @@ bool Fits(HostServices& host, unzFile zip, const Text& target, const TemplateFil
       const FieldedPath fielded = ApplyOptions(options, path->relative);
       return !fielded.problem.empty() || host.FileExists(prefix + fielded.relative);
     };
-    if (!DeclaredSizeOf(zip, name, extra, present, needed)) {
+    if (!DeclaredSizeOf(zip, name.get(), extra.get(), present, needed)) {
       result.status = TemplateFillStatus::NotAnArchive;
       return false;
     }
@@ -491,27 +453,24 @@ TemplateFillResult ExtractZipTemplate(HostServices& host, const Text& archivePat
     return result;
   }
 
-  Extraction run(host, zip.get(), stream, target, options, host.NamesIgnoreCase(target), result);
+  UnzipWriter writer(host, options);
+  Extraction run(zip.get(), stream, writer, target, options, host.NamesIgnoreCase(target));
   int rc = unzGoToFirstFile(zip.get());
   while (rc == UNZ_OK) {
-    switch (run.ExtractCurrentEntry()) {
-      case Outcome::Done:
-        break;
-      case Outcome::Refused:
-        if (result.refused++ == 0) result.firstRefused = run.shownName();
-        break;
-      case Outcome::Damaged:
-        result.status = TemplateFillStatus::NotAnArchive;
-        result.failedName = run.shownName();
-        return result;
-      case Outcome::WriteFailed:
-        result.status = TemplateFillStatus::WriteFailed;
-        result.failedName = run.shownName();
-        result.reason = run.reason();
-        return result;
+    const Outcome outcome = run.ExtractCurrentEntry();
+    if (outcome == Outcome::Refused && writer.Refuse(run.shownName())) {
+      rc = unzGoToNextFile(zip.get());
+      continue;
+    }
+    if (outcome != Outcome::Done) {
+      if (outcome == Outcome::Damaged) result.failedName = run.shownName();
+      break;
     }
     rc = unzGoToNextFile(zip.get());
   }
+  // A failure of the writing side came first: it was queued before the
+  // entry where reading stopped.
+  if (!writer.Finish(result)) return result;
   if (rc != UNZ_END_OF_LIST_OF_FILE) {
     result.status = TemplateFillStatus::NotAnArchive;
     return result;
@@ -561,19 +520,19 @@ TemplateListing ListZipArchive(ReadableFile& file, const Text& archiveName,
       unzOpen2_64(archiveName.c_str(), stream.FileFunctions()));
   if (!zip) return listing;
 
-  std::vector<char> name(kMaxFieldSize + 1);
-  std::vector<char> extra(kMaxFieldSize + 1);
+  const std::unique_ptr<char[]> name = FieldBuffer();
+  const std::unique_ptr<char[]> extra = FieldBuffer();
   int rc = unzGoToFirstFile(zip.get());
   while (rc == UNZ_OK) {
     unz_file_info64 info{};
-    if (unzGetCurrentFileInfo64(zip.get(), &info, name.data(), static_cast<uLong>(name.size()),
-                                extra.data(), static_cast<uLong>(extra.size()), nullptr,
+    if (unzGetCurrentFileInfo64(zip.get(), &info, name.get(), static_cast<uLong>(kMaxFieldSize + 1),
+                                extra.get(), static_cast<uLong>(kMaxFieldSize + 1), nullptr,
                                 0) != UNZ_OK) {
       break;
     }
     const EntryName entryName =
-        EntryNameOf(std::string_view(name.data(), info.size_filename),
-                    std::string_view(extra.data(), info.size_file_extra), info.flag, info.version);
+        EntryNameOf(std::string_view(name.get(), info.size_filename),
+                    std::string_view(extra.get(), info.size_file_extra), info.flag, info.version);
     TemplateListEntry entry;
     entry.path = ReplaceAll(ShownEntryName(entryName.bytes, entryName.utf8), "/", "\\");
     const std::optional<EntryPath> path = EntryPathOf(entryName.bytes, entryName.utf8);

@@ -36,7 +36,8 @@ int ZCALLBACK StreamError(voidpf opaque, voidpf) { return StreamOf(opaque).HasEr
 }  // namespace
 
 ZipHostStream::ZipHostStream(ReadableFile& file) : file_(file) {
-  for (Window& window : windows_) window.bytes.resize(kBufferSize);
+  // Not cleared: only the part a read has filled is ever copied out.
+  for (Window& window : windows_) window.bytes.reset(new char[kBufferSize]);
   functions_.zopen64_file = OpenStream;
   functions_.zread_file = ReadStream;
   functions_.zwrite_file = WriteStream;
@@ -68,7 +69,7 @@ std::size_t ZipHostStream::ReadFromFile(std::uint64_t at, char* buffer, std::siz
 ZipHostStream::Window& ZipHostStream::Refill() {
   Window& window = windows_[0].lastUse <= windows_[1].lastUse ? windows_[0] : windows_[1];
   window.start = position_;
-  window.length = ReadFromFile(position_, window.bytes.data(), window.bytes.size());
+  window.length = ReadFromFile(position_, window.bytes.get(), kBufferSize);
   return window;
 }
 
@@ -93,7 +94,7 @@ std::size_t ZipHostStream::Read(void* buffer, std::size_t size) {
     window->lastUse = ++uses_;
     const std::size_t offset = static_cast<std::size_t>(position_ - window->start);
     const std::size_t n = std::min(size - done, window->length - offset);
-    std::memcpy(out + done, window->bytes.data() + offset, n);
+    std::memcpy(out + done, window->bytes.get() + offset, n);
     done += n;
     position_ += n;
   }

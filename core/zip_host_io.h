@@ -7,8 +7,8 @@
 #include <minizip/ioapi.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
-#include <vector>
 
 #include "host/host_services.h"
 
@@ -37,8 +37,8 @@ class ZipHostStream {
   // each entry's local header near the start; one window would be refilled
   // twice for every entry.
   struct Window {
-    std::vector<char> bytes;
-    std::uint64_t start = 0;  // file offset of bytes[0]
+    std::unique_ptr<char[]> bytes;  // filled as far as `length`
+    std::uint64_t start = 0;        // file offset of bytes[0]
     std::size_t length = 0;
     std::uint64_t lastUse = 0;
     bool Holds(std::uint64_t position) const {

@@ -66,6 +66,10 @@ class WritableFile {
   // Sets the times that are given; applied before the file is closed.
   virtual bool SetTimes(const FileTimes& times) = 0;
   virtual bool Close() = 0;
+  // Asks that the file have normal attributes (as SetNormalAttributes
+  // gives) once it is closed, without a second look-up of its path. False
+  // when this file cannot: the caller sets them by path after closing.
+  virtual bool NormalAttributesOnClose() { return false; }
 };
 
 // One value for a store of several values at once (see HostServices::IniWrite).

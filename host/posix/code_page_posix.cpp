@@ -7,16 +7,58 @@
 namespace tarnwick {
 namespace {
 
+// iconv_open's documented failure value.
+const iconv_t kNoConverter = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+
+// One converter for each direction and thread, opened at its first use:
+// opening one looks up the conversion modules, which costs more than
+// converting a path. Closed when the thread ends.
+class Converters {
+ public:
+  Converters() = default;
+  ~Converters() {
+    for (const iconv_t cd : {toUtf8_, fromUtf8_}) {
+      if (cd != kNoConverter) iconv_close(cd);
+    }
+  }
+  Converters(const Converters&) = delete;
+  Converters& operator=(const Converters&) = delete;
+
+  // In its initial shift state; kNoConverter when it cannot be opened.
+  iconv_t For(const char* to, const char* from) {
+    const bool toUtf8 = std::string_view(to) == "UTF-8";
+    iconv_t& cd = toUtf8 ? toUtf8_ : fromUtf8_;
+    if (cd == kNoConverter) {
+      cd = iconv_open(to, from);
+    } else {
+      iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    }
+    return cd;
+  }
+
+ private:
+  iconv_t toUtf8_ = kNoConverter;    // from code page 936
+  iconv_t fromUtf8_ = kNoConverter;  // to code page 936
+};
+
+bool IsAscii(std::string_view text) {
+  for (const char c : text) {
+    if ((static_cast<unsigned char>(c) & 0x80) != 0) return false;
+  }
+  return true;
+}
+
 // Converts with iconv; an invalid or unconvertible input sequence is
-// replaced by `replacement` and skipped by `skip` bytes.
+// replaced by `replacement` and skipped by `skip` bytes. ASCII is the same
+// in both code page 936 and UTF-8.
 std::string Convert(const char* to, const char* from, std::string_view text,
                     std::string_view replacement, bool* lossless) {
   if (lossless) *lossless = true;
+  if (IsAscii(text)) return std::string(text);
   std::string result;
-  if (text.empty()) return result;
-  iconv_t cd = iconv_open(to, from);
-  // iconv_open's documented failure value.
-  if (cd == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr)
+  thread_local Converters converters;
+  const iconv_t cd = converters.For(to, from);
+  if (cd == kNoConverter) {
     if (lossless) *lossless = false;
     return result;
   }
@@ -45,7 +87,6 @@ std::string Convert(const char* to, const char* from, std::string_view text,
       inLeft -= skip;
     }
   }
-  iconv_close(cd);
   return result;
 }
 

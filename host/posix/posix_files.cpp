@@ -7,6 +7,16 @@
 #include <cerrno>
 
 namespace tarnwick {
+
+mode_t CreationMask() {
+  static const mode_t mask = [] {
+    const mode_t current = ::umask(0);
+    ::umask(current);
+    return current;
+  }();
+  return mask;
+}
+
 namespace {
 
 class PosixReadableFile final : public ReadableFile {
@@ -55,7 +65,9 @@ timespec TimespecOf(std::uint64_t fileTime) {
 
 class PosixWritableFile final : public WritableFile {
  public:
-  explicit PosixWritableFile(int fd) : fd_(fd) {}
+  // `created`: the file did not exist before, so it has the ordinary
+  // permissions of a new file already.
+  PosixWritableFile(int fd, bool created) : fd_(fd), created_(created) {}
   ~PosixWritableFile() override { Close(); }
   PosixWritableFile(const PosixWritableFile&) = delete;
   PosixWritableFile& operator=(const PosixWritableFile&) = delete;
@@ -83,8 +95,14 @@ class PosixWritableFile final : public WritableFile {
     hasTimes_ = true;
     return true;
   }
+  bool NormalAttributesOnClose() override {
+    normalOnClose_ = true;
+    return true;
+  }
   bool Close() override {
     if (fd_ < 0) return closedOk_;
+    // As SetNormalAttributes, whose failure is not the file's either.
+    if (normalOnClose_ && !created_) ::fchmod(fd_, 0666 & ~CreationMask());
     // Times go on last: any write after them would move the modification time.
     bool ok = true;
     if (hasTimes_) ok = ::futimens(fd_, pending_) == 0;
@@ -96,6 +114,8 @@ class PosixWritableFile final : public WritableFile {
 
  private:
   int fd_;
+  bool created_;
+  bool normalOnClose_ = false;
   bool hasTimes_ = false;
   bool closedOk_ = false;
   timespec pending_[2]{};
@@ -116,16 +136,20 @@ std::unique_ptr<ReadableFile> OpenPosixFileForReading(const std::string& nativeP
 }
 
 std::unique_ptr<WritableFile> CreatePosixFileForWriting(const std::string& nativePath) {
-  const int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  // A new file first, which is the common case and needs no later chmod.
+  int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd >= 0) return std::make_unique<PosixWritableFile>(fd, true);
+  if (errno != EEXIST) return nullptr;
+  fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
-  return std::make_unique<PosixWritableFile>(fd);
+  return std::make_unique<PosixWritableFile>(fd, false);
 }
 
 std::unique_ptr<WritableFile> CreateNewPosixFileForWriting(const std::string& nativePath) {
   // O_EXCL also refuses a symbolic link at the path, whatever it points to.
   const int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return nullptr;
-  return std::make_unique<PosixWritableFile>(fd);
+  return std::make_unique<PosixWritableFile>(fd, true);
 }
 
 }  // namespace tarnwick

@@ -38,16 +38,6 @@ std::string XdgUserDirectory(const char* name) {
   return {};
 }
 
-// The process's file-creation mask, read once (reading it means setting it).
-mode_t CreationMask() {
-  static const mode_t mask = [] {
-    const mode_t current = ::umask(0);
-    ::umask(current);
-    return current;
-  }();
-  return mask;
-}
-
 std::string SelfExecutable() {
   char buffer[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);

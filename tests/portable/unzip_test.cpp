@@ -173,6 +173,21 @@ TEST_F(UnzipTest, FileInTheWayOfADirectoryGivesZero) {
   EXPECT_EQ(TargetTree(), (std::set<Text>{"a"}));
 }
 
+TEST_F(UnzipTest, NothingAfterAFailedWriteIsTouched) {
+  // Files are written while later entries are read: the entries after the
+  // failure, however many are read ahead, must leave no trace.
+  ZipBuilder zip;
+  zip.File("first.txt", MixedContent(300000)).File("a", "file").File("a/b.txt", "x");
+  for (int i = 0; i < 200; ++i) {
+    const std::string number = std::to_string(1000 + i).substr(1);
+    zip.File("later" + number + "/" + number + ".txt", "late");
+    zip.Directory("folder" + number + "/");
+  }
+  EXPECT_EQ(Unzip(zip.Build()), 0);
+  EXPECT_EQ(TargetTree(), (std::set<Text>{"first.txt", "a"}));
+  EXPECT_EQ(ReadTestFile(target_ + "\\first.txt"), MixedContent(300000));
+}
+
 TEST_F(UnzipTest, CentralDirectoryOrderNeedNotFollowTheData) {
   testing::ZipParts parts =
       ZipBuilder().File("1.txt", "one").File("2.txt", "two").File("3.txt", "three").Parts();

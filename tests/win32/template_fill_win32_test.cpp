@@ -87,7 +87,11 @@ bool MakeLinkUnderWine(const HostText& folder, const std::wstring& name,
   WaitForSingleObject(process.hProcess, 10000);
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
-  return IsReparsePoint(directory + L"\\" + name);
+  // Wine may report a Unix program ended before it has run: look for the
+  // link for up to ten seconds.
+  const std::wstring link = directory + L"\\" + name;
+  for (int tries = 0; tries < 100 && !IsReparsePoint(link); ++tries) Sleep(100);
+  return IsReparsePoint(link);
 }
 
 // Junctions and symbolic links in a folder template are reparse points:

@@ -1,0 +1,381 @@
+#include "core/unzip_writer.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+
+namespace tarnwick {
+namespace {
+
+// The content on its way to files at most: enough that the reading side
+// can inflate while the writing side writes, little enough that memory
+// stays small whatever an entry inflates to.
+constexpr std::size_t kMaxBytes = std::size_t{1024} * 1024;
+// Jobs without content (folders, refusals, small files) are small; still,
+// the queue holds only so many.
+constexpr std::size_t kMaxJobs = 64;
+// Content up to this size gets a buffer of its own size; larger content
+// one of the few buffers of kBufferSize that are kept for reuse.
+constexpr std::size_t kSmallContent = UnzipWriter::kBufferSize / 4;
+
+}  // namespace
+
+UnzipWriter::UnzipWriter(HostServices& host, const TemplateFillOptions& options)
+    : host_(host), options_(options), inline_(options.addOnly), directories_(host) {}
+
+UnzipWriter::~UnzipWriter() {
+  if (thread_.joinable()) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      abandoned_ = true;
+    }
+    writerWake_.notify_one();
+    thread_.join();
+  } else {
+    Discard();
+  }
+}
+
+bool UnzipWriter::Failed() {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return failed_;
+}
+
+// The reading side, once it had to wait, goes on only when the writing
+// side has caught up by half: one wake-up for many jobs, not one each.
+bool UnzipWriter::ReaderMayGoOn() const {
+  return failed_ || (queue_.size() <= kMaxJobs / 2 && bytesTaken_ <= kMaxBytes / 2);
+}
+
+void UnzipWriter::WakeReader() {
+  if (readerWaiting_ && ReaderMayGoOn()) readerWake_.notify_one();
+}
+
+bool UnzipWriter::Submit(Job job) {
+  if (!threaded_) {
+    // Until the first file, and always in add-only mode, on this thread.
+    if (inline_ || job.kind != Kind::File) {
+      if (failed_) return false;
+      Do(job);
+      if (failure_ == TemplateFillStatus::Complete) return true;
+      failed_ = true;
+      return false;
+    }
+    threaded_ = true;
+    thread_ = std::thread([this] { Run(); });
+  }
+  std::unique_lock<std::mutex> lock(mutex_);
+  if (queue_.size() >= kMaxJobs && !failed_) {
+    readerWaiting_ = true;
+    readerWake_.wait(lock, [this] { return queue_.size() < kMaxJobs || failed_; });
+    readerWaiting_ = false;
+  }
+  if (failed_) return false;
+  queue_.push_back(std::move(job));
+  if (writerWaiting_) writerWake_.notify_one();
+  return true;
+}
+
+void UnzipWriter::Run() {
+  try {
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (true) {
+      if (queue_.empty() && !finishing_ && !abandoned_) {
+        writerWaiting_ = true;
+        writerWake_.wait(lock, [this] { return !queue_.empty() || finishing_ || abandoned_; });
+        writerWaiting_ = false;
+      }
+      if (abandoned_ || queue_.empty()) break;
+      Job job = std::move(queue_.front());
+      queue_.pop_front();
+      WakeReader();
+      lock.unlock();
+      Do(job);
+      lock.lock();
+      if (failure_ != TemplateFillStatus::Complete) {
+        failed_ = true;
+        break;
+      }
+    }
+  } catch (...) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    exception_ = std::current_exception();
+    failed_ = true;
+  }
+  readerWake_.notify_one();
+  Discard();
+}
+
+bool UnzipWriter::Refuse(const Text& shownName) {
+  Job job;
+  job.kind = Kind::Refusal;
+  job.shownName = shownName;
+  return Submit(std::move(job));
+}
+
+bool UnzipWriter::MakeFolder(const Text& shownName, const Text& destination) {
+  Job job;
+  job.kind = Kind::Folder;
+  job.shownName = shownName;
+  job.folder = destination;
+  return Submit(std::move(job));
+}
+
+UnzipWriter::FileStart UnzipWriter::PrepareFile(const Text& shownName, const Text& parent,
+                                                const Text& destination) {
+  fileName_ = shownName;
+  filePath_ = destination;
+  Job job;
+  job.kind = Kind::Parent;
+  job.shownName = shownName;
+  job.folder = parent;
+  job.file = destination;
+  if (!Submit(std::move(job))) return FileStart::Stop;
+  // Done already unless the thread runs, and then nothing is skipped.
+  return threaded_ ? FileStart::Write : decision_;
+}
+
+UnzipWriter::FileStart UnzipWriter::StartFile(const FileTimes& times, std::uint32_t crc) {
+  pending_ = Job();
+  pending_.kind = Kind::File;
+  pending_.shownName = fileName_;
+  pending_.file = filePath_;
+  pending_.times = times;
+  pending_.crc = crc;
+  pending_.starts = true;
+  hasPending_ = true;
+  if (inline_) {
+    hasPending_ = false;
+    if (!Submit(std::move(pending_))) return FileStart::Stop;
+    return decision_;
+  }
+  // Sent with its first content, or with its end.
+  return Failed() ? FileStart::Stop : FileStart::Write;
+}
+
+UnzipWriter::Buffer UnzipWriter::TakeBuffer(std::size_t size) {
+  Buffer buffer;
+  buffer.capacity = size > kSmallContent ? kBufferSize : std::max<std::size_t>(size, 1);
+  std::unique_lock<std::mutex> lock(mutex_);
+  const auto fits = [&] { return failed_ || bytesTaken_ + buffer.capacity <= kMaxBytes; };
+  if (!fits()) {
+    readerWaiting_ = true;
+    readerWake_.wait(lock, fits);
+    readerWaiting_ = false;
+  }
+  if (failed_) return Buffer();
+  bytesTaken_ += buffer.capacity;
+  if (buffer.capacity == kBufferSize && !free_.empty()) {
+    buffer = std::move(free_.back());
+    free_.pop_back();
+    return buffer;
+  }
+  lock.unlock();
+  // Not cleared: only what is written to it is ever read.
+  buffer.bytes.reset(new char[buffer.capacity]);
+  return buffer;
+}
+
+void UnzipWriter::GiveBack(Buffer buffer) {
+  if (!buffer) return;
+  const std::lock_guard<std::mutex> lock(mutex_);
+  bytesTaken_ -= buffer.capacity;
+  if (buffer.capacity == kBufferSize) free_.push_back(std::move(buffer));
+  WakeReader();
+}
+
+bool UnzipWriter::Write(Buffer buffer, std::size_t size) {
+  if (hasPending_ && pending_.data) {
+    hasPending_ = false;
+    if (!Submit(std::move(pending_))) {
+      GiveBack(std::move(buffer));
+      return false;
+    }
+  }
+  if (!hasPending_) {
+    pending_ = Job();
+    pending_.kind = Kind::File;
+    hasPending_ = true;
+  }
+  pending_.data = std::move(buffer);
+  pending_.size = size;
+  return true;
+}
+
+bool UnzipWriter::EndFile(bool complete) {
+  if (!hasPending_) {
+    pending_ = Job();
+    pending_.kind = Kind::File;
+  }
+  hasPending_ = false;
+  pending_.ends = true;
+  pending_.complete = complete;
+  return Submit(std::move(pending_));
+}
+
+bool UnzipWriter::Finish(TemplateFillResult& result) {
+  if (thread_.joinable()) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      finishing_ = true;
+    }
+    writerWake_.notify_one();
+    thread_.join();
+  }
+  if (exception_) std::rethrow_exception(exception_);
+  result.added = counts_.added;
+  result.kept = counts_.kept;
+  result.refused = counts_.refused;
+  result.firstRefused = counts_.firstRefused;
+  if (failure_ == TemplateFillStatus::Complete) return true;
+  result.status = failure_;
+  result.failedName = failedName_;
+  if (failure_ == TemplateFillStatus::WriteFailed) result.reason = reason_;
+  return false;
+}
+
+// The writing side.
+
+void UnzipWriter::Do(Job& job) {
+  switch (job.kind) {
+    case Kind::Refusal:
+      if (counts_.refused++ == 0) counts_.firstRefused = job.shownName;
+      break;
+    case Kind::Folder:
+      DoFolder(job);
+      break;
+    case Kind::Parent:
+      DoParent(job);
+      break;
+    case Kind::File:
+      DoFile(job);
+      break;
+  }
+  GiveBack(std::move(job.data));
+}
+
+void UnzipWriter::Fail(TemplateFillStatus status, const Text& shownName) {
+  failure_ = status;
+  failedName_ = shownName;
+}
+
+// A folder that could not be made. Adding to a folder that exists, a file
+// of the user's in the way is kept and the entry skipped (true).
+bool UnzipWriter::FolderRefused(const Text& shownName) {
+  const Text& blocked = directories_.failedPath();
+  reason_ = host_.LastErrorMessage();
+  if (options_.addOnly && host_.FileExists(blocked) && !host_.IsDirectory(blocked)) {
+    if (counts_.refused++ == 0) counts_.firstRefused = shownName;
+    return true;
+  }
+  Fail(TemplateFillStatus::WriteFailed, shownName);
+  return false;
+}
+
+void UnzipWriter::DoFolder(const Job& job) {
+  // Folders get the current time; stored times are not applied.
+  const int before = directories_.created();
+  if (!directories_.MakeAll(job.folder)) {
+    FolderRefused(job.shownName);
+    return;
+  }
+  const int made = directories_.created() - before;
+  counts_.added += made;
+  if (made == 0) ++counts_.kept;
+}
+
+void UnzipWriter::DoParent(const Job& job) {
+  const int before = directories_.created();
+  const bool ready = directories_.MakeAll(job.folder);
+  counts_.added += directories_.created() - before;
+  if (!ready) {
+    decision_ = FolderRefused(job.shownName) ? FileStart::Skip : FileStart::Stop;
+  } else if (options_.addOnly && host_.FileExists(job.file)) {
+    ++counts_.kept;
+    decision_ = FileStart::Skip;
+  } else {
+    decision_ = FileStart::Write;
+  }
+}
+
+std::unique_ptr<WritableFile> UnzipWriter::CreateFile(const Text& destination) {
+  if (options_.addOnly) return host_.CreateNewForWriting(destination);
+  std::unique_ptr<WritableFile> file = host_.CreateForWriting(destination);
+  if (!file && host_.FileExists(destination) && !host_.IsDirectory(destination)) {
+    // A read-only file in the way is replaced like any other.
+    host_.SetNormalAttributes(destination);
+    file = host_.CreateForWriting(destination);
+  }
+  return file;
+}
+
+UnzipWriter::FileStart UnzipWriter::OpenFile(const Job& job) {
+  file_ = CreateFile(job.file);
+  if (!file_) {
+    reason_ = host_.LastErrorMessage();
+    Fail(TemplateFillStatus::WriteFailed, job.shownName);
+    return FileStart::Stop;
+  }
+  openName_ = job.shownName;
+  openPath_ = job.file;
+  openTimes_ = job.times;
+  expectedCrc_ = job.crc;
+  crc_ = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
+  return FileStart::Write;
+}
+
+void UnzipWriter::DoFile(Job& job) {
+  if (job.starts) {
+    decision_ = OpenFile(job);
+    skipping_ = decision_ != FileStart::Write;
+  }
+  if (!skipping_) {
+    if (job.size > 0) WriteContent(job.data.get(), job.size);
+    if (job.ends && file_) CloseFile(job.complete);
+  }
+  if (job.ends) skipping_ = false;
+}
+
+void UnzipWriter::WriteContent(const char* data, std::size_t size) {
+  if (!file_) return;
+  crc_ = static_cast<std::uint32_t>(
+      crc32(crc_, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(size)));
+  if (!file_->Write(data, size)) {
+    reason_ = host_.LastErrorMessage();
+    // No part of a file may stay behind looking complete. The file is the
+    // one just created here, never one that was there before.
+    file_.reset();
+    host_.DeleteFileAt(openPath_);
+    Fail(TemplateFillStatus::WriteFailed, openName_);
+  }
+}
+
+void UnzipWriter::CloseFile(bool complete) {
+  const bool normalOnClose = file_->NormalAttributesOnClose();
+  bool closed = complete && crc_ == expectedCrc_ && file_->SetTimes(openTimes_);
+  bool writeFailed = false;
+  if (closed && !file_->Close()) {
+    writeFailed = true;
+    closed = false;
+  }
+  if (!closed) {
+    if (writeFailed) reason_ = host_.LastErrorMessage();
+    file_.reset();
+    host_.DeleteFileAt(openPath_);
+    Fail(writeFailed ? TemplateFillStatus::WriteFailed : TemplateFillStatus::NotAnArchive,
+         openName_);
+    return;
+  }
+  file_.reset();
+  if (!normalOnClose) host_.SetNormalAttributes(openPath_);
+  ++counts_.added;
+}
+
+// A file left open when the work was broken off is removed.
+void UnzipWriter::Discard() {
+  if (!file_) return;
+  file_.reset();
+  host_.DeleteFileAt(openPath_);
+}
+
+}  // namespace tarnwick

@@ -1,0 +1,160 @@
+// The writing side of an extraction: folders made, files created, written,
+// checked against their CRC-32, given their times and closed, in the order
+// of the archive's entries. Once the first file comes, the writing runs on a
+// thread of its own while the reading side inflates the entries after it;
+// the two meet in a bounded queue of a few buffers, so memory stays the
+// same whatever the archive holds. Everything that touches the target goes
+// through here, in order: when a write fails, nothing after it is touched.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <exception>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "core/template_fill.h"
+#include "core/unzip_directories.h"
+
+namespace tarnwick {
+
+class UnzipWriter {
+ public:
+  // The largest buffer of content. A buffer goes to its file in one write:
+  // a small file is written at once, a large one in pieces of this size.
+  static constexpr std::size_t kBufferSize = std::size_t{256} * 1024;
+
+  // Content on its way to a file.
+  struct Buffer {
+    std::unique_ptr<char[]> bytes;
+    std::size_t capacity = 0;
+    char* get() const { return bytes.get(); }
+    explicit operator bool() const { return static_cast<bool>(bytes); }
+  };
+
+  // What the reading side does with a file's content.
+  enum class FileStart { Write, Skip, Stop };
+
+  // In add-only mode everything is done at once on the caller's thread:
+  // whether a file is written depends on what is already there, and the
+  // reading side must know before it reads on.
+  UnzipWriter(HostServices& host, const TemplateFillOptions& options);
+  // Abandons what is still queued; a file left half-written is removed.
+  ~UnzipWriter();
+  UnzipWriter(const UnzipWriter&) = delete;
+  UnzipWriter& operator=(const UnzipWriter&) = delete;
+
+  // The reading side's calls, in entry order. Each returns false (or Stop)
+  // once the writing has failed; the reading side then stops.
+
+  // An entry that is skipped; the first is named in the result.
+  bool Refuse(const Text& shownName);
+  // A folder entry: `destination` and every missing folder above it.
+  bool MakeFolder(const Text& shownName, const Text& destination);
+  // A file entry's folder `parent` with every missing folder above it.
+  // Skip: the file at `destination` is there already (add-only) or its
+  // folder is blocked by a file of the user's; the entry is done.
+  FileStart PrepareFile(const Text& shownName, const Text& parent, const Text& destination);
+  // Then, once the entry's headers are found sound, the file itself. Write:
+  // its content follows with Write, and EndFile ends it.
+  FileStart StartFile(const FileTimes& times, std::uint32_t crc);
+  // A buffer for up to `size` bytes of content (at most kBufferSize); waits
+  // while the content on its way to files would exceed a fixed budget.
+  // Empty once the writing failed.
+  Buffer TakeBuffer(std::size_t size);
+  // A buffer taken and not written.
+  void GiveBack(Buffer buffer);
+  // The next `size` bytes of the file started last.
+  bool Write(Buffer buffer, std::size_t size);
+  // The end of the file started last. `complete`: the reading side found
+  // the content whole and of the declared size; the file is kept when its
+  // CRC-32 matches too, else removed and the extraction ends as damaged.
+  bool EndFile(bool complete);
+
+  // Waits until everything queued is done and puts the counts into
+  // `result`; when the writing failed, also its status, `failedName` and
+  // `reason`, and returns false. An exception on the writing side is
+  // thrown again here.
+  bool Finish(TemplateFillResult& result);
+
+ private:
+  enum class Kind { Refusal, Folder, Parent, File };
+  struct Job {
+    Kind kind = Kind::File;
+    Text shownName;
+    Text folder;  // a folder entry's destination, or a file's folder
+    Text file;    // a file's destination
+    FileTimes times;
+    std::uint32_t crc = 0;
+    bool starts = false;  // opens the file
+    Buffer data;
+    std::size_t size = 0;
+    bool ends = false;  // closes the file
+    bool complete = false;
+  };
+
+  bool Submit(Job job);
+  bool Failed();
+  bool ReaderMayGoOn() const;  // under mutex_
+  void WakeReader();           // under mutex_
+  void Run();
+  void Do(Job& job);
+  void DoFolder(const Job& job);
+  void DoParent(const Job& job);
+  void DoFile(Job& job);
+  FileStart OpenFile(const Job& job);
+  void WriteContent(const char* data, std::size_t size);
+  void CloseFile(bool complete);
+  bool FolderRefused(const Text& shownName);
+  std::unique_ptr<WritableFile> CreateFile(const Text& destination);
+  void Fail(TemplateFillStatus status, const Text& shownName);
+  void Discard();
+
+  // Both sides.
+  HostServices& host_;
+  const TemplateFillOptions& options_;
+  const bool inline_;  // add-only: no thread
+
+  // The reading side's.
+  bool threaded_ = false;  // the thread has started
+  Text fileName_;          // the entry and destination of the file prepared last
+  Text filePath_;
+  Job pending_;  // a file's job that more content may still join
+  bool hasPending_ = false;
+
+  // Shared, under mutex_.
+  std::mutex mutex_;
+  std::condition_variable readerWake_;
+  std::condition_variable writerWake_;
+  bool readerWaiting_ = false;
+  bool writerWaiting_ = false;
+  std::deque<Job> queue_;
+  std::vector<Buffer> free_;    // buffers of kBufferSize, kept for the next
+  std::size_t bytesTaken_ = 0;  // capacity of the buffers taken and not given back
+  bool finishing_ = false;
+  bool abandoned_ = false;
+  bool failed_ = false;
+  std::exception_ptr exception_;
+  std::thread thread_;
+
+  // The writing side's (the caller's before the thread starts and after
+  // it ends).
+  DirectoryChain directories_;
+  TemplateFillResult counts_;
+  TemplateFillStatus failure_ = TemplateFillStatus::Complete;
+  Text failedName_;
+  Text reason_;
+  FileStart decision_ = FileStart::Write;  // of the last job that prepared or started a file
+  std::unique_ptr<WritableFile> file_;
+  Text openName_;  // the open file's entry and path
+  Text openPath_;
+  FileTimes openTimes_;
+  std::uint32_t expectedCrc_ = 0;
+  std::uint32_t crc_ = 0;
+  bool skipping_ = false;  // the started file is not written
+};
+
+}  // namespace tarnwick
