@@ -205,6 +205,19 @@ IniFileContent ReadIniFile(HostServices& host, const HostText& path) {
                                            : IniFileContent::Status::Missing;
     return content;
   }
+  // A file known to be too large is not read at all; the limit is checked
+  // while reading too, for a file that grows meanwhile or cannot seek.
+  if (file->Seek(0, ReadableFile::Origin::End)) {
+    const std::int64_t size = file->Tell();
+    if (size > static_cast<std::int64_t>(kIniFileLimit)) {
+      content.status = IniFileContent::Status::TooLarge;
+      return content;
+    }
+    if (!file->Seek(0, ReadableFile::Origin::Begin)) {
+      content.status = IniFileContent::Status::Unreadable;
+      return content;
+    }
+  }
   char buffer[65536];
   while (const std::size_t n = file->Read(buffer, sizeof buffer)) {
     if (content.bytes.size() + n > kIniFileLimit) {

@@ -157,6 +157,24 @@ TEST_F(IniFileTest, EmptyNamesReadAndWriteNothing) {
   EXPECT_EQ(host_->IniRead(file, "s", ""), "");
 }
 
+// A settings file of the bound is read whole; one byte more and it is not
+// read at all.
+TEST_F(IniFileTest, ReadsAFileUpToTheBound) {
+  const HostText file = dir_.Join("QKVA.ini");
+  Bytes bytes = "[s]\r\nk=v\r\n";
+  bytes.resize(kIniFileLimit, '\n');
+  testing::WriteTestFile(file, bytes);
+  IniFileContent content = ReadIniFile(*host_, file);
+  EXPECT_EQ(content.status, IniFileContent::Status::Read);
+  EXPECT_EQ(content.bytes, bytes);
+
+  testing::WriteTestFile(file, bytes + "\n");
+  content = ReadIniFile(*host_, file);
+  EXPECT_EQ(content.status, IniFileContent::Status::TooLarge);
+  EXPECT_TRUE(content.bytes.empty());
+  EXPECT_EQ(host_->IniRead(file, "s", "k"), "");
+}
+
 // Several values set in one document, in the order a store sets them.
 TEST(IniDocument, SetsManyValuesLikeOneAtATime) {
   IniDocument many = IniDocument::Parse("[b]\r\nx=0\r\n\r\n[a]\r\nk=old\r\n");

@@ -2,8 +2,9 @@
 # Settings restore time and peak memory for settings files of 1 MB and 5 MB,
 # made of blank lines and of real keys (the window's keys with long client
 # and discipline lists, then further keys up to the size). Files larger
-# than the store's bound (4 MiB) are not read: that case measures the
-# refusal. Usage: tools/bench/settings_bench.sh [work folder]
+# than the store's bound (4 MiB) are not read: the 5 MB case measures the
+# refusal, and files of exactly the bound the largest that is read.
+# Usage: tools/bench/settings_bench.sh [work folder]
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 work=${1:-$repo/build/bench/settings}
@@ -40,12 +41,12 @@ def real(size):
         body += gbk(f"键{n}=值{n}\r\n")
         n += 1
     return body[:size]
-for mb in (1, 5):
-    (work / f"blank-{mb}MB.ini").write_bytes(blank(mb * 1000 * 1000))
-    (work / f"keys-{mb}MB.ini").write_bytes(real(mb * 1000 * 1000))
+for name, size in (("1MB", 1000 * 1000), ("5MB", 5000 * 1000), ("4MiB", 4 << 20)):
+    (work / f"blank-{name}.ini").write_bytes(blank(size))
+    (work / f"keys-{name}.ini").write_bytes(real(size))
 PY
 
-for file in blank-1MB keys-1MB blank-5MB keys-5MB; do
+for file in blank-1MB keys-1MB blank-4MiB keys-4MiB blank-5MB keys-5MB; do
   result=$( { /usr/bin/time -f "%M" "$work/settings_bench" "$work/$file.ini"; } 2>&1 )
   printf '%-10s %s, peak %s KiB\n' "$file" "$(echo "$result" | head -n 1)" "$(echo "$result" | tail -n 1)"
 done
