@@ -105,7 +105,7 @@ struct TemplateFillResult {
 // The template is checked before anything is created: a missing template,
 // a pipe or device, one that is not a ZIP archive or one whose files would
 // not fit on the volume creates nothing. Entries are taken in
-// central-directory order; a file is written in pieces of 16384 bytes and
+// central-directory order; a file is written in pieces of at most 256 KiB and
 // gets the entry's times and normal attributes. Entries that could write
 // outside the target, links and other special files, encrypted entries and
 // compression methods other than stored and deflated are refused and the
