@@ -7,6 +7,7 @@
 
 #include "core/name_case.h"
 #include "core/name_check.h"
+#include "core/target_file.h"
 #include "core/template_target.h"
 #include "core/unzip_directories.h"
 
@@ -231,17 +232,6 @@ class FolderCopy {
     return Outcome::WriteFailed;
   }
 
-  std::unique_ptr<WritableFile> CreateFile(const Text& destination) {
-    if (options_.addOnly) return host_.CreateNewForWriting(destination);
-    std::unique_ptr<WritableFile> file = host_.CreateForWriting(destination);
-    if (!file && host_.FileExists(destination) && !host_.IsDirectory(destination)) {
-      // A read-only file in the way is replaced like any other.
-      host_.SetNormalAttributes(destination);
-      file = host_.CreateForWriting(destination);
-    }
-    return file;
-  }
-
   Outcome CopyFile(const Text& source, const Text& destination) {
     const std::unique_ptr<ReadableFile> in = host_.OpenForReading(source);
     if (!in) {
@@ -249,7 +239,7 @@ class FolderCopy {
       return Outcome::Unreadable;
     }
     const FileTimes times = host_.FileTimesOf(source);
-    std::unique_ptr<WritableFile> out = CreateFile(destination);
+    std::unique_ptr<WritableFile> out = CreateTargetFile(host_, destination, options_.addOnly);
     if (!out) {
       reason_ = host_.LastErrorMessage();
       return Outcome::WriteFailed;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "core/target_file.h"
+
 namespace tarnwick {
 namespace {
 
@@ -298,19 +300,8 @@ void UnzipWriter::DoParent(const Job& job) {
   }
 }
 
-std::unique_ptr<WritableFile> UnzipWriter::CreateFile(const Text& destination) {
-  if (options_.addOnly) return host_.CreateNewForWriting(destination);
-  std::unique_ptr<WritableFile> file = host_.CreateForWriting(destination);
-  if (!file && host_.FileExists(destination) && !host_.IsDirectory(destination)) {
-    // A read-only file in the way is replaced like any other.
-    host_.SetNormalAttributes(destination);
-    file = host_.CreateForWriting(destination);
-  }
-  return file;
-}
-
 UnzipWriter::FileStart UnzipWriter::OpenFile(const Job& job) {
-  file_ = CreateFile(job.file);
+  file_ = CreateTargetFile(host_, job.file, options_.addOnly);
   if (!file_) {
     reason_ = host_.LastErrorMessage();
     Fail(TemplateFillStatus::WriteFailed, job.shownName);

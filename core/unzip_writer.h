@@ -109,7 +109,6 @@ class UnzipWriter {
   void WriteContent(const char* data, std::size_t size);
   void CloseFile(bool complete);
   bool FolderRefused(const Text& shownName);
-  std::unique_ptr<WritableFile> CreateFile(const Text& destination);
   void Fail(TemplateFillStatus status, const Text& shownName);
   void Discard();
 
