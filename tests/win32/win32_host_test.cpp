@@ -3,6 +3,8 @@
 #include "host/win32/win32_host.h"
 
 #include <windows.h>
+// commctrl.h needs windows.h before it.
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -52,9 +54,29 @@ TEST_F(Win32HostTest, ShortcutGetsItsExtensionWhateverDotsThePathHolds) {
   EXPECT_FALSE(host_.FileExists(desktop + "\\已有.LNK.lnk"));
 }
 
+// The name of the folder the browser's tree has selected; empty while it
+// has none.
+std::wstring SelectedFolderName(HWND browser) {
+  const HWND tree = FindWindowExW(browser, nullptr, WC_TREEVIEWW, nullptr);
+  if (tree == nullptr) return {};
+  const auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0));
+  if (item == nullptr) return {};
+  wchar_t text[MAX_PATH] = {};
+  TVITEMW data{};
+  data.mask = TVIF_TEXT;
+  data.hItem = item;
+  data.pszText = text;
+  data.cchTextMax = MAX_PATH;
+  SendMessageW(tree, TVM_GETITEMW, 0, reinterpret_cast<LPARAM>(&data));
+  return text;
+}
+
 // The folder browser is modal: a stand-in user on another thread waits
-// for it and presses OK, which picks the folder it was opened at.
-HostText PickPressingOk(Win32Host& host, const HostText& initialFolder) {
+// for it and presses OK, which picks the folder it was opened at. The
+// browser selects the initial folder after it shows, so the user waits
+// for the tree to select `expectedName` (any folder, when empty) first.
+HostText PickPressingOk(Win32Host& host, const HostText& initialFolder,
+                        const std::wstring& expectedName) {
   const DWORD browsingThread = GetCurrentThreadId();
   std::atomic<bool> pressed = false;
   std::thread user([&] {
@@ -70,6 +92,13 @@ HostText PickPressingOk(Win32Host& host, const HostText& initialFolder) {
       HWND dialog = nullptr;
       EnumThreadWindows(browsingThread, visibleDialog, reinterpret_cast<LPARAM>(&dialog));
       if (dialog != nullptr) {
+        const ULONGLONG selectedBy = GetTickCount64() + 10000;
+        for (std::wstring name = SelectedFolderName(dialog);
+             (name.empty() || (!expectedName.empty() && name != expectedName)) &&
+             GetTickCount64() < selectedBy;
+             name = SelectedFolderName(dialog)) {
+          Sleep(50);
+        }
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
         pressed = true;
         // A browser that ignored OK is closed, so that the run goes on.
@@ -90,8 +119,13 @@ HostText PickPressingOk(Win32Host& host, const HostText& initialFolder) {
 TEST_F(Win32HostTest, FolderBrowserOpensAtTheInitialFolder) {
   const HostText folder = work_.Join("起点");
   ASSERT_TRUE(host_.MakeDirectory(folder));
-  EXPECT_EQ(PickPressingOk(host_, folder), folder);
-  EXPECT_NE(PickPressingOk(host_, {}), folder) << "without one, where the system opens it";
+  // Wine's browser, the first time it opens after the wineserver started,
+  // may build its tree too late for the selection the host asks for; it
+  // takes the selection from the second time on.
+  HostText chosen = PickPressingOk(host_, folder, WideFromCp936("起点"));
+  if (chosen != folder) chosen = PickPressingOk(host_, folder, WideFromCp936("起点"));
+  EXPECT_EQ(chosen, folder);
+  EXPECT_NE(PickPressingOk(host_, {}, {}), folder) << "without one, where the system opens it";
 }
 
 TEST_F(Win32HostTest, LaunchCommandStartsAProcess) {
