@@ -24,14 +24,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::FsPath;
+using testing::IsWritable;
 using testing::ReadTestFile;
 using testing::TempDir;
 using testing::TreeOf;
 using testing::WriteTestFile;
-
-bool IsWritable(const fs::path& path) {
-  return (fs::status(path).permissions() & fs::perms::owner_write) != fs::perms::none;
-}
 
 // The run's values for the fields; no client: "{甲方名称}" leaves nothing.
 TemplateFieldValues Values(const Text& projectName, const Text& custom) {
@@ -56,13 +53,6 @@ class FolderTemplateTest : public ::testing::Test {
     WriteTestFile(template_ + "\\01-资料\\说明.txt", "模板的说明");
     WriteTestFile(template_ + "\\01-资料\\图纸\\{城市首字母}平面.dwg", "plan");
     WriteTestFile(template_ + "\\03-{甲方名称}\\合同.txt", "合同");
-  }
-  void TearDown() override {
-    std::error_code error;
-    for (const Text& name : TreeOf(work_.fsPath())) {
-      fs::permissions(work_.fsPath() / FsPath(name).relative_path(), fs::perms::owner_write,
-                      fs::perm_options::add, error);
-    }
   }
 
   TempDir documents_;

@@ -23,16 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::FsPath;
+using testing::IsWritable;
 using testing::ReadTestFile;
 using testing::TempDir;
 using testing::TreeOf;
 using testing::WriteTestFile;
 using testing::ZipBuilder;
 using testing::ZipEntry;
-
-bool IsWritable(const fs::path& path) {
-  return (fs::status(path).permissions() & fs::perms::owner_write) != fs::perms::none;
-}
 
 // Every file below `root` with its content and whether it is writable, and
 // every folder: what must not change when a fill only adds.
@@ -98,14 +95,6 @@ class TemplateFillTest : public ::testing::Test {
     fs::permissions(FsPath(target_ + "\\只读.txt"), fs::perms::owner_write,
                     fs::perm_options::remove);
     WriteTestFile(target_ + "\\自己的.txt", "mine");
-  }
-  void TearDown() override {
-    // Read-only files in the way of the temporary folder's removal.
-    std::error_code error;
-    for (const Text& name : TreeOf(work_.fsPath())) {
-      fs::permissions(work_.fsPath() / FsPath(name).relative_path(), fs::perms::owner_write,
-                      fs::perm_options::add, error);
-    }
   }
 
   TempDir documents_;

@@ -23,16 +23,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::FsPath;
+using testing::IsWritable;
 using testing::ReadTestFile;
 using testing::TempDir;
 using testing::TreeOf;
 using testing::WriteTestFile;
 using testing::ZipBuilder;
 using testing::ZipEntry;
-
-bool IsWritable(const fs::path& path) {
-  return (fs::status(path).permissions() & fs::perms::owner_write) != fs::perms::none;
-}
 
 std::int64_t UnixSecondsOf(fs::file_time_type time) {
   return std::chrono::duration_cast<std::chrono::seconds>(

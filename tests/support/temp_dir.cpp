@@ -76,4 +76,9 @@ Bytes ReadTestFile(const HostText& path) {
   return Bytes(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
+bool IsWritable(const std::filesystem::path& path) {
+  return (std::filesystem::status(path).permissions() & std::filesystem::perms::owner_write) !=
+         std::filesystem::perms::none;
+}
+
 }  // namespace tarnwick::testing

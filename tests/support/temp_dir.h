@@ -31,4 +31,7 @@ class TempDir {
 void WriteTestFile(const HostText& path, const Bytes& bytes);
 Bytes ReadTestFile(const HostText& path);
 
+// Whether the file's owner may write it (a read-only file on Windows).
+bool IsWritable(const std::filesystem::path& path);
+
 }  // namespace tarnwick::testing
