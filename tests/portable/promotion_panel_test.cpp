@@ -6,7 +6,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <future>
 #include <thread>
 
 #include "tests/support/forwarding_host.h"
@@ -161,50 +160,33 @@ TEST_F(PromotionPanelTest, WindowShowsThePictureWhenItArrivesAndOpensTheLinkOnAP
   EXPECT_EQ(host_.browserOpens, (std::vector<HostText>{"http://a.example/", "http://a.example/"}));
 }
 
-// The network as slow as a test wants it: every fetch waits until released.
-class GatedHost final : public testing::ForwardingHost {
- public:
-  using ForwardingHost::ForwardingHost;
-  Bytes HttpGet(const HostText& url) override {
-    ++fetches;
-    gate_.wait();
-    return ForwardingHost::HttpGet(url);
-  }
-  void Release() { release_.set_value(); }
-  std::atomic<int> fetches{0};
-
- private:
-  std::promise<void> release_;
-  std::shared_future<void> gate_ = release_.get_future().share();
-};
-
 TEST_F(PromotionPanelTest, PressesDuringAFetchStartNoSecondOne) {
   HttpTestServer server(HttpTestServer::Mode::Answer,
                         HttpTestServer::Response(200, "GG@<a href=http://a.example/@GG"));
-  GatedHost gated(host_);
+  testing::HeldFetchHost held(host_);
   BackgroundWork work([] {});
-  PromotionPanel panel(window_, gated, work, ServerOf(server));
+  PromotionPanel panel(window_, held, work, ServerOf(server));
   for (int press = 0; press < 3; ++press) panel.StartLink();
   EXPECT_TRUE(panel.FetchingLink());
   EXPECT_EQ(work.Pending(), 1);
-  gated.Release();
+  held.Release();
   DeliverAll(work);
-  EXPECT_EQ(gated.fetches.load(), 1);
+  EXPECT_EQ(held.fetches.load(), 1);
   EXPECT_FALSE(panel.FetchingLink());
   EXPECT_EQ(host_.browserOpens, (std::vector<HostText>{"http://a.example/"}));
 }
 
 TEST_F(PromotionPanelTest, ResultsArrivingAfterTheOwnerIsGoneGoNowhere) {
   HttpTestServer server(HttpTestServer::Mode::Answer, HttpTestServer::Response(200, kGif));
-  GatedHost gated(host_);
+  testing::HeldFetchHost held(host_);
   std::atomic<int> wakes{0};
   {
     BackgroundWork work([&wakes] { ++wakes; });
-    PromotionPanel panel(window_, gated, work, ServerOf(server));
+    PromotionPanel panel(window_, held, work, ServerOf(server));
     panel.StartPicture();
   }  // the window closes while the fetch runs
-  gated.Release();
-  while (gated.fetches.load() == 0) std::this_thread::yield();
+  held.Release();
+  while (held.ended.load() == 0) std::this_thread::yield();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_EQ(wakes.load(), 0);
   EXPECT_EQ(Picture(), "");

@@ -1,6 +1,8 @@
 #include "tests/support/forwarding_host.h"
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace tarnwick::testing {
 
@@ -123,5 +125,17 @@ HostText UserStandInHost::ProgramFileName() {
 }
 
 void UserStandInHost::TerminateSelf() { throw TerminationRequested(); }
+
+Bytes HeldFetchHost::HttpGet(const HostText& url) {
+  ++fetches;
+  Bytes result = ForwardingHost::HttpGet(url);
+  // Sleeps, not a timed wait on the library's clock: such waits have been
+  // seen to spin under Wine.
+  for (int tick = 0; tick < 6000 && !released_; ++tick) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ++ended;
+  return result;
+}
 
 }  // namespace tarnwick::testing

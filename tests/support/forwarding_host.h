@@ -4,6 +4,7 @@
 // program.
 #pragma once
 
+#include <atomic>
 #include <stdexcept>
 #include <vector>
 
@@ -91,6 +92,24 @@ class UserStandInHost : public ForwardingHost {
   HostText ProgramDirectory() override;
   HostText ProgramFileName() override;
   [[noreturn]] void TerminateSelf() override;
+};
+
+// The network as slow as a test wants it: every fetch goes to the inner
+// host, and its result is held until Release (fetches started after it
+// return at once). A result is held for a minute at most, so that a caller
+// waiting for a fetch on the window's own thread shows as a failed check,
+// not a hang. Usable from the fetches' worker threads.
+class HeldFetchHost final : public ForwardingHost {
+ public:
+  using ForwardingHost::ForwardingHost;
+  Bytes HttpGet(const HostText& url) override;
+  void Release() { released_ = true; }
+
+  std::atomic<int> fetches{0};  // started
+  std::atomic<int> ended{0};    // returned to their caller
+
+ private:
+  std::atomic<bool> released_{false};
 };
 
 }  // namespace tarnwick::testing

@@ -95,6 +95,11 @@ std::string HttpTestServer::LastRequestLine() const {
   return lastRequestLine_;
 }
 
+std::vector<std::string> HttpTestServer::RequestLines() const {
+  const std::lock_guard<std::mutex> lock(requestLinesMutex_);
+  return requestLines_;
+}
+
 std::string HttpTestServer::Response(int status, const std::string& body) {
   return "HTTP/1.0 " + std::to_string(status) + " X\r\nContent-Type: application/octet-stream\r\n" +
          "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
@@ -132,6 +137,10 @@ void HttpTestServer::Serve() {
     if (!requestSeen_) {
       lastRequestLine_ = request.substr(0, request.find("\r\n"));
       requestSeen_ = true;
+    }
+    {
+      const std::lock_guard<std::mutex> lock(requestLinesMutex_);
+      requestLines_.push_back(request.substr(0, request.find("\r\n")));
     }
     if (mode_ == Mode::NeverAnswer) {
       held.push_back(client);

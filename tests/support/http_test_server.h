@@ -4,8 +4,10 @@
 #pragma once
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace tarnwick::testing {
 
@@ -24,6 +26,8 @@ class HttpTestServer {
   std::string Url(const std::string& path) const;
   // The request line of the last request received ("GET /x HTTP/1.0").
   std::string LastRequestLine() const;
+  // The request lines received so far, in order; does not wait.
+  std::vector<std::string> RequestLines() const;
 
   static std::string Response(int status, const std::string& body);
   // A port on which nothing listens.
@@ -43,6 +47,8 @@ class HttpTestServer {
   std::atomic<bool> stop_{false};
   mutable std::string lastRequestLine_;
   mutable std::atomic<bool> requestSeen_{false};
+  mutable std::mutex requestLinesMutex_;
+  std::vector<std::string> requestLines_;
   std::thread thread_;
 };
 
