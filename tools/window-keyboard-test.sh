@@ -116,19 +116,24 @@ program_pid=$!
 window=$(wait_for_window 60) || fail "the program shows no window"
 shown=$(date +%s.%N)
 
-# The window came while the picture's request was still held by the server.
-picture_closed() {
-  local fd
-  fd=$(awk '$1 == "request" && $4 ~ /QKVAPROMO\.gif/ {print $3; exit}' "$server_log")
-  [ -n "$fd" ] || { echo none; return; }
-  awk -v fd="$fd" '$1 == "close" && $3 == fd {print $2; exit}' "$server_log"
+# When the connection that carried the first request for a path (a regular
+# expression) was closed, as the server wrote it down; empty while open.
+# File numbers are reused, so only a close after that request counts.
+request_closed_at() {
+  awk -v path="$1" '!fd && $1 == "request" && $4 ~ path {fd = $3; next}
+                    fd && $1 == "close" && $3 == fd {print $2; exit}' "$server_log"
 }
+# Whether the time $1 (seconds, as date +%s.%N) came before the time $2; an
+# empty $2 is a time not come yet.
+before() { [ -z "$2" ] || python3 -c "import sys; sys.exit(0 if $1 < $2 else 1)"; }
+
+# The window came while the picture's request was still held by the server.
 for _ in $(seq 100); do grep -q 'QKVAPROMO.gif' "$server_log" && break; sleep 0.05; done
 check "the picture was asked for" grep -q 'QKVAPROMO.gif' "$server_log"
-closed=$(picture_closed)
-# On a loaded machine the fetch's own 3 s time-out may end it before the
-# window is found, so this is told, not checked.
-echo "note: picture request closed at ${closed:-not yet}, window found at $shown"
+check "the window was shown before the picture's request ended" \
+  before "$shown" "$(request_closed_at 'QKVAPROMO\\.gif')"
+# A fresh wineserver's first program to start OLE may wait about 10 s for
+# Wine's RPC service first; the picture is asked for only after that.
 echo "window shown $(python3 -c "print('%.2f' % ($shown - $started))") s after the start"
 
 # The probe's view of the window.
@@ -181,9 +186,11 @@ toggle_panel
 check "collapsed again: Tab skips the settings panel" tab_walk 日期框1
 
 # The name line follows typing.
-windows_path() { echo "Z:$1" | tr '/' '\\'; }
-mkdir -p "$session/项目"
-output_dir=$(windows_path "$session/项目")
+# The output folder on a drive of its own, so that its box (and the
+# screenshots) show a path as a user's would look.
+mkdir -p "$session/drive-d/项目"
+ln -sfn "$session/drive-d" "$WINEPREFIX/dosdevices/d:"
+output_dir='D:\项目'
 type_text() {
   # Static keys around the text give Wine time for the spare keys.
   xdotool type --delay 120 "x$1x"
@@ -214,31 +221,44 @@ if [ -n "$shots" ]; then
   toggle_panel
 fi
 
-# A press on the picture while its page hangs.
-toggle_panel
+# A press on the picture while its page hangs: the window answers at once.
+# The width is read from the X window, so that nothing slower than a click
+# stands between the press and the toggles.
+window_width() { xdotool getwindowgeometry --shell "$window" | sed -n 's/^WIDTH=//p'; }
+# Waits (at most 5 s) until the window's width meets the test $1 against $2.
+wait_for_width() {
+  local width
+  for _ in $(seq 100); do
+    width=$(window_width)
+    test "$width" "$1" "$2" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+toggle_panel  # the picture is in the settings panel
+expanded_width=$(window_width)
 click 832 150 140 110  # 图片框广告
 click 832 150 140 110  # again, while the first fetch runs
 for _ in $(seq 100); do grep -q 'QKVAPROMO.html' "$server_log" && break; sleep 0.05; done
-page_fd=$(awk '$1 == "request" && $4 ~ /QKVAPROMO\.html/ {print $3; exit}' "$server_log")
-check "the press asked for the page" test -n "$page_fd"
-toggle_panel
-state
-check "the window answers while the page hangs" test "$(state_of responsive)" = 1
-# The frame scales apart from the client area: a width near the wanted one.
-near() { [ "$1" -ge $(( $2 - 6 )) ] && [ "$1" -le $(( $2 + 6 )) ]; }
-check "设置<< collapsed the window while the page hangs" near "$(state_of width)" 380
-toggle_panel
-state
-check "设置>> expanded it again" near "$(state_of width)" 1000
+check "the press asked for the page" grep -q 'QKVAPROMO.html' "$server_log"
+# shellcheck disable=SC2086
+click $panel_button_place
+check "设置<< collapsed the window while the page hangs" wait_for_width -lt "$(( expanded_width / 2 ))"
+# shellcheck disable=SC2086
+click $panel_button_place
+check "设置>> expanded it again" wait_for_width -eq "$expanded_width"
 # The settings panel's heading 元素设置 was painted: dark pixels in its place.
 eval "$(xdotool getwindowgeometry --shell "$window")"
 import -window "$window" "$session/during-fetch.png"
+answered=$(date +%s.%N)
 crop_x=$(( origin_x - X + 402 * dpi / 96 )) crop_y=$(( origin_y - Y + 10 * dpi / 96 ))
 dark=$(convert "$session/during-fetch.png" -crop "$(( 62 * dpi / 96 ))x$(( 24 * dpi / 96 ))+$crop_x+$crop_y" \
   -colorspace Gray -threshold 50% -format '%[fx:round((1-mean)*w*h)]' info:)
 check "the settings panel is painted while the page hangs ($dark dark pixels)" test "$dark" -gt 20
-page_closed=$(awk -v fd="$page_fd" '$1 == "close" && $3 == fd {print "yes"; exit}' "$server_log")
-echo "note: the page's request closed before the toggles ended: ${page_closed:-no}"
+check "the toggles and the painting came before the page's request ended" \
+  before "$answered" "$(request_closed_at 'QKVAPROMO\\.html')"
+state
+check "the window answers to the probe" test "$(state_of responsive)" = 1
 check "a second press while the fetch runs starts no second one" \
   test "$(grep -c 'QKVAPROMO.html' "$server_log")" -eq 1
 

@@ -45,6 +45,9 @@ wine_session_start() {
       >/dev/null 2>&1 </dev/null || true
     touch "$WINEPREFIX/.tarnwick-ready"
   fi
+  # The Marlett font Wine draws the caption buttons with, which Debian's
+  # Wine keeps outside the prefix.
+  cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
   # A link opened through the shell is written down instead of reaching a
   # browser.
   opened_links="$session/opened-links.txt"
