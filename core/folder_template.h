@@ -12,8 +12,8 @@ namespace tarnwick {
 // FillFromTemplate's contract (template_fill.h) for a folder. The template
 // is walked whole before anything is written: a folder in it that cannot
 // be read, a target inside the template or files that would not fit in the
-// free space create nothing. Symbolic links, junctions and other reparse
-// points, pipes, devices and sockets in the template are never followed or
+// free space create nothing. Symbolic links, junctions, mount points, pipes,
+// devices and sockets in the template are never followed or
 // opened: they are refused, like names that are unusable (after fields) or
 // have no code page 936 form; a refused folder is skipped with everything
 // in it. Files keep their modification (and, where the system has one,

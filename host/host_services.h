@@ -34,7 +34,8 @@ struct FileTimes {
 };
 
 // What a path names, for the operations that must not be fooled by a pipe
-// or a link. Link: a symbolic link, junction or other reparse point.
+// or a link. Link: a symbolic link, junction, mount point or other item
+// that stands for another name.
 enum class FileKind { Missing, File, Directory, Link, Other };
 
 // One entry of a folder listing.
@@ -182,8 +183,10 @@ class HostServices {
   virtual bool NamesIgnoreCase(const HostText& path);
   // The entries of the folder at `path`, without "." and "..", in no
   // particular order; links are not followed: a symbolic link, junction or
-  // other reparse point is Link. `lossless` is false for a name that has no
-  // exact code page 936 form. Nothing when the folder cannot be read.
+  // other item that stands for another name is Link (a cloud file's
+  // placeholder is the file or folder it keeps). `lossless` is false for a
+  // name that has no exact code page 936 form. Nothing when the folder
+  // cannot be read.
   virtual std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path);
   // The times of the file or folder at `path`; unset where unknown.
   virtual FileTimes FileTimesOf(const HostText& path);

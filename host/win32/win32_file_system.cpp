@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "host/code_page.h"
+#include "host/win32/reparse_points.h"
 #include "host/win32/win32_handles.h"
 #include "host/win32/win32_host.h"
 
@@ -69,7 +70,9 @@ std::optional<std::vector<DirectoryEntry>> Win32Host::ListDirectory(const HostTe
     if (name == L"." || name == L"..") continue;
     DirectoryEntry entry;
     entry.name = Cp936FromWide(name, &entry.lossless);
-    if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    // dwReserved0 holds the reparse tag when the entry is a reparse point.
+    if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+        ReparseTagIsLink(found.dwReserved0)) {
       entry.kind = FileKind::Link;
     } else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       entry.kind = FileKind::Directory;

@@ -10,6 +10,7 @@
 
 #include "core/template_fill.h"
 #include "host/code_page.h"
+#include "host/win32/reparse_points.h"
 #include "host/win32/win32_host.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/temp_dir.h"
@@ -124,6 +125,30 @@ TEST(TemplateFillWin32Test, JunctionsAndSymbolicLinksInAFolderTemplateAreNotFoll
   EXPECT_EQ(result.refused, (junction ? 1 : 0) + (symbolicLink ? 1 : 0) + (wineLink ? 1 : 0));
   EXPECT_EQ(host.ListDirectory(folder)->size(), 1u + result.refused);
   EXPECT_EQ(TreeOf(FsPath(work.Join("项目"))), std::set<Text>{"好.txt"});
+}
+
+// Which reparse points the walk takes for links, by their tags: those that
+// lead elsewhere are links; a cloud file's placeholder (a whole OneDrive
+// folder may be made of them) and files kept deduplicated or compressed are
+// the items themselves and are copied.
+TEST(TemplateFillWin32Test, OnlyReparsePointsThatLeadElsewhereAreLinks) {
+  const struct {
+    DWORD tag;
+    bool link;
+  } cases[] = {
+      {IO_REPARSE_TAG_SYMLINK, true},
+      {IO_REPARSE_TAG_MOUNT_POINT, true},  // junctions and mounted volumes
+      {0xA000001D, true},                  // a WSL symbolic link
+      {IO_REPARSE_TAG_APPEXECLINK, true},
+      {0, true},  // what Wine reports for a Unix link
+      {IO_REPARSE_TAG_CLOUD, false},
+      {IO_REPARSE_TAG_CLOUD_6, false},
+      {IO_REPARSE_TAG_DEDUP, false},
+      {IO_REPARSE_TAG_WOF, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(ReparseTagIsLink(c.tag), c.link) << std::hex << c.tag;
+  }
 }
 
 }  // namespace
