@@ -53,6 +53,8 @@ echo "== Restarts after reset and import, under Wine"
 bash tools/restart-cycle-test.sh
 echo "== Promotion picture and link against a local server, under Wine"
 bash tools/promotion-window-test.sh
+echo "== Keyboard, name line and a hung promotion server, driven with xdotool"
+bash tools/window-keyboard-test.sh
 
 echo "== release: built twice (byte-identical), unpacked, tarnwick.exe --version under Wine"
 bash tools/release-test.sh
