@@ -6,9 +6,11 @@
 #   stalled     a local server that accepts and never answers
 #   built-in    the address the program was built with (no override)
 # The picture is fetched on a worker thread and shown when it arrives, so
-# the window should appear as fast whatever the server does. Each case runs after one warm-up
-# start; the window is found by polling for it every 20 ms, then closed
-# with Alt+F4 before the next start. Prints median, shortest and longest.
+# the window should appear as fast whatever the server does. After one
+# warm-up start of each, the cases take turns; the window is found by
+# polling for it every 20 ms, then closed with Alt+F4 before the next
+# start. Prints median, shortest, longest and the median against the
+# answering server's.
 #
 # Usage: tools/bench/startup.sh [path of Tarnwick.exe] [runs per case, default 5]
 set -euo pipefail
@@ -78,22 +80,39 @@ time_one_start() {
   echo $(( (shown - started) / 1000000 ))
 }
 
-run_case() {  # name, then the server address ("" for the built-in one)
-  local name=$1 address=$2 times=() i
-  if [ -n "$address" ]; then export TARNWICK_PROMOTION_SERVER=$address
+# The cases by name; "" is the address the program was built with.
+declare -A address_of=(
+  [answering]="http://127.0.0.1:$answering_port"
+  [refusing]="http://127.0.0.1:$refused_port"
+  [stalled]="http://127.0.0.1:$stalled_port"
+  [built-in]=""
+)
+cases=(answering refusing stalled built-in)
+start_case() {  # one start of the named case; prints its milliseconds
+  if [ -n "${address_of[$1]}" ]; then export TARNWICK_PROMOTION_SERVER=${address_of[$1]}
   else unset TARNWICK_PROMOTION_SERVER; fi
-  time_one_start >/dev/null  # warm-up
-  for ((i = 0; i < runs; i++)); do times+=("$(time_one_start)"); done
-  python3 - "$name" "${times[@]}" <<'PY'
-import statistics, sys
-name, values = sys.argv[1], [int(v) for v in sys.argv[2:]]
-print(f"{name:<10} median {statistics.median(values):6.0f} ms   "
-      f"min {min(values):5d} ms   max {max(values):5d} ms   runs {values}")
-PY
+  time_one_start
 }
 
-echo "start-up to window shown, $runs runs per case after one warm-up:"
-run_case answering "http://127.0.0.1:$answering_port"
-run_case refusing "http://127.0.0.1:$refused_port"
-run_case stalled "http://127.0.0.1:$stalled_port"
-run_case built-in ""
+# The cases take turns, so that a machine slowing down or speeding up
+# during the run weighs on all of them alike.
+declare -A times
+for name in "${cases[@]}"; do start_case "$name" >/dev/null; done  # warm-up
+for ((i = 0; i < runs; i++)); do
+  for name in "${cases[@]}"; do times[$name]+=" $(start_case "$name")"; done
+done
+
+echo "start-up to window shown, $runs runs per case after one warm-up, the cases in turn:"
+for name in "${cases[@]}"; do
+  # shellcheck disable=SC2086
+  python3 - "$name" ${times[answering]} -- ${times[$name]} <<'PY'
+import statistics, sys
+args = sys.argv[2:]
+split = args.index("--")
+answering = statistics.median(int(v) for v in args[:split])
+values = [int(v) for v in args[split + 1:]]
+median = statistics.median(values)
+print(f"{sys.argv[1]:<10} median {median:6.0f} ms   min {min(values):5d} ms   "
+      f"max {max(values):5d} ms   {median / answering:4.2f} x answering   runs {values}")
+PY
+done
