@@ -105,7 +105,10 @@ Bytes PosixHost::HttpGet(const HostText& url) {
     }
 
     std::string host = parts->host;
-    if (parts->port != 80) host += ":" + std::to_string(parts->port);
+    if (parts->port != 80) {
+      host += ':';
+      host += std::to_string(parts->port);
+    }
     const std::string request = "GET " + parts->path + " HTTP/1.0\r\nHost: " + host +
                                 "\r\nUser-Agent: Tarnwick\r\nAccept: */*\r\n"
                                 "Cache-Control: no-cache\r\nPragma: no-cache\r\n\r\n";
