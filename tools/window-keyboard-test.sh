@@ -6,7 +6,8 @@
 #     every control, row by row, in the expanded one;
 #   - the name line follows typing in the real boxes;
 #   - a press on the picture while its page hangs starts one fetch, and the
-#     window stays responsive: 设置>> toggles and the panel is painted.
+#     window stays responsive: 设置>> toggles and the panel is painted;
+#   - closing the window while a page hangs ends the program cleanly.
 # Every check is one of order, never of speed. The program's state is read
 # by a small probe (tests/win32/window_smoke_helper_test.cpp).
 #
@@ -262,7 +263,21 @@ check "the window answers to the probe" test "$(state_of responsive)" = 1
 check "a second press while the fetch runs starts no second one" \
   test "$(grep -c 'QKVAPROMO.html' "$server_log")" -eq 1
 
+# Closing while a page is being fetched: once the first fetch has timed
+# out, a press starts another, and the window is closed while the server
+# holds it. The program ends, with exit status 0.
+for _ in $(seq 200); do [ -n "$(request_closed_at 'QKVAPROMO\\.html')" ] && break; sleep 0.05; done
+click 832 150 140 110  # 图片框广告
+for _ in $(seq 100); do [ "$(grep -c 'QKVAPROMO.html' "$server_log")" -ge 2 ] && break; sleep 0.05; done
+check "a press after the first fetch ended asked for the page again" \
+  test "$(grep -c 'QKVAPROMO.html' "$server_log")" -eq 2
 close_window "$window"
-wait_for_no_window 20 || true
+check "the window closed while the page was being fetched" wait_for_no_window 20
+program_ended() { ! kill -0 "$program_pid" 2>/dev/null; }
+for _ in $(seq 200); do program_ended && break; sleep 0.05; done
+check "the program ended within 10 s of the close" program_ended
+status=0
+wait "$program_pid" || status=$?
+check "the program's exit status is 0" test "$status" -eq 0
 program_pid=""
 if [ "$failures" -eq 0 ]; then echo "keyboard and responsiveness: all checks passed (${dpi} DPI)"; else exit 1; fi
