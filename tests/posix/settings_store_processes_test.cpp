@@ -137,7 +137,11 @@ TEST_F(SettingsStoreProcessesTest, TwoProcessesStoringAtOnceKeepEveryKey) {
   constexpr int kStores = 3;
   constexpr int kKeys = 7;
   const auto keyOf = [](char process, int store, int key) {
-    return std::string(1, process) + NumberToText(store) + "-" + NumberToText(key);
+    std::string name(1, process);
+    name += NumberToText(store);
+    name += '-';
+    name += NumberToText(key);
+    return name;
   };
   for (int round = 0; round < kRounds; ++round) {
     const HostText file = documents_.Join(NumberToText(round) + ".ini");
