@@ -281,10 +281,37 @@ class FolderCopy {
 };
 
 // A path as TemplateFolderHolds compares it: "\" between names, no
-// separator at the end but at a root, case-folded when asked.
+// separator at the end but at a root, case-folded when asked. Empty names
+// and "." are dropped and ".." takes off the name before it, as Windows
+// resolves a path before opening it, so "D:\\项目\\..\\模板\\新" is seen
+// inside "D:\\模板".
 std::string ComparedPath(const Text& path, bool foldCase) {
-  Text normal = ReplaceAll(path, "/", "\\");
-  while (normal.size() > RootLengthOf(normal) && PrefixOf(normal) == normal) normal.pop_back();
+  const Text slashes = ReplaceAll(path, "/", "\\");
+  const std::size_t root = RootLengthOf(slashes);
+  std::vector<Text> names;
+  Text name;
+  const auto endName = [&] {
+    if (name == "..") {
+      if (!names.empty()) names.pop_back();
+    } else if (!name.empty() && name != ".") {
+      names.push_back(name);
+    }
+    name.clear();
+  };
+  const TextView rest = TextView(slashes).substr(root);
+  ForEachCharacter(rest, [&](std::size_t i, std::size_t length) {
+    if (length == 1 && rest[i] == '\\') {
+      endName();
+    } else {
+      name.append(rest.substr(i, length));
+    }
+  });
+  endName();
+  Text normal = slashes.substr(0, root);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) normal += '\\';
+    normal += names[i];
+  }
   return foldCase ? CaseFoldedName(normal) : normal;
 }
 

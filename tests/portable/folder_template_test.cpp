@@ -376,6 +376,14 @@ TEST(TemplateFolderHoldsTest, ComparesWholeNames) {
   EXPECT_FALSE(TemplateFolderHolds(*host, "D:\\模板\\项目", "D:\\模板"));
   EXPECT_TRUE(
       TemplateFolderHolds(*host, "\\\\server\\share\\模板", "\\\\server\\share\\模板/项目"));
+  // Names as Windows resolves them before it opens a path.
+  EXPECT_TRUE(TemplateFolderHolds(*host, "D:\\模板", "D:\\项目\\..\\模板\\新"));
+  EXPECT_TRUE(TemplateFolderHolds(*host, "D:\\资料\\..\\模板\\.", "D:\\模板\\\\新"));
+  EXPECT_TRUE(TemplateFolderHolds(*host, "D:\\模板", "D:\\..\\..\\模板\\新"));
+  EXPECT_FALSE(TemplateFolderHolds(*host, "D:\\模板", "D:\\模板\\..\\项目"));
+  // "\\" as the second byte of a character is no separator: "\x95\\" is one
+  // character, and "\x95\\.." one name, no step up.
+  EXPECT_FALSE(TemplateFolderHolds(*host, "D:\\模板", "D:\\\x95\\..\\模板\\新"));
 }
 
 // The built-in template, listed from the program's own bytes.
