@@ -111,10 +111,8 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
     window.ShowMessage(plan.refusal, MessageKind::Warning);
     return outcome;
   }
-  if (!host.IsDirectory(plan.folderPath) && host.FileExists(plan.folderPath)) {
-    window.ShowMessage(
-        "生成路径中已有同名的文件，不能创建项目文件夹：" + ShortenedPath(plan.folderPath),
-        MessageKind::Warning);
+  if (const Text refusal = PlacementRefusal(host, plan); !refusal.empty()) {
+    window.ShowMessage(refusal, MessageKind::Warning);
     return outcome;
   }
   // Fields in the template's entry names take this run's values; a value
@@ -126,10 +124,6 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
   const Text& ownArchive = plan.request.templateArchivePath;
   TemplateListing ownListing;
   if (!ownArchive.empty()) {
-    if (host.IsDirectory(ownArchive) && TemplateFolderHolds(host, ownArchive, plan.folderPath)) {
-      window.ShowMessage(TemplateHoldsFolderMessage(ownArchive), MessageKind::Warning);
-      return outcome;
-    }
     ownListing = ListTemplate(host, ownArchive, fillOptions);
     for (const TemplateListEntry& entry : ownListing.entries) {
       if (entry.causedByField) {
@@ -250,6 +244,18 @@ Text MegabytesText(std::uint64_t bytes) {
 }
 
 }  // namespace
+
+Text PlacementRefusal(HostServices& host, const CreationPlan& plan) {
+  if (!host.IsDirectory(plan.folderPath) && host.FileExists(plan.folderPath)) {
+    return "生成路径中已有同名的文件，不能创建项目文件夹：" + ShortenedPath(plan.folderPath);
+  }
+  const Text& ownTemplate = plan.request.templateArchivePath;
+  if (!ownTemplate.empty() && host.IsDirectory(ownTemplate) &&
+      TemplateFolderHolds(host, ownTemplate, plan.folderPath)) {
+    return TemplateHoldsFolderMessage(ownTemplate);
+  }
+  return {};
+}
 
 Text TemplateHoldsFolderMessage(const Text& templateFolder) {
   return "项目文件夹不能建在模板文件夹之内（否则模板会复制到自身中）。请选择模板文件夹以外的生成路"

@@ -43,6 +43,13 @@ struct CreationPlan {
 // the folder name and path.
 CreationPlan PlanCreation(const ControlModel& window, const Text& trackedCity,
                           const Text& trackedProjectName);
+// Why a plan that composed well still cannot be carried out where it would
+// be: a file where the project folder would be, or a project folder inside
+// the folder that is its template; empty when neither. Asks the host only
+// about those two paths, so the name line can ask it at every keystroke;
+// names that the template's fields spoil are found by the run, which reads
+// the whole template.
+Text PlacementRefusal(HostServices& host, const CreationPlan& plan);
 
 // The steps after the extraction that a caller may leave out (the
 // command-line tool does by default); the window takes every one.

@@ -324,6 +324,23 @@ TEST_F(CreationRunTest, FolderAsTheTemplateIsCopied) {
   EXPECT_TRUE(window_.Messages().empty());
 }
 
+// A file of the user where the project folder would go: the run is refused
+// and the file stays as it was.
+TEST_F(CreationRunTest, AFileWhereTheFolderWouldGoIsKeptAndTheRunRefused) {
+  fs::create_directories(testing::FsPath(OutputDirectory()));
+  WriteTestFile(FolderPath(), "the user's file");
+  const std::set<Text> before = TreeOf(work_.fsPath());
+
+  EXPECT_EQ(Run().status, CreationStatus::Refused);
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  EXPECT_TRUE(window_.Messages().front().starts_with("生成路径中已有同名的文件"))
+      << Utf8FromCp936(window_.Messages().front());
+  EXPECT_EQ(TreeOf(work_.fsPath()), before);
+  EXPECT_EQ(ReadTestFile(FolderPath()), "the user's file");
+  EXPECT_TRUE(TreeOf(documents_.fsPath()).empty());
+  EXPECT_FALSE(window_.IsDestroyed());
+}
+
 // An output folder inside the template folder would copy the template into
 // itself: the run is refused before anything is written.
 TEST_F(CreationRunTest, ProjectFolderInsideTheTemplateFolderIsRefused) {

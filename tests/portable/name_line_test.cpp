@@ -130,6 +130,26 @@ TEST_F(NameLineTest, LineIsThePlansRefusalOrName) {
   EXPECT_EQ(NameLineOf(refused, false), (NameLineView{"不能创建。", true, "不能创建。"}));
 }
 
+// What stands where the folder would go refuses the run as well; the line
+// says so before the press, in the run's words.
+TEST_F(NameLineTest, SaysInRedWhatStandsWhereTheFolderWouldGo) {
+  testing::WriteTestFile(work_.Join("2304BJ北京某项目"), "a file of the user");
+  FillIn();
+  EXPECT_EQ(Line().rfind("生成路径中已有同名的文件", 0), 0u) << Line();
+  EXPECT_TRUE(window_.IsLabelRed(kNameLine));
+
+  const Text templateFolder = work_.Join("模板");
+  ASSERT_TRUE(host_->MakeDirectory(templateFolder));
+  window_.SetEditText(kTemplateArchiveBox, templateFolder);
+  window_.SetEditText(kOutputDirectoryBox, work_.Join("资料\\..\\模板\\项目"));
+  EXPECT_EQ(Line(), TemplateHoldsFolderMessage(templateFolder));
+  EXPECT_TRUE(window_.IsLabelRed(kNameLine));
+
+  window_.SetEditText(kOutputDirectoryBox, work_.Join("项目"));
+  EXPECT_EQ(Line(), NewFolder("2304BJ北京某项目"));
+  EXPECT_FALSE(window_.IsLabelRed(kNameLine));
+}
+
 TEST_F(NameLineTest, AnExistingFolderIsOnlyFilledUp) {
   ASSERT_TRUE(host_->MakeDirectory(work_.Join("2304BJ北京某项目")));
   FillIn();

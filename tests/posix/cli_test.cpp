@@ -498,6 +498,23 @@ TEST_F(CliTest, FolderAsTheTemplate) {
   EXPECT_EQ(Everything(), now);
 }
 
+// A file of the user where the project folder would go: the preview says
+// what a creation would, and neither touches the file.
+TEST_F(CliTest, AFileWhereTheFolderWouldGoRefusesPreviewAndCreate) {
+  fs::create_directories(testing::FsPath(work_.Join("out")));
+  WriteTestFile(work_.Join("out\\2304BJ北京三期"), "the user's file");
+  const std::set<std::string> before = Everything();
+  for (const char* command : {"preview", "create"}) {
+    const ToolRun run = Run({command, "--city", "北京", "--project", "三期", "--date", "2023-04-01",
+                             "--out", work_.Join("out")});
+    EXPECT_EQ(run.status, 1) << command;
+    EXPECT_NE(run.err.find(Utf8FromCp936("生成路径中已有同名的文件")), std::string::npos)
+        << run.err;
+  }
+  EXPECT_EQ(Everything(), before);
+  EXPECT_EQ(ReadTestFile(work_.Join("out\\2304BJ北京三期")), "the user's file");
+}
+
 // The folder is made, but a step after it fails: the message is on
 // standard error and the status tells which.
 TEST_F(CliTest, TemplateAndShortcutFailuresHaveTheirOwnStatus) {

@@ -2,7 +2,6 @@
 
 #include <map>
 
-#include "core/folder_template.h"
 #include "core/template_fill.h"
 #include "resources/default_template.h"
 #include "ui/cli/cli_batch_table.h"
@@ -127,12 +126,8 @@ ProjectReport PreviewProject(const CliOptions& options, const ProjectContext& co
   CliWindow cli(context.today);
   Prepare(cli, options, context);
   CreationPlan plan = PlanCreation(cli.window(), cli.trackedCity(), cli.trackedProjectName());
-  // A creation would refuse a project folder inside its template folder.
-  const Text& ownTemplate = plan.request.templateArchivePath;
-  if (plan.refusal.empty() && !ownTemplate.empty() && context.host.IsDirectory(ownTemplate) &&
-      TemplateFolderHolds(context.host, ownTemplate, plan.folderPath)) {
-    plan.refusal = TemplateHoldsFolderMessage(ownTemplate);
-  }
+  // What a creation would refuse where the folder would be.
+  if (plan.refusal.empty()) plan.refusal = PlacementRefusal(context.host, plan);
   ProjectReport report = plan.refusal.empty() ? ProjectReport() : Refused(plan.refusal);
   if (plan.refusal.empty()) report.status = "ready";
   report.name = plan.folderName;
