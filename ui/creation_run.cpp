@@ -239,7 +239,7 @@ Text FolderNotCreatedMessage(const Text& folderPath, const Text& reason) {
 namespace {
 
 Text MegabytesText(std::uint64_t bytes) {
-  constexpr std::uint64_t kMegabyte = 1024 * 1024;
+  constexpr std::uint64_t kMegabyte = std::uint64_t{1024} * 1024;
   return NumberToText(static_cast<std::int64_t>((bytes + kMegabyte - 1) / kMegabyte)) + " MB";
 }
 
