@@ -283,8 +283,8 @@ class FolderCopy {
 // A path as TemplateFolderHolds compares it: "\" between names, no
 // separator at the end but at a root, case-folded when asked. Empty names
 // and "." are dropped and ".." takes off the name before it, as Windows
-// resolves a path before opening it, so "D:\\项目\\..\\模板\\新" is seen
-// inside "D:\\模板".
+// resolves a path before opening it, so "D:\项目\..\模板\新" is seen
+// inside "D:\模板".
 std::string ComparedPath(const Text& path, bool foldCase) {
   const Text slashes = ReplaceAll(path, "/", "\\");
   const std::size_t root = RootLengthOf(slashes);

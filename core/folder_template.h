@@ -13,11 +13,11 @@ namespace tarnwick {
 // is walked whole before anything is written: a folder in it that cannot
 // be read, a target inside the template or files that would not fit in the
 // free space create nothing. Symbolic links, junctions, mount points, pipes,
-// devices and sockets in the template are never followed or
-// opened: they are refused, like names that are unusable (after fields) or
-// have no code page 936 form; a refused folder is skipped with everything
-// in it. Files keep their modification (and, where the system has one,
-// creation and access) times and get normal attributes.
+// devices and sockets in the template are never followed or opened: they
+// are refused, like names that are unusable (after fields) or have no code
+// page 936 form; a refused folder is skipped with everything in it. Files
+// keep their modification (and, where the system has one, creation and
+// access) times and get normal attributes.
 TemplateFillResult CopyFolderTemplate(HostServices& host, const Text& templateFolder,
                                       const Text& target, const TemplateFillOptions& options);
 
