@@ -89,10 +89,11 @@ std::string HttpTestServer::Url(const std::string& path) const {
 }
 
 std::string HttpTestServer::LastRequestLine() const {
-  for (int i = 0; i < 100 && !requestSeen_; ++i) {
+  for (int i = 0; i < 100 && RequestLines().empty(); ++i) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
-  return lastRequestLine_;
+  const std::vector<std::string> lines = RequestLines();
+  return lines.empty() ? std::string() : lines.back();
 }
 
 std::vector<std::string> HttpTestServer::RequestLines() const {
@@ -133,10 +134,6 @@ void HttpTestServer::Serve() {
       const auto n = ::recv(client, buffer, sizeof buffer, 0);
       if (n <= 0) break;
       request.append(buffer, static_cast<std::size_t>(n));
-    }
-    if (!requestSeen_) {
-      lastRequestLine_ = request.substr(0, request.find("\r\n"));
-      requestSeen_ = true;
     }
     {
       const std::lock_guard<std::mutex> lock(requestLinesMutex_);

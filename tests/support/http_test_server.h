@@ -24,7 +24,8 @@ class HttpTestServer {
   HttpTestServer& operator=(const HttpTestServer&) = delete;
 
   std::string Url(const std::string& path) const;
-  // The request line of the last request received ("GET /x HTTP/1.0").
+  // The request line of the last request received ("GET /x HTTP/1.0"),
+  // after waiting up to a second for a first one; empty when none came.
   std::string LastRequestLine() const;
   // The request lines received so far, in order; does not wait.
   std::vector<std::string> RequestLines() const;
@@ -45,8 +46,6 @@ class HttpTestServer {
   long long listener_ = -1;
   unsigned short port_ = 0;
   std::atomic<bool> stop_{false};
-  mutable std::string lastRequestLine_;
-  mutable std::atomic<bool> requestSeen_{false};
   mutable std::mutex requestLinesMutex_;
   std::vector<std::string> requestLines_;
   std::thread thread_;
