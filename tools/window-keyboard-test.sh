@@ -56,13 +56,7 @@ fail() {
 
 wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
   >/dev/null 2>&1 </dev/null
-# Wine with the system code page 936 where the locale is there, as a
-# Chinese system has it (the date picker then shows a Chinese date).
-locale_env=()
-if [ -d "$repo/build/wine/locale/zh_CN.UTF-8" ]; then
-  locale_env=(LOCPATH="$repo/build/wine/locale" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8)
-fi
-wine_run() { env "${locale_env[@]}" wine "$@"; }
+use_system_code_page_936 "$repo"
 
 # The stalled server: accepts, reads the request, never answers; writes
 # down when each connection opens, what it asks for and when it closes.
@@ -99,17 +93,9 @@ until python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 
 done
 export TARNWICK_PROMOTION_SERVER="http://127.0.0.1:$port"
 
-# Chinese characters to be typed get keys of their own before the program
-# starts and reads the keyboard map (see tools/window-smoke-test.sh).
 city="北京"
 project="某项目"
-mapfile -t spare_keys < <(xmodmap -pke | awk 'NF == 3 && $2 > 8 {print $2}')
-index=0
-for keysym in $(python3 -c 'import sys; print(" ".join("U%04X" % ord(c) for c in sys.argv[1]))' \
-                "$city$project"); do
-  xmodmap -e "keycode ${spare_keys[$index]} = $keysym $keysym"
-  index=$((index + 1))
-done
+give_keys_to "$city$project"
 
 started=$(date +%s.%N)
 (exec env "${locale_env[@]}" wine "$exe" >/dev/null 2>&1 </dev/null) &
@@ -143,17 +129,8 @@ state() {
     --gtest_filter=WindowSmokeHelper.DISABLED_PrintWindowState 2>/dev/null | tr -d '\r' >"$session/state"
 }
 state_of() { sed -n "s/^$1 //p" "$session/state"; }
-origin=$(wine_run "$helper" --gtest_also_run_disabled_tests \
-  --gtest_filter=WindowSmokeHelper.DISABLED_PrintClientOrigin 2>/dev/null | tr -d '\r' |
-  sed -n 's/^client-origin //p')
-read -r origin_x origin_y window_dpi <<<"$origin"
+read_client_origin "$helper"
 [ "$window_dpi" = "$dpi" ] || fail "the window runs at ${window_dpi:-no} DPI, not $dpi"
-# Clicks the middle of a control given by its place at 96 DPI.
-click() {
-  local x=$(( origin_x + ($1 + $3 / 2) * dpi / 96 )) y=$(( origin_y + ($2 + $4 / 2) * dpi / 96 ))
-  xdotool mousemove "$x" "$y" click 1
-  sleep 0.3
-}
 panel_button_place="312 223 56 24"
 # shellcheck disable=SC2086
 toggle_panel() { click $panel_button_place; sleep 0.3; }
@@ -192,13 +169,6 @@ check "collapsed again: Tab skips the settings panel" tab_walk 日期框1
 mkdir -p "$session/drive-d/项目"
 ln -sfn "$session/drive-d" "$WINEPREFIX/dosdevices/d:"
 output_dir='D:\项目'
-type_text() {
-  # Static keys around the text give Wine time for the spare keys.
-  xdotool type --delay 120 "x$1x"
-  sleep 0.3
-  xdotool key --delay 60 BackSpace Home Delete
-  sleep 0.3
-}
 click 121 164 150 24  # 编辑框3
 xdotool type --delay 20 "$output_dir"
 sleep 0.3

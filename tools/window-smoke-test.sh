@@ -14,6 +14,9 @@
 #   --build DIR        the Windows build to use (default build/windows)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
+# The helpers for driving the window; this script makes its session itself.
+# shellcheck source=tools/window-under-wine.sh
+. "$repo/tools/window-under-wine.sh"
 build="$repo/build/windows"
 shots=""
 dpi=96
@@ -74,33 +77,18 @@ printf '[组合框]\r\n甲方名称=某甲方<|>0<||>0<|>某甲方\r\n' | iconv 
 
 export WINEPREFIX="$work/prefix" HOME="$work/home" WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
-# Wine with the system code page 936 where the locale is there, as a
-# Chinese system has it (the date picker then shows a Chinese date).
-locale_env=()
-if [ -d "$repo/build/wine/locale/zh_CN.UTF-8" ]; then
-  locale_env=(LOCPATH="$repo/build/wine/locale" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8)
-fi
-wine_run() { env "${locale_env[@]}" wine "$@"; }
+use_system_code_page_936 "$repo"
 
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
+DISPLAY=":$(head -n 1 "$work/display")"
+export DISPLAY
 
 city="北京"
 project="某项目"
-# Give every Chinese character to be typed a key of its own before Wine
-# starts and reads the keyboard map. Otherwise xdotool maps each one to a
-# spare key only for the moment, and Wine, which reads the new map late,
-# sometimes misses the character.
-spare_keys=($(xmodmap -pke | awk 'NF == 3 && $2 > 8 {print $2}'))
-index=0
-for keysym in $(python3 -c 'import sys; print(" ".join("U%04X" % ord(c) for c in sys.argv[1]))' \
-                "$city$project"); do
-  xmodmap -e "keycode ${spare_keys[$index]} = $keysym $keysym"
-  index=$((index + 1))
-done
+give_keys_to "$city$project"
 env "${locale_env[@]}" wineserver -p >/dev/null 2>&1 </dev/null
 
 wine_run "$exe" >"$work/program.log" 2>&1 </dev/null &
@@ -115,18 +103,9 @@ done
 sleep 0.5
 
 # Client coordinates: the program's window reports where its client area is.
-origin=$(wine_run "$helper" --gtest_also_run_disabled_tests \
-  --gtest_filter=WindowSmokeHelper.DISABLED_PrintClientOrigin 2>/dev/null | tr -d '\r' |
-  sed -n 's/^client-origin //p')
-read -r origin_x origin_y window_dpi <<<"$origin"
+read_client_origin "$helper"
 [ -n "$window_dpi" ] || fail "could not find the window's client area"
 [ "$window_dpi" = "$dpi" ] || fail "the window runs at $window_dpi DPI, not $dpi"
-# Clicks the middle of a control given by its place at 96 DPI.
-click() {
-  local x=$(( origin_x + ($1 + $3 / 2) * dpi / 96 )) y=$(( origin_y + ($2 + $4 / 2) * dpi / 96 ))
-  xdotool mousemove "$x" "$y" click 1
-  sleep 0.3
-}
 
 if [ -n "$shots" ]; then
   import -window "$window" "$shots/window-collapsed.png"
@@ -138,20 +117,10 @@ fi
 
 click 121 164 150 24    # 编辑框3, the output directory
 xdotool type --delay 20 "$output_dir"
-# xdotool types a Chinese character by mapping it to a spare key for the
-# moment; Wine may read that key before or after the mapping changes and
-# then misses it. Static keys on both sides give it time: "x" + text + "x",
-# and the two x are erased again.
-type_text() {
-  xdotool type --delay 120 "x$1x"
-  sleep 0.3
-  xdotool key --delay 60 BackSpace Home Delete
-}
 click 122 82 192 24     # 编辑框1, the project city
 type_text "$city"
 click 122 124 192 24    # 编辑框2, the project name
 type_text "$project"
-sleep 0.3
 click 131 222 112 24    # 按钮1, create
 
 # The run ends the program.

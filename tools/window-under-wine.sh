@@ -101,6 +101,62 @@ click_control() {
   xdotool mousemove "$x" "$y" click 1
 }
 
+# Wine with the system code page 936 where the repository ($1) has the
+# locale, as a Chinese system has it (the date picker then shows a Chinese
+# date); wine_run runs a Wine command with it.
+use_system_code_page_936() {
+  locale_env=()
+  if [ -d "$1/build/wine/locale/zh_CN.UTF-8" ]; then
+    locale_env=(LOCPATH="$1/build/wine/locale" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8)
+  fi
+}
+locale_env=()
+wine_run() { env "${locale_env[@]}" wine "$@"; }
+
+# Gives every character of $1 a key of its own. Call it before Wine starts
+# and reads the keyboard map: otherwise xdotool maps each character to a
+# spare key only for the moment, and Wine, which reads the new map late,
+# sometimes misses it.
+give_keys_to() {
+  local spare_keys keysym index=0
+  mapfile -t spare_keys < <(xmodmap -pke | awk 'NF == 3 && $2 > 8 {print $2}')
+  for keysym in $(python3 -c 'import sys; print(" ".join("U%04X" % ord(c) for c in sys.argv[1]))' \
+                  "$1"); do
+    xmodmap -e "keycode ${spare_keys[$index]} = $keysym $keysym"
+    index=$((index + 1))
+  done
+}
+
+# Where the main window's client area is on the screen, and the window's
+# DPI, as the probe in the test program ($1) reports them: sets origin_x,
+# origin_y and window_dpi (empty when the probe found no window).
+# shellcheck disable=SC2034  # the caller's
+read_client_origin() {
+  origin_x="" origin_y="" window_dpi=""
+  read -r origin_x origin_y window_dpi < <(wine_run "$1" --gtest_also_run_disabled_tests \
+    --gtest_filter=WindowSmokeHelper.DISABLED_PrintClientOrigin 2>/dev/null | tr -d '\r' |
+    sed -n 's/^client-origin //p') || true
+}
+
+# Clicks the middle of a control given by its place at 96 DPI (left, top,
+# width, height), scaled to $dpi from the client origin read before.
+# shellcheck disable=SC2154  # dpi is the caller's
+click() {
+  local x=$(( origin_x + ($1 + $3 / 2) * dpi / 96 )) y=$(( origin_y + ($2 + $4 / 2) * dpi / 96 ))
+  xdotool mousemove "$x" "$y" click 1
+  sleep 0.3
+}
+
+# Types text with Chinese characters into the box that has the focus.
+# Static keys on both sides give Wine time for the characters' keys: "x" +
+# text + "x", and the two x are erased again.
+type_text() {
+  xdotool type --delay 120 "x$1x"
+  sleep 0.3
+  xdotool key --delay 60 BackSpace Home Delete
+  sleep 0.3
+}
+
 # Closes a window as the user does with Alt+F4.
 close_window() {
   xdotool windowfocus "$1" 2>/dev/null || true
