@@ -8,6 +8,14 @@
 # kept); otherwise a fresh one is made in a temporary folder (about 10 s).
 # TARNWICK_SCREEN: the virtual screen (default 1280x800x24).
 
+# A command that fails ends the script (set -e); say which, as the commands
+# that talk to Wine keep their own output quiet. Functions report too
+# (set -E); command substitutions, whose failures may be expected, do not.
+set -E
+# shellcheck disable=SC2154  # failed_status is set in the trap itself
+trap 'failed_status=$?; [ "$BASH_SUBSHELL" -gt 0 ] ||
+  echo "FAILED: line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND (status $failed_status)" >&2' ERR
+
 window_title_pattern='TarnwickV2\.2\.2'
 # Client area origin inside an unmanaged Wine window at 96 DPI: the fixed
 # frame, and the frame plus the caption.
