@@ -54,8 +54,7 @@ fail() {
   exit 1
 }
 
-wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
-  >/dev/null 2>&1 </dev/null
+wine_registry reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f
 use_system_code_page_936 "$repo"
 
 # The stalled server: accepts, reads the request, never answers; writes

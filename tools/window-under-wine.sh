@@ -22,6 +22,19 @@ window_title_pattern='TarnwickV2\.2\.2'
 client_dx=3
 client_dy=22
 
+# Runs a registry command of Wine ("reg ..." or "regedit ..."), quietly.
+# One right after a fresh prefix's start was seen to fail once, with no
+# word why: it is tried three times, and a last failure is told.
+wine_registry() {
+  local try
+  for try in 1 2 3; do
+    wine "$@" >/dev/null 2>&1 </dev/null && return 0
+    [ "$try" = 3 ] || sleep 1
+  done
+  echo "FAILED: wine $1 $2 ... three times" >&2
+  return 1
+}
+
 wine_session_start() {
   local repo_root=$1
   if [ -n "${TARNWICK_SESSION_ROOT:-}" ]; then
@@ -32,6 +45,9 @@ wine_session_start() {
     session_owned=1
   fi
   mkdir -p "$session/prefix" "$session/home" "$session/documents" "$session/desktop"
+  # Nothing stays behind when the start itself fails; callers set their own
+  # clean-up (which ends the session) once it has started.
+  trap wine_session_end EXIT
   # The virtual screen comes first: Wine's desktop process, started by the
   # first Wine command, keeps the display it found. Xvfb picks a free
   # display number and writes it to fd 3.
@@ -48,7 +64,7 @@ wine_session_start() {
   if [ ! -f "$WINEPREFIX/.tarnwick-ready" ]; then
     wineboot -i >/dev/null 2>&1 </dev/null
     python3 "$repo_root/tools/wine/write-prefix-reg.py" "$repo_root/tools/wine/test-prefix.reg" "$session/prefix.reg" "$session"
-    wine regedit /S "$session/prefix.reg" >/dev/null 2>&1 </dev/null
+    wine_registry regedit /S "$session/prefix.reg"
     wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f \
       >/dev/null 2>&1 </dev/null || true
     touch "$WINEPREFIX/.tarnwick-ready"
@@ -60,12 +76,11 @@ wine_session_start() {
   # browser.
   opened_links="$session/opened-links.txt"
   : > "$opened_links"
-  wine reg add 'HKCR\http\shell\open\command' /ve /t REG_SZ /f \
-    /d "C:\\windows\\system32\\cmd.exe /c echo \"%1\">>$(winepath -w "$opened_links")" \
-    >/dev/null 2>&1 </dev/null
-  wine reg add 'HKCR\https\shell\open\command' /ve /t REG_SZ /f \
-    /d "C:\\windows\\system32\\cmd.exe /c echo \"%1\">>$(winepath -w "$opened_links")" \
-    >/dev/null 2>&1 </dev/null
+  local scheme
+  for scheme in http https; do
+    wine_registry reg add "HKCR\\$scheme\\shell\\open\\command" /ve /t REG_SZ /f \
+      /d "C:\\windows\\system32\\cmd.exe /c echo \"%1\">>$(winepath -w "$opened_links")"
+  done
 }
 
 wine_session_end() {
