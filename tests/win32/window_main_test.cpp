@@ -72,6 +72,19 @@ class WindowTest : public ::testing::Test {
       SendMessageW(Control(name), WM_CHAR, character, 1);
     }
   }
+  // The text the window's tool tip holds for a control; empty when none.
+  std::wstring ToolTipOf(HWND control) {
+    wchar_t tip[512] = {};
+    TTTOOLINFOW tool{};
+    tool.cbSize = sizeof tool;
+    tool.hwnd = Window().Handle();
+    tool.uId = reinterpret_cast<UINT_PTR>(control);
+    tool.lpszText = tip;
+    if (Window().ToolTips() != nullptr) {
+      SendMessageW(Window().ToolTips(), TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
+    }
+    return tip;
+  }
   Text SettingsPath() const { return documents_.Join("QKVA.ini"); }
   int SettingsWritesOf(TextView key) const {
     int writes = 0;
@@ -324,15 +337,8 @@ TEST_F(WindowTest, TemplateBoxShowsTheEndOfALongPath) {
   EXPECT_LT(static_cast<short>(LOWORD(last)), client.right);
   EXPECT_GE(static_cast<short>(LOWORD(last)), 0);
 
-  wchar_t tip[512] = {};
-  TTTOOLINFOW tool{};
-  tool.cbSize = sizeof tool;
-  tool.hwnd = Window().Handle();
-  tool.uId = reinterpret_cast<UINT_PTR>(box);
-  tool.lpszText = tip;
   ASSERT_NE(Window().ToolTips(), nullptr);
-  SendMessageW(Window().ToolTips(), TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
-  EXPECT_EQ(tip, WideFromCp936(longPath));
+  EXPECT_EQ(ToolTipOf(box), WideFromCp936(longPath));
 
   // While the user edits, the caret stays where it is; leaving shows the end again.
   SetFocus(box);
@@ -404,16 +410,7 @@ TEST_F(WindowTest, NameLineFollowsTypingAndTurnsRedForARefusal) {
                  reinterpret_cast<LPARAM>(line));
     const COLORREF colour = GetTextColor(dc);
     DeleteDC(dc);
-    wchar_t tip[512] = {};
-    TTTOOLINFOW tool{};
-    tool.cbSize = sizeof tool;
-    tool.hwnd = Window().Handle();
-    tool.uId = reinterpret_cast<UINT_PTR>(line);
-    tool.lpszText = tip;
-    if (Window().ToolTips() != nullptr) {
-      SendMessageW(Window().ToolTips(), TTM_GETTEXTW, 512, reinterpret_cast<LPARAM>(&tool));
-    }
-    return ShownLine{Window().LabelText(kNameLine), colour, tip};
+    return ShownLine{Window().LabelText(kNameLine), colour, ToolTipOf(line)};
   };
   EXPECT_EQ(shown().text, kMissingOutputDirectoryMessage);
   EXPECT_EQ(shown().colour, RGB(255, 0, 0));

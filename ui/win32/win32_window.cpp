@@ -190,7 +190,8 @@ void Win32Window::CreateControls() {
 void Win32Window::CreateControl(Control& control, int id) {
   const ControlDescription& entry = *control.description;
   if (!entry.place) return;  // the non-visual components
-  DWORD style = WS_CHILD | WS_VISIBLE | (IsTabStop(description_, entry.name) ? WS_TABSTOP : 0);
+  // Tab stops are set by ApplyTabStops, once every control is made.
+  DWORD style = WS_CHILD | WS_VISIBLE;
   DWORD exStyle = 0;
   const wchar_t* className = nullptr;
   std::wstring text;
