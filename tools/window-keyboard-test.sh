@@ -130,9 +130,8 @@ state() {
 state_of() { sed -n "s/^$1 //p" "$session/state"; }
 read_client_origin "$helper"
 [ "$window_dpi" = "$dpi" ] || fail "the window runs at ${window_dpi:-no} DPI, not $dpi"
-panel_button_place="312 223 56 24"
 # shellcheck disable=SC2086
-toggle_panel() { click $panel_button_place; sleep 0.3; }
+toggle_panel() { click $panel_button; sleep 0.3; }
 
 state
 check "the date picker has the focus at start" test "$(state_of focus)" = "日期框1"
@@ -207,15 +206,17 @@ wait_for_width() {
 }
 toggle_panel  # the picture is in the settings panel
 expanded_width=$(window_width)
-click 832 150 140 110  # 图片框广告
-click 832 150 140 110  # again, while the first fetch runs
+# shellcheck disable=SC2086
+click $promotion_picture
+# shellcheck disable=SC2086
+click $promotion_picture  # again, while the first fetch runs
 for _ in $(seq 100); do grep -q 'QKVAPROMO.html' "$server_log" && break; sleep 0.05; done
 check "the press asked for the page" grep -q 'QKVAPROMO.html' "$server_log"
 # shellcheck disable=SC2086
-click $panel_button_place
+click $panel_button
 check "设置<< collapsed the window while the page hangs" wait_for_width -lt "$(( expanded_width / 2 ))"
 # shellcheck disable=SC2086
-click $panel_button_place
+click $panel_button
 check "设置>> expanded it again" wait_for_width -eq "$expanded_width"
 # The settings panel's heading 元素设置 was painted: dark pixels in its place.
 eval "$(xdotool getwindowgeometry --shell "$window")"
@@ -236,7 +237,8 @@ check "a second press while the fetch runs starts no second one" \
 # out, a press starts another, and the window is closed while the server
 # holds it. The program ends, with exit status 0.
 for _ in $(seq 200); do [ -n "$(request_closed_at 'QKVAPROMO\\.html')" ] && break; sleep 0.05; done
-click 832 150 140 110  # 图片框广告
+# shellcheck disable=SC2086
+click $promotion_picture
 for _ in $(seq 100); do [ "$(grep -c 'QKVAPROMO.html' "$server_log")" -ge 2 ] && break; sleep 0.05; done
 check "a press after the first fetch ended asked for the page again" \
   test "$(grep -c 'QKVAPROMO.html' "$server_log")" -eq 2
