@@ -3,7 +3,8 @@
 # server, driven from outside: the picture is fetched at start-up and shown
 # stretched over the picture box, a press on it opens the page's link
 # (written down through the shell's http handler instead of a browser), and
-# a page whose link names a program opens nothing.
+# a page whose link names a program opens nothing: the next good page's link
+# follows the first one directly.
 #
 # Usage: tools/promotion-window-test.sh [path of Tarnwick.exe]
 # (default build/windows/app/Tarnwick.exe). Exits 0 when every check holds.
@@ -52,19 +53,54 @@ pixels=$(magenta_pixels)
 echo "picture pixels on the screen: $pixels"
 check "the picture fills the 140 x 110 box" test "$pixels" -eq 15400
 
+opened_link() { tr -d '\r"' <"$opened_links" | sed -n "$1p"; }
+# Waits for at most $2 seconds until $1 links were written down; true when
+# they were. Opening a link starts a program through the shell, which on a
+# fresh Wine prefix can take seconds, so the waits are long and only the
+# order of what happens is checked.
+wait_for_links() {
+  local limit=$(( $(now_ns) + $2 * 1000000000 ))
+  while [ "$(now_ns)" -lt "$limit" ]; do
+    [ "$(wc -l <"$opened_links")" -ge "$1" ] && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+pressed_at=$(now_ns)
 # shellcheck disable=SC2086
 click_control "$window" $promotion_picture
-opened_link() { tr -d '\r"' <"$opened_links" | sed -n "$1p"; }
-for _ in $(seq 1 100); do [ -s "$opened_links" ] && break; sleep 0.05; done
+wait_for_links 1 60 || true
+echo "    link written $(( ($(now_ns) - pressed_at) / 1000000 )) ms after the press"
 check "a press opened the page's link" test "$(opened_link 1)" = "$link"
 
 # A tampered page: its link names a program.
 printf 'GG@<a href=C:\\Windows\\System32\\cmd.exe@GG' > "$site/AD/QKVAPROMO.html"
 # shellcheck disable=SC2086
 click_control "$window" $promotion_picture
-sleep 2
+for _ in $(seq 1 600); do
+  [ "$(grep -c 'GET /AD/QKVAPROMO.html' "$session/http.log")" -ge 2 ] && break
+  sleep 0.05
+done
 check "the page was fetched again" test "$(grep -c 'GET /AD/QKVAPROMO.html' "$session/http.log")" -eq 2
-check "a link naming a program is not opened" test "$(wc -l <"$opened_links")" -eq 1
+
+# A good page again, with a second link. Links are opened in the order of
+# the presses, so a program the tampered page named would stand before it.
+# A press while the tampered page is still being read starts nothing, hence
+# the presses until the second link comes.
+second_link='http://promo.example/second'
+printf 'GG@<a href=%s@GG' "$second_link" > "$site/AD/QKVAPROMO.html"
+for _ in 1 2 3 4 5; do
+  # shellcheck disable=SC2086
+  click_control "$window" $promotion_picture
+  wait_for_links 2 30 && break
+done
+# Only the two good links, the second coming after the first.
+only_the_good_links() {
+  ! tr -d '\r"' <"$opened_links" | grep -q -v -x -F -e "$link" -e "$second_link"
+}
+check "the second page's link was opened after the first" test "$(opened_link 2)" = "$second_link"
+check "a link naming a program is not opened" only_the_good_links
 
 close_window "$window"
 wait_for_no_window 20 || true

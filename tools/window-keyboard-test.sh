@@ -114,7 +114,7 @@ request_closed_at() {
 before() { [ -z "$2" ] || python3 -c "import sys; sys.exit(0 if $1 < $2 else 1)"; }
 
 # The window came while the picture's request was still held by the server.
-for _ in $(seq 100); do grep -q 'QKVAPROMO.gif' "$server_log" && break; sleep 0.05; done
+for _ in $(seq 400); do grep -q 'QKVAPROMO.gif' "$server_log" && break; sleep 0.05; done
 check "the picture was asked for" grep -q 'QKVAPROMO.gif' "$server_log"
 check "the window was shown before the picture's request ended" \
   before "$shown" "$(request_closed_at 'QKVAPROMO\\.gif')"
@@ -210,7 +210,7 @@ expanded_width=$(window_width)
 click $promotion_picture
 # shellcheck disable=SC2086
 click $promotion_picture  # again, while the first fetch runs
-for _ in $(seq 100); do grep -q 'QKVAPROMO.html' "$server_log" && break; sleep 0.05; done
+for _ in $(seq 400); do grep -q 'QKVAPROMO.html' "$server_log" && break; sleep 0.05; done
 check "the press asked for the page" grep -q 'QKVAPROMO.html' "$server_log"
 # shellcheck disable=SC2086
 click $panel_button
@@ -236,10 +236,10 @@ check "a second press while the fetch runs starts no second one" \
 # Closing while a page is being fetched: once the first fetch has timed
 # out, a press starts another, and the window is closed while the server
 # holds it. The program ends, with exit status 0.
-for _ in $(seq 200); do [ -n "$(request_closed_at 'QKVAPROMO\\.html')" ] && break; sleep 0.05; done
+for _ in $(seq 600); do [ -n "$(request_closed_at 'QKVAPROMO\\.html')" ] && break; sleep 0.05; done
 # shellcheck disable=SC2086
 click $promotion_picture
-for _ in $(seq 100); do [ "$(grep -c 'QKVAPROMO.html' "$server_log")" -ge 2 ] && break; sleep 0.05; done
+for _ in $(seq 400); do [ "$(grep -c 'QKVAPROMO.html' "$server_log")" -ge 2 ] && break; sleep 0.05; done
 check "a press after the first fetch ended asked for the page again" \
   test "$(grep -c 'QKVAPROMO.html' "$server_log")" -eq 2
 close_window "$window"
