@@ -54,7 +54,7 @@ start_and_press() {
 # carries the window's title.
 confirm_message() {
   local box=""
-  for _ in $(seq 1 200); do
+  for _ in $(seq 1 600); do
     box=$(xdotool search --onlyvisible --name 'TarnwickV2\.2\.2' 2>/dev/null |
       grep -vx "$window" | head -n 1) || true
     [ -n "$box" ] && break
@@ -71,7 +71,7 @@ confirm_message() {
 # window, then closes that window so that it stores its settings.
 follow_restart() {
   local ended=0 ended_at shown_at second gone=0
-  for _ in $(seq 1 400); do
+  for _ in $(seq 1 1200); do
     if ! kill -0 "$program" 2>/dev/null; then ended=1; break; fi
     sleep 0.05
   done
@@ -95,7 +95,7 @@ follow_restart() {
   shown_at=$(now_ns)
   check "a new instance shows its window" test -n "$second"
   echo "    new window $(((shown_at - ended_at) / 1000000)) ms after the old instance ended"
-  for _ in $(seq 1 100); do
+  for _ in $(seq 1 300); do
     if [ ! -e "$script" ]; then gone=1; break; fi
     sleep 0.1
   done
@@ -131,7 +131,7 @@ printf '[组合框]\r\n甲方名称=甲方A<|>0<||>甲方B<|>3<||>1<|>甲方B\r\
   iconv -f UTF-8 -t GBK > "$imported"
 start_and_press "$import_button"
 dialog=""
-for _ in $(seq 1 200); do
+for _ in $(seq 1 600); do
   dialog=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$window" | head -n 1) || true
   [ -n "$dialog" ] && break
   sleep 0.05

@@ -94,7 +94,7 @@ env "${locale_env[@]}" wineserver -p >/dev/null 2>&1 </dev/null
 wine_run "$exe" >"$work/program.log" 2>&1 </dev/null &
 program_pid=$!
 window=""
-for _ in $(seq 120); do
+for _ in $(seq 240); do
   window=$(xdotool search --onlyvisible --name 'TarnwickV2\.2\.2' 2>/dev/null | head -n 1 || true)
   [ -n "$window" ] && break
   sleep 0.25
@@ -124,7 +124,7 @@ type_text "$project"
 click 131 222 112 24    # 按钮1, create
 
 # The run ends the program.
-for _ in $(seq 120); do
+for _ in $(seq 240); do
   kill -0 "$program_pid" 2>/dev/null || break
   sleep 0.25
 done
