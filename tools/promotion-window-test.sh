@@ -70,8 +70,14 @@ wait_for_links() {
 pressed_at=$(now_ns)
 # shellcheck disable=SC2086
 click_control "$window" $promotion_picture
-wait_for_links 1 60 || true
-echo "    link written $(( ($(now_ns) - pressed_at) / 1000000 )) ms after the press"
+if wait_for_links 1 60; then
+  echo "    link written $(( ($(now_ns) - pressed_at) / 1000000 )) ms after the press"
+else
+  # What stood between the press and the written link.
+  echo "    no link written within 60 s; the shell's http command and Wine's programs now:"
+  wine reg query 'HKCR\http\shell\open\command' /ve 2>/dev/null </dev/null | tr -d '\r' | sed '/^$/d; s/^/      /'
+  ps -eo args= | awk 'tolower($1) ~ /[.]exe$/ {print "      " $0}'
+fi
 check "a press opened the page's link" test "$(opened_link 1)" = "$link"
 
 # A tampered page: its link names a program.
