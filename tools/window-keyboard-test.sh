@@ -128,6 +128,19 @@ state() {
     --gtest_filter=WindowSmokeHelper.DISABLED_PrintWindowState 2>/dev/null | tr -d '\r' >"$session/state"
 }
 state_of() { sed -n "s/^$1 //p" "$session/state"; }
+# Reads the state until the command $@ holds of it, for at most about 10 s:
+# keys and clicks reach the window a moment after xdotool sends them.
+state_until() {
+  local _
+  for _ in $(seq 15); do
+    state
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+focus_is() { test "$(state_of focus)" = "$1"; }
+focus_left() { test "$(state_of focus)" != "$1"; }
 read_client_origin "$helper"
 [ "$window_dpi" = "$dpi" ] || fail "the window runs at ${window_dpi:-no} DPI, not $dpi"
 # shellcheck disable=SC2086
@@ -140,15 +153,17 @@ check "the name line asks for an output folder" test "$(state_of name-line)" = "
 # Tab: give the window the keyboard by clicking a label, then walk.
 click 54 40 60 24  # 标签1
 tab_walk() {
-  local expected
+  local expected previous
+  state
+  previous=$(state_of focus)
   for expected in "$@"; do
     xdotool key Tab
-    sleep 0.15
-    state
-    [ "$(state_of focus)" = "$expected" ] || {
+    state_until focus_left "$previous" || true
+    focus_is "$expected" || {
       echo "Tab reached $(state_of focus), not $expected"
       return 1
     }
+    previous=$expected
   done
 }
 main_panel=(编辑框1 编辑框2 编辑框3 按钮2 按钮1 更多设置 日期框1)
@@ -172,13 +187,12 @@ xdotool type --delay 20 "$output_dir"
 sleep 0.3
 click 122 82 192 24   # 编辑框1
 type_text "$city"
-state
-check "the name line shows the typed city" grep -q "^name-line 将创建：.*BJ北京" "$session/state"
+check "the name line shows the typed city" state_until grep -q "^name-line 将创建：.*BJ北京" "$session/state"
 click 122 124 192 24  # 编辑框2
 type_text "$project"
-state
 name="$(date +%y%m)BJ$city$project"
-check "the name line shows the folder name as typed" test "$(state_of name-line)" = "将创建：$name"
+name_line_is() { test "$(state_of name-line)" = "$1"; }
+check "the name line shows the folder name as typed" state_until name_line_is "将创建：$name"
 
 if [ -n "$shots" ]; then
   suffix=""
@@ -219,12 +233,17 @@ check "设置<< collapsed the window while the page hangs" wait_for_width -lt "$
 click $panel_button
 check "设置>> expanded it again" wait_for_width -eq "$expanded_width"
 # The settings panel's heading 元素设置 was painted: dark pixels in its place.
+# The painting follows the toggle a moment later: a few looks.
 eval "$(xdotool getwindowgeometry --shell "$window")"
-import -window "$window" "$session/during-fetch.png"
-answered=$(date +%s.%N)
 crop_x=$(( origin_x - X + 402 * dpi / 96 )) crop_y=$(( origin_y - Y + 10 * dpi / 96 ))
-dark=$(convert "$session/during-fetch.png" -crop "$(( 62 * dpi / 96 ))x$(( 24 * dpi / 96 ))+$crop_x+$crop_y" \
-  -colorspace Gray -threshold 50% -format '%[fx:round((1-mean)*w*h)]' info:)
+for _ in $(seq 10); do
+  import -window "$window" "$session/during-fetch.png"
+  answered=$(date +%s.%N)
+  dark=$(convert "$session/during-fetch.png" -crop "$(( 62 * dpi / 96 ))x$(( 24 * dpi / 96 ))+$crop_x+$crop_y" \
+    -colorspace Gray -threshold 50% -format '%[fx:round((1-mean)*w*h)]' info:)
+  [ "$dark" -gt 20 ] && break
+  sleep 0.2
+done
 check "the settings panel is painted while the page hangs ($dark dark pixels)" test "$dark" -gt 20
 check "the toggles and the painting came before the page's request ended" \
   before "$answered" "$(request_closed_at 'QKVAPROMO\\.html')"
