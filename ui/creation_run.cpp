@@ -99,20 +99,30 @@ bool PrepareBuiltInArchive(HostServices& host, const Text& path) {
   return host.ReplaceFileAtomically(path, archive);
 }
 
+// Why a plan that composed well cannot be carried out where it would be;
+// empty when nothing stands in the way.
+Text PlacementRefusal(HostServices& host, const CreationPlan& plan) {
+  if (!host.IsDirectory(plan.folderPath) && host.FileExists(plan.folderPath)) {
+    return "生成路径中已有同名的文件，不能创建项目文件夹：" + ShortenedPath(plan.folderPath);
+  }
+  const Text& ownTemplate = plan.request.templateArchivePath;
+  if (!ownTemplate.empty() && host.IsDirectory(ownTemplate) &&
+      TemplateFolderHolds(host, ownTemplate, plan.folderPath)) {
+    return TemplateHoldsFolderMessage(ownTemplate);
+  }
+  return {};
+}
+
 }  // namespace
 
 CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trackedCity,
                             const Text& trackedProjectName, const CreationRunOptions& options) {
-  const CreationPlan plan = PlanCreation(window, trackedCity, trackedProjectName);
+  const CreationPlan plan = PlanCreation(window, host, trackedCity, trackedProjectName);
   CreationOutcome outcome;
   outcome.folderName = plan.folderName;
   outcome.folderPath = plan.folderPath;
   if (!plan.refusal.empty()) {
     window.ShowMessage(plan.refusal, MessageKind::Warning);
-    return outcome;
-  }
-  if (const Text refusal = PlacementRefusal(host, plan); !refusal.empty()) {
-    window.ShowMessage(refusal, MessageKind::Warning);
     return outcome;
   }
   // Fields in the template's entry names take this run's values; a value
@@ -245,16 +255,11 @@ Text MegabytesText(std::uint64_t bytes) {
 
 }  // namespace
 
-Text PlacementRefusal(HostServices& host, const CreationPlan& plan) {
-  if (!host.IsDirectory(plan.folderPath) && host.FileExists(plan.folderPath)) {
-    return "生成路径中已有同名的文件，不能创建项目文件夹：" + ShortenedPath(plan.folderPath);
-  }
-  const Text& ownTemplate = plan.request.templateArchivePath;
-  if (!ownTemplate.empty() && host.IsDirectory(ownTemplate) &&
-      TemplateFolderHolds(host, ownTemplate, plan.folderPath)) {
-    return TemplateHoldsFolderMessage(ownTemplate);
-  }
-  return {};
+CreationPlan PlanCreation(const ControlModel& window, HostServices& host, const Text& trackedCity,
+                          const Text& trackedProjectName) {
+  CreationPlan plan = PlanCreation(window, trackedCity, trackedProjectName);
+  if (plan.refusal.empty()) plan.refusal = PlacementRefusal(host, plan);
+  return plan;
 }
 
 Text TemplateHoldsFolderMessage(const Text& templateFolder) {

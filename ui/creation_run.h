@@ -43,13 +43,14 @@ struct CreationPlan {
 // the folder name and path.
 CreationPlan PlanCreation(const ControlModel& window, const Text& trackedCity,
                           const Text& trackedProjectName);
-// Why a plan that composed well still cannot be carried out where it would
-// be: a file where the project folder would be, or a project folder inside
-// the folder that is its template; empty when neither. Asks the host only
-// about those two paths, so the name line can ask it at every keystroke;
-// names that the template's fields spoil are found by the run, which reads
-// the whole template.
-Text PlacementRefusal(HostServices& host, const CreationPlan& plan);
+// The same, and a plan that composed well is refused also for what stands
+// where it would be carried out: a file where the project folder would be,
+// or a project folder inside the folder that is its template. Asks the
+// host only about those two paths, so the name line can ask at every
+// keystroke; names that the template's fields spoil are found by the run,
+// which reads the whole template.
+CreationPlan PlanCreation(const ControlModel& window, HostServices& host, const Text& trackedCity,
+                          const Text& trackedProjectName);
 
 // The steps after the extraction that a caller may leave out (the
 // command-line tool does by default); the window takes every one.

@@ -17,8 +17,7 @@ NameLineView NameLineOf(const CreationPlan& plan, bool folderExists) {
 void UpdateNameLine(ControlModel& window, HostServices& host, const Text& trackedCity,
                     const Text& trackedProjectName) {
   if (window.IsDestroyed()) return;
-  CreationPlan plan = PlanCreation(window, trackedCity, trackedProjectName);
-  if (plan.refusal.empty()) plan.refusal = PlacementRefusal(host, plan);
+  const CreationPlan plan = PlanCreation(window, host, trackedCity, trackedProjectName);
   const bool exists = plan.refusal.empty() && host.IsDirectory(plan.folderPath);
   const NameLineView view = NameLineOf(plan, exists);
   window.SetLabelText(control_names::kNameLine, view.text, view.red);

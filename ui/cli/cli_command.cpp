@@ -125,9 +125,8 @@ ProjectReport Refused(Text message) {
 ProjectReport PreviewProject(const CliOptions& options, const ProjectContext& context) {
   CliWindow cli(context.today);
   Prepare(cli, options, context);
-  CreationPlan plan = PlanCreation(cli.window(), cli.trackedCity(), cli.trackedProjectName());
-  // What a creation would refuse where the folder would be.
-  if (plan.refusal.empty()) plan.refusal = PlacementRefusal(context.host, plan);
+  const CreationPlan plan =
+      PlanCreation(cli.window(), context.host, cli.trackedCity(), cli.trackedProjectName());
   ProjectReport report = plan.refusal.empty() ? ProjectReport() : Refused(plan.refusal);
   if (plan.refusal.empty()) report.status = "ready";
   report.name = plan.folderName;
