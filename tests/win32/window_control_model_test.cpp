@@ -11,6 +11,7 @@
 
 #include "host/code_page.h"
 #include "tests/support/message_boxes.h"
+#include "tests/support/window_messages.h"
 #include "ui/memory_window.h"
 #include "ui/win32/win32_window.h"
 
@@ -18,14 +19,7 @@ namespace tarnwick {
 namespace {
 
 using namespace control_names;
-
-void PumpMessages() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
+using testing::PumpMessages;
 
 struct Realisation {
   const char* name;

@@ -16,6 +16,7 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
+#include "tests/support/window_messages.h"
 #include "ui/creation_run.h"
 #include "ui/name_line.h"
 #include "ui/win32/main_window_program.h"
@@ -25,18 +26,11 @@ namespace {
 
 using namespace control_names;
 using testing::HostCall;
+using testing::PumpMessages;
 using testing::ReadTestFile;
 using testing::RecordingHost;
 using testing::TempDir;
 using testing::WriteTestFile;
-
-void PumpMessages() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
 
 std::wstring WindowTextOf(HWND window) {
   std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "tests/support/window_messages.h"
 #include "ui/win32/picture_box.h"
 #include "ui/win32/win32_window.h"
 
@@ -13,6 +14,7 @@ namespace tarnwick {
 namespace {
 
 using namespace control_names;
+using testing::PumpMessages;
 
 // A GIF of 1 x 1 pixel with two frames: red for 0.30 s, then blue for 0.50 s.
 constexpr char kRedThenBlueFile[] =
@@ -40,10 +42,6 @@ class WindowPictureTest : public ::testing::Test {
   }
   ~WindowPictureTest() override { PumpMessages(); }
 
-  static void PumpMessages() {
-    MSG message;
-    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-  }
   HWND Box() const { return window_.ControlHandle(kPromotionPicture); }
   PictureBoxState State() const { return PictureBoxStateOf(Box()); }
 

@@ -14,6 +14,7 @@
 #include "tests/support/http_test_server.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
+#include "tests/support/window_messages.h"
 #include "ui/promotion_panel.h"
 #include "ui/win32/main_window_program.h"
 #include "ui/win32/picture_box.h"
@@ -23,27 +24,8 @@ namespace {
 
 using namespace control_names;
 using testing::HttpTestServer;
-
-void PumpMessages() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
-
-// Runs the window's messages until `done` holds or `seconds` pass; the
-// tick count, not the library's clock, which has been seen to spin under Wine.
-template <typename Condition>
-bool PumpUntil(Condition done, int seconds = 30) {
-  const ULONGLONG limit = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
-  while (!done()) {
-    if (GetTickCount64() > limit) return false;
-    PumpMessages();
-    Sleep(10);
-  }
-  return true;
-}
+using testing::PumpMessages;
+using testing::PumpUntil;
 
 class WindowPromotionTest : public ::testing::Test {
  protected:

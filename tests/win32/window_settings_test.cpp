@@ -15,6 +15,7 @@
 #include "tests/support/message_boxes.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
+#include "tests/support/window_messages.h"
 #include "ui/creation_run.h"
 #include "ui/memory_window.h"
 #include "ui/settings_commands.h"
@@ -24,6 +25,7 @@ namespace tarnwick {
 namespace {
 
 using namespace control_names;
+using testing::PumpMessages;
 using testing::ReadTestFile;
 using testing::SnapshotOf;
 using testing::TempDir;
@@ -32,14 +34,6 @@ using testing::WriteTestFile;
 constexpr char kResetButton[] = "更多设置1";
 constexpr char kImportButton[] = "更多设置2";
 constexpr char kExportButton[] = "更多设置3";
-
-void PumpMessages() {
-  MSG message;
-  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&message);
-    DispatchMessageW(&message);
-  }
-}
 
 MemoryWindow FreshWindow() { return MemoryWindow(MainWindowDescription(), {2023, 4, 1}); }
 
