@@ -53,7 +53,9 @@ pixels=$(magenta_pixels)
 echo "picture pixels on the screen: $pixels"
 check "the picture fills the 140 x 110 box" test "$pixels" -eq 15400
 
-opened_link() { tr -d '\r"' <"$opened_links" | sed -n "$1p"; }
+# The links written down so far, one a line; opened_link N gives the Nth.
+written_links() { tr -d '\r"' <"$opened_links"; }
+opened_link() { written_links | sed -n "$1p"; }
 # Waits for at most $2 seconds until $1 links were written down; true when
 # they were. Opening a link starts a program through the shell, which on a
 # fresh Wine prefix can take seconds, so the waits are long and only the
@@ -103,7 +105,7 @@ for _ in 1 2 3 4 5; do
 done
 # Only the two good links, the second coming after the first.
 only_the_good_links() {
-  ! tr -d '\r"' <"$opened_links" | grep -q -v -x -F -e "$link" -e "$second_link"
+  ! written_links | grep -q -v -x -F -e "$link" -e "$second_link"
 }
 check "the second page's link was opened after the first" test "$(opened_link 2)" = "$second_link"
 check "a link naming a program is not opened" only_the_good_links
