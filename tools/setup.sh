@@ -60,21 +60,23 @@ if [ ! -d "$wine_root/locale/zh_CN.UTF-8" ]; then
   localedef -i zh_CN -f UTF-8 "$wine_root/locale/zh_CN.UTF-8" 2>/dev/null || true
 fi
 
-# The private Wine prefix; Documents and Desktop point into build/wine.
-if [ ! -f "$wine_root/prefix/.tarnwick-ready" ]; then
-  rm -rf "$wine_root/prefix" "$wine_root/home"
-  mkdir -p "$wine_root/prefix" "$wine_root/home" "$wine_root/documents" "$wine_root/desktop"
+# The private Wine prefix; Documents and Desktop point into build/wine. A
+# prefix made before the test settings changed gets the new ones.
+prefix_ready="$wine_root/prefix/.tarnwick-ready"
+if [ ! -f "$prefix_ready" ] ||
+   ! WINEPREFIX="$wine_root/prefix" bash "$repo/tools/wine/prefix-settings.sh" --current; then
   (
     export WINEPREFIX="$wine_root/prefix" HOME="$wine_root/home" WINEDEBUG=-all
     export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
-    wineserver -p
-    wineboot -i >/dev/null 2>&1
-    reg="$wine_root/test-prefix.reg"
-    python3 "$repo/tools/wine/write-prefix-reg.py" "$repo/tools/wine/test-prefix.reg" "$reg" "$wine_root"
-    wine regedit /S "$reg" >/dev/null 2>&1
-    wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f \
-      >/dev/null 2>&1 || true
+    if [ ! -f "$prefix_ready" ]; then
+      rm -rf "$wine_root/prefix" "$wine_root/home"
+      mkdir -p "$wine_root/prefix" "$wine_root/home" "$wine_root/documents" "$wine_root/desktop"
+      wineserver -p
+      wineboot -i >/dev/null 2>&1
+    else
+      wineserver -p
+    fi
+    bash "$repo/tools/wine/prefix-settings.sh" "$wine_root"
     wineserver -k || true
   )
-  touch "$wine_root/prefix/.tarnwick-ready"
 fi

@@ -61,14 +61,9 @@ wine_session_start() {
   export WINEPREFIX="$session/prefix" HOME="$session/home" WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
   wineserver -p >/dev/null 2>&1 </dev/null
-  if [ ! -f "$WINEPREFIX/.tarnwick-ready" ]; then
-    wineboot -i >/dev/null 2>&1 </dev/null
-    python3 "$repo_root/tools/wine/write-prefix-reg.py" "$repo_root/tools/wine/test-prefix.reg" "$session/prefix.reg" "$session"
-    wine_registry regedit /S "$session/prefix.reg"
-    wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' /v Debugger /f \
-      >/dev/null 2>&1 </dev/null || true
-    touch "$WINEPREFIX/.tarnwick-ready"
-  fi
+  if [ ! -f "$WINEPREFIX/.tarnwick-ready" ]; then wineboot -i >/dev/null 2>&1 </dev/null; fi
+  # A reused prefix made before the test settings changed gets the new ones.
+  bash "$repo_root/tools/wine/prefix-settings.sh" "$session"
   # The Marlett font Wine draws the caption buttons with, which Debian's
   # Wine keeps outside the prefix.
   cp /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
