@@ -1,6 +1,7 @@
 #include "core/city_initials.h"
 
 #include "resources/pinyin_table.h"
+#include "resources/place_names.h"
 
 namespace tarnwick {
 namespace {
@@ -48,6 +49,15 @@ std::size_t LengthWithoutSpaces(TextView text) {
     }
   });
   return length;
+}
+
+// The first letter of each syllable of a place name's reading.
+void AppendSyllableInitials(std::string_view reading, Text& initials) {
+  bool atSyllableStart = true;
+  for (const char c : reading) {
+    if (atSyllableStart) initials.push_back(c);
+    atSyllableStart = c == ' ';
+  }
 }
 
 }  // namespace
@@ -102,6 +112,12 @@ Text CityInitialsOf(Text& trackedCity) {
     if (!IsLeadByte(ByteAt(city, i))) {
       initials.push_back(city[i]);
       ++i;
+      continue;
+    }
+    const PlaceNameMatch place = LongestPlaceNameAt(TextView(city).substr(i));
+    if (place.length != 0) {
+      AppendSyllableInitials(place.reading, initials);
+      i += place.length;
       continue;
     }
     const TextView piece = TextView(city).substr(i, 2);

@@ -27,8 +27,10 @@ bool IsGb2312Hanzi(TextView piece);
 Text PinyinOf(TextView character, int readingIndex);
 
 // Replaces `trackedCity` by its half-width form, then returns its initials:
-// one-byte characters as they are, a GB2312 character as the first letter of
-// its first reading, every other two-byte character nothing; upper-cased.
+// one-byte characters as they are; where a place name of the table starts
+// (the longest one), the first letters of its reading (重庆 gives CQ);
+// elsewhere a GB2312 character as the first letter of its first reading;
+// every other two-byte character nothing; upper-cased.
 Text CityInitialsOf(Text& trackedCity);
 
 }  // namespace tarnwick

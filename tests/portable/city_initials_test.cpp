@@ -39,9 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
                       InitialsCase{"Changsha", "长沙", "CS", "长沙"},
                       InitialsCase{"Chengdu", "成都", "CD", "成都"},
                       InitialsCase{"Bengbu", "蚌埠", "BB", "蚌埠"},
-                      // The first reading of the table, not the one the city name needs.
-                      InitialsCase{"Chongqing", "重庆", "ZQ", "重庆"},
-                      InitialsCase{"Xiamen", "厦门", "SM", "厦门"},
+                      // Place names take the reading of the name, not the first ones.
+                      InitialsCase{"Chongqing", "重庆", "CQ", "重庆"},
+                      InitialsCase{"Xiamen", "厦门", "XM", "厦门"},
                       InitialsCase{"AsciiUpperCasedWhole", "Beijing", "BEIJING", "Beijing"},
                       // The curly quote (0xA1 0xAF) has no one-byte form and is no hanzi.
                       InitialsCase{"FullWidthLatin", "Ｘｉ’ａｎ１", "XIAN1", "Xi’an1"},

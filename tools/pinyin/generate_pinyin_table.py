@@ -231,9 +231,11 @@ def readings_from_data(sources, ch, first=None):
 
 
 def read_overrides(path):
-    """Sections [exact] (the readings, in order), [blank] (no reading) and
-    [first] (this reading first, then the further readings of the data)."""
-    overrides = {"exact": {}, "blank": [], "first": {}}
+    """Sections [exact] (the readings, in order), [blank] (no reading),
+    [first] (this reading first, then the further readings of the data) and
+    [place] (a place name and its reading, one syllable per character, for
+    generate_place_names.py)."""
+    overrides = {"exact": {}, "blank": [], "first": {}, "place": {}}
     section = None
     with open(path, encoding="utf-8") as f:
         for number, line in enumerate(f, 1):
@@ -246,12 +248,16 @@ def read_overrides(path):
                     sys.exit(f"{path}:{number}: unknown section {line}")
                 continue
             ch, *readings = line.split()
-            if section is None or len(ch) != 1:
+            if section is None or (len(ch) != 1 and section != "place"):
                 sys.exit(f"{path}:{number}: expected a section, then a character per line")
             for r in readings:
                 if not is_spellable(r):
                     sys.exit(f"{path}:{number}: {r} is not an initial followed by a final")
-            if section == "blank":
+            if section == "place":
+                if len(readings) != len(ch):
+                    sys.exit(f"{path}:{number}: a place name takes one reading per character")
+                overrides["place"][ch] = readings
+            elif section == "blank":
                 if readings:
                     sys.exit(f"{path}:{number}: a blank character takes no readings")
                 overrides["blank"].append(ch)
