@@ -170,6 +170,11 @@ Text NameComponentProblem(TextView name) {
   return {};
 }
 
+Text ForbiddenCharacterProblem(TextView text) {
+  const Text forbidden = FirstForbiddenCharacter(text);
+  return forbidden.empty() ? Text() : CharacterProblem(forbidden);
+}
+
 Text FolderNameProblem(TextView folderName, const NamingValues& values, const SlotKinds& slotKinds,
                        TextView separator) {
   const Text problem = NameComponentProblem(folderName);

@@ -24,6 +24,10 @@ inline constexpr std::size_t kMaxUsualPathUnits = 259;
 // reason shows the offending character ("含有不能用于名称的字符“/”").
 Text NameComponentProblem(TextView name);
 
+// Why a part of a name holds a character that no name may hold, as
+// NameComponentProblem says it; empty when it holds none.
+Text ForbiddenCharacterProblem(TextView text);
+
 // Why the composed folder name cannot be created, naming the field
 // (项目城市, 项目名称, 甲方名称, 专业名称, 自定字符, 分隔符号, ...) that
 // brought the offending character; empty when the name is fine.
