@@ -29,7 +29,7 @@ if(WIN32)
   target_link_libraries(minizip PUBLIC ZLIB::ZLIB)
   target_link_libraries(tarnwick_zip INTERFACE minizip)
   target_link_libraries(tarnwick_platform_libs INTERFACE
-    ole32 oleaut32 uuid shell32 shlwapi comdlg32 comctl32 wininet gdiplus gdi32 user32)
+    ole32 oleaut32 uuid shell32 shlwapi comdlg32 comctl32 wininet gdiplus gdi32 user32 advapi32)
   add_link_options(-static -static-libgcc -static-libstdc++)
 else()
   find_package(ZLIB REQUIRED)

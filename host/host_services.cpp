@@ -36,4 +36,10 @@ std::optional<std::vector<DirectoryEntry>> HostServices::ListDirectory(const Hos
 }
 FileTimes HostServices::FileTimesOf(const HostText&) { return {}; }
 
+LockedAppendResult HostServices::OpenLockedForAppending(const HostText&, int) {
+  return {nullptr, SharedFileProblem::Unavailable, "not supported"};
+}
+HostText HostServices::UserName() { return {}; }
+HostText HostServices::ComputerName() { return {}; }
+
 }  // namespace tarnwick

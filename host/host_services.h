@@ -98,6 +98,33 @@ class FileLock {
   virtual ~FileLock() = default;
 };
 
+// Why a shared file could not be opened and locked for appending.
+enum class SharedFileProblem {
+  None,
+  Locked,       // another holds its lock, still when the time was up
+  InUse,        // another program has it open and lets nobody write (as Excel does)
+  ReadOnly,     // the file, its folder or the share may not be written
+  Unavailable,  // anything else: a missing folder, a folder of that name
+};
+
+// A file held open for reading and appending under an exclusive lock that
+// other processes, and other clients of a file share, see. The lock goes
+// with the object (and with the process, when it ends in any way).
+class LockedAppendFile {
+ public:
+  virtual ~LockedAppendFile() = default;
+  // The whole file; nothing when it cannot be read.
+  virtual std::optional<Bytes> ReadAll() = 0;
+  // Writes the bytes at the end of the file in one write and flushes them.
+  virtual bool Append(const Bytes& bytes) = 0;
+};
+
+struct LockedAppendResult {
+  std::unique_ptr<LockedAppendFile> file;
+  SharedFileProblem problem = SharedFileProblem::None;
+  HostText reason;  // the system's words, when there is no file
+};
+
 class HostServices {
  public:
   virtual ~HostServices() = default;
@@ -207,6 +234,22 @@ class HostServices {
   // `path` when it is interrupted (its own naming pattern only) and that were
   // last written at least `minimumAgeSeconds` ago; returns how many went.
   virtual int RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds);
+
+  // Shared files in an output folder (the project register).
+
+  // Opens the file for reading and appending, creating it when missing,
+  // and locks it exclusively: on Windows LockFileEx on the file itself; on
+  // POSIX both an flock and an fcntl lock, so that users of either kind
+  // wait for it. Waits up to `timeoutMilliseconds` for a lock or for a
+  // program that keeps others from writing; a file that may not be
+  // written is refused at once. On POSIX an fcntl lock belongs to the
+  // process: another descriptor of the same file closed by this process
+  // while the lock is held ends it, so nothing else here opens that file
+  // meanwhile.
+  virtual LockedAppendResult OpenLockedForAppending(const HostText& path, int timeoutMilliseconds);
+  // The logon name of the user and the computer's name; empty when unknown.
+  virtual HostText UserName();
+  virtual HostText ComputerName();
 };
 
 }  // namespace tarnwick

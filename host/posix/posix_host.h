@@ -49,6 +49,11 @@ class PosixHost : public HostServices {
   // flock on the lock file (posix_file_lock.cpp).
   std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeoutMilliseconds) override;
   int RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) override;
+  // flock and fcntl on the file itself (posix_append_lock.cpp).
+  LockedAppendResult OpenLockedForAppending(const HostText& path,
+                                            int timeoutMilliseconds) override;
+  HostText UserName() override;
+  HostText ComputerName() override;
 
   // The Linux path (UTF-8, "/" separators) that a host path names.
   static std::string NativePathOf(const HostText& path);

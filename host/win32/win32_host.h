@@ -46,6 +46,11 @@ class Win32Host : public HostServices {
   // LockFileEx on the lock file (win32_file_lock.cpp).
   std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeoutMilliseconds) override;
   int RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) override;
+  // LockFileEx on the file itself (win32_append_lock.cpp).
+  LockedAppendResult OpenLockedForAppending(const HostText& path,
+                                            int timeoutMilliseconds) override;
+  HostText UserName() override;
+  HostText ComputerName() override;
 
   // The window that owns the dialogs (none: the dialogs have no owner).
   void SetDialogOwner(void* window) { owner_ = window; }

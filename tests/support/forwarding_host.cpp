@@ -72,6 +72,13 @@ IniWriteOutcome ForwardingHost::IniWrite(const HostText& file,
                                          const std::vector<IniEntry>& entries) {
   return inner_.IniWrite(file, entries);
 }
+LockedAppendResult ForwardingHost::OpenLockedForAppending(const HostText& path,
+                                                          int timeoutMilliseconds) {
+  return inner_.OpenLockedForAppending(path, timeoutMilliseconds);
+}
+HostText ForwardingHost::UserName() { return inner_.UserName(); }
+HostText ForwardingHost::ComputerName() { return inner_.ComputerName(); }
+
 std::unique_ptr<FileLock> ForwardingHost::LockExclusively(const HostText& path,
                                                           int timeoutMilliseconds) {
   return inner_.LockExclusively(path, timeoutMilliseconds);

@@ -52,6 +52,9 @@ class ForwardingHost : public HostServices {
   // The settings store's batch, lock and clean-up.
   IniWriteOutcome IniWrite(const HostText& file, const std::vector<IniEntry>& entries) override;
   std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeoutMilliseconds) override;
+  LockedAppendResult OpenLockedForAppending(const HostText& path, int timeoutMilliseconds) override;
+  HostText UserName() override;
+  HostText ComputerName() override;
   int RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) override;
 
  protected:

@@ -202,6 +202,12 @@ std::unique_ptr<FileLock> RecordingHost::LockExclusively(const HostText& path,
   return real_.LockExclusively(path, timeoutMilliseconds);
 }
 
+LockedAppendResult RecordingHost::OpenLockedForAppending(const HostText& path,
+                                                         int timeoutMilliseconds) {
+  Record("OpenLockedForAppending", path);
+  return real_.OpenLockedForAppending(path, timeoutMilliseconds);
+}
+
 int RecordingHost::RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) {
   Record("RemoveStaleTemporaries", path);
   return real_.RemoveStaleTemporaries(path, minimumAgeSeconds);
