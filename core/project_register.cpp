@@ -122,6 +122,7 @@ RegisterTable ReadRegister(TextView bytes) {
       for (const Text& cell : cells) isHeader = isHeader || cell == kRegisterColumns[0];
       if (isHeader) {
         headerFound = true;
+        table.rowsAboveHeader = table.rows.size();
         for (int column = 0; column < kRegisterColumnCount; ++column) {
           int& at = table.columnAt[static_cast<std::size_t>(column)];
           at = -1;
@@ -140,7 +141,12 @@ RegisterTable ReadRegister(TextView bytes) {
 }
 
 void AddRegisterNumbers(const RegisterTable& table, HighestNumber& highest) {
-  for (const std::vector<Text>& row : table.rows) {
+  for (std::size_t i = 0; i < table.rows.size(); ++i) {
+    const std::vector<Text>& row = table.rows[i];
+    if (i < table.rowsAboveHeader) {
+      for (const Text& cell : row) highest.Add(cell);
+      continue;
+    }
     highest.Add(table.Cell(row, kNumberColumn));
     highest.Add(table.Cell(row, kFolderNameColumn));
   }

@@ -59,6 +59,7 @@ Text RegisterAppendBytes(TextView existing, const RegisterRow& row);
 struct RegisterTable {
   std::vector<std::vector<Text>> rows;
   std::array<int, kRegisterColumnCount> columnAt{};  // per column above; -1: missing
+  std::size_t rowsAboveHeader = 0;  // the first rows, before the header: notes
 
   // The row's cell of a column (by its place above); empty when missing.
   const Text& Cell(const std::vector<Text>& row, int column) const;
@@ -71,7 +72,7 @@ inline constexpr int kCityColumn = 3;
 inline constexpr int kProjectNameColumn = 4;
 
 // Shows the register's numbers of a series to `highest`: those in its
-// number and folder-name cells.
+// number and folder-name cells, and in any cell of a note above the header.
 void AddRegisterNumbers(const RegisterTable& table, HighestNumber& highest);
 
 }  // namespace tarnwick
