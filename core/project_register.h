@@ -59,7 +59,7 @@ Text RegisterAppendBytes(TextView existing, const RegisterRow& row);
 struct RegisterTable {
   std::vector<std::vector<Text>> rows;
   std::array<int, kRegisterColumnCount> columnAt{};  // per column above; -1: missing
-  std::size_t rowsAboveHeader = 0;  // the first rows, before the header: notes
+  std::size_t rowsAboveHeader = 0;                   // the first rows, before the header: notes
 
   // The row's cell of a column (by its place above); empty when missing.
   const Text& Cell(const std::vector<Text>& row, int column) const;
