@@ -1,7 +1,5 @@
 #include "core/unzip_writer.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 
 #include "core/target_file.h"
@@ -137,13 +135,12 @@ UnzipWriter::FileStart UnzipWriter::PrepareFile(const Text& shownName, const Tex
   return threaded_ ? FileStart::Write : decision_;
 }
 
-UnzipWriter::FileStart UnzipWriter::StartFile(const FileTimes& times, std::uint32_t crc) {
+UnzipWriter::FileStart UnzipWriter::StartFile(const FileTimes& times) {
   pending_ = Job();
   pending_.kind = Kind::File;
   pending_.shownName = fileName_;
   pending_.file = filePath_;
   pending_.times = times;
-  pending_.crc = crc;
   pending_.starts = true;
   hasPending_ = true;
   if (inline_) {
@@ -310,8 +307,6 @@ UnzipWriter::FileStart UnzipWriter::OpenFile(const Job& job) {
   openName_ = job.shownName;
   openPath_ = job.file;
   openTimes_ = job.times;
-  expectedCrc_ = job.crc;
-  crc_ = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
   return FileStart::Write;
 }
 
@@ -329,8 +324,6 @@ void UnzipWriter::DoFile(Job& job) {
 
 void UnzipWriter::WriteContent(const char* data, std::size_t size) {
   if (!file_) return;
-  crc_ = static_cast<std::uint32_t>(
-      crc32(crc_, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(size)));
   if (!file_->Write(data, size)) {
     reason_ = host_.LastErrorMessage();
     // No part of a file may stay behind looking complete. The file is the
@@ -343,7 +336,7 @@ void UnzipWriter::WriteContent(const char* data, std::size_t size) {
 
 void UnzipWriter::CloseFile(bool complete) {
   const bool normalOnClose = file_->NormalAttributesOnClose();
-  bool closed = complete && crc_ == expectedCrc_ && file_->SetTimes(openTimes_);
+  bool closed = complete && file_->SetTimes(openTimes_);
   bool writeFailed = false;
   if (closed && !file_->Close()) {
     writeFailed = true;

@@ -1,10 +1,10 @@
 // The writing side of an extraction: folders made, files created, written,
-// checked against their CRC-32, given their times and closed, in the order
-// of the archive's entries. Once the first file comes, the writing runs on a
-// thread of its own while the reading side inflates the entries after it;
-// the two meet in a bounded queue of a few buffers, so memory stays the
-// same whatever the archive holds. Everything that touches the target goes
-// through here, in order: when a write fails, nothing after it is touched.
+// given their times and closed, in the order of the archive's entries. Once
+// the first file comes, the writing runs on a thread of its own while the
+// reading side inflates the entries after it; the two meet in a bounded
+// queue of a few buffers, so memory stays the same whatever the archive
+// holds. Everything that touches the target goes through here, in order:
+// when a write fails, nothing after it is touched.
 #pragma once
 
 #include <condition_variable>
@@ -60,7 +60,7 @@ class UnzipWriter {
   FileStart PrepareFile(const Text& shownName, const Text& parent, const Text& destination);
   // Then, once the entry's headers are found sound, the file itself. Write:
   // its content follows with Write, and EndFile ends it.
-  FileStart StartFile(const FileTimes& times, std::uint32_t crc);
+  FileStart StartFile(const FileTimes& times);
   // A buffer for up to `size` bytes of content (at most kBufferSize); waits
   // while the content on its way to files would exceed a fixed budget.
   // Empty once the writing failed.
@@ -70,8 +70,8 @@ class UnzipWriter {
   // The next `size` bytes of the file started last.
   bool Write(Buffer buffer, std::size_t size);
   // The end of the file started last. `complete`: the reading side found
-  // the content whole and of the declared size; the file is kept when its
-  // CRC-32 matches too, else removed and the extraction ends as damaged.
+  // the content whole, of the declared size and CRC-32; the file is kept,
+  // else removed and the extraction ends as damaged.
   bool EndFile(bool complete);
 
   // Waits until everything queued is done and puts the counts into
@@ -88,7 +88,6 @@ class UnzipWriter {
     Text folder;  // a folder entry's destination, or a file's folder
     Text file;    // a file's destination
     FileTimes times;
-    std::uint32_t crc = 0;
     bool starts = false;  // opens the file
     Buffer data;
     std::size_t size = 0;
@@ -151,8 +150,6 @@ class UnzipWriter {
   Text openName_;  // the open file's entry and path
   Text openPath_;
   FileTimes openTimes_;
-  std::uint32_t expectedCrc_ = 0;
-  std::uint32_t crc_ = 0;
   bool skipping_ = false;  // the started file is not written
 };
 

@@ -9,6 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/entry_decoder.h"
 #include "core/name_case.h"
 #include "core/template_target.h"
 #include "core/unzip_directories.h"
@@ -24,7 +25,6 @@ namespace {
 constexpr std::uint32_t kLocalHeaderSignature = 0x04034B50;
 constexpr std::size_t kLocalHeaderSize = 30;
 constexpr std::size_t kHeadSize = 32;
-constexpr std::size_t kInputSize = 131072;
 constexpr std::size_t kMaxFieldSize = 65535;  // names and extra fields have 16-bit lengths
 
 constexpr uLong kFlagEncrypted = 1u << 0;
@@ -61,6 +61,39 @@ class OpenEntry {
   unzFile zip_;
 };
 
+// The data of the entry being extracted, read straight from the archive
+// between the bounds the headers give. The inflater never sees a byte past
+// the entry's compressed size: ISA-L takes in what follows a deflate stream
+// in raw mode, and data cut short must show as damaged, not run on into the
+// next entry's bytes.
+class ArchiveEntryData : public EntryData {
+ public:
+  explicit ArchiveEntryData(ZipHostStream& stream) : stream_(stream) {}
+
+  bool Open(std::uint64_t start, std::uint64_t size) {
+    start_ = start;
+    size_ = size;
+    return Rewind();
+  }
+  std::size_t Read(char* buffer, std::size_t size) override {
+    const std::size_t wanted = remaining_ < size ? static_cast<std::size_t>(remaining_) : size;
+    if (wanted == 0) return 0;
+    const std::size_t got = stream_.Read(buffer, wanted);
+    remaining_ -= got;
+    return got;
+  }
+  bool Rewind() override {
+    remaining_ = size_;
+    return stream_.Seek(static_cast<std::int64_t>(start_), ZLIB_FILEFUNC_SEEK_SET);
+  }
+
+ private:
+  ZipHostStream& stream_;
+  std::uint64_t start_ = 0;
+  std::uint64_t size_ = 0;
+  std::uint64_t remaining_ = 0;
+};
+
 // A buffer for a name or an extra field, at most 65535 bytes. Not cleared:
 // only the bytes that minizip fills are read, and pages never touched cost
 // nothing.
@@ -83,15 +116,11 @@ class Extraction {
         name_(FieldBuffer()),
         centralExtra_(FieldBuffer()),
         localExtra_(FieldBuffer()),
-        input_(new char[kInputSize]) {
+        data_(stream) {
     prefix_ = PrefixOf(targetDirectory);
     // The target itself, as its entries' parents name it.
     target_ =
         prefix_.size() > RootLengthOf(prefix_) ? prefix_.substr(0, prefix_.size() - 1) : prefix_;
-    inflateReady_ = inflateInit2(&inflater_, -MAX_WBITS) == Z_OK;
-  }
-  ~Extraction() {
-    if (inflateReady_) inflateEnd(&inflater_);
   }
   Extraction(const Extraction&) = delete;
   Extraction& operator=(const Extraction&) = delete;
@@ -223,104 +252,48 @@ class Extraction {
         info.compressed_size != info.uncompressed_size) {
       return Outcome::Damaged;
     }
-    if (info.compression_method == kMethodDeflated && !inflateReady_) return Outcome::Damaged;
     // minizip has checked the local header against the central directory;
     // the data is read straight from the archive, without minizip's byte
     // copy loop and the CRC it computes over compressed bytes in raw mode.
-    if (!stream_.Seek(static_cast<std::int64_t>(dataStart), ZLIB_FILEFUNC_SEEK_SET)) {
-      return Outcome::Damaged;
-    }
-    dataRemaining_ = info.compressed_size;
+    if (!data_.Open(dataStart, info.compressed_size)) return Outcome::Damaged;
 
-    if (writer_.StartFile(times, static_cast<std::uint32_t>(info.crc)) !=
-        UnzipWriter::FileStart::Write) {
-      return Outcome::Stopped;
-    }
-    // The writer checks the CRC-32 as it writes, and removes the file when
-    // the content turns out damaged.
-    const Copy copy =
-        info.compression_method == kMethodStored ? CopyStored(info) : CopyDeflated(info);
+    if (writer_.StartFile(times) != UnzipWriter::FileStart::Write) return Outcome::Stopped;
+    // The writer removes the file when the content turns out damaged.
+    const Copy copy = CopyContent(info);
     if (copy == Copy::Stopped || !writer_.EndFile(copy == Copy::Complete)) return Outcome::Stopped;
     return copy == Copy::Complete ? Outcome::Done : Outcome::Damaged;
   }
 
-  // Up to `size` bytes of the current entry's data.
-  std::size_t ReadData(char* buffer, std::size_t size) {
-    const std::size_t wanted =
-        dataRemaining_ < size ? static_cast<std::size_t>(dataRemaining_) : size;
-    if (wanted == 0) return 0;
-    const std::size_t got = stream_.Read(buffer, wanted);
-    dataRemaining_ -= got;
-    return got;
-  }
-
-  Copy CopyStored(const unz_file_info64& info) {
-    std::uint64_t remaining = info.uncompressed_size;
-    while (remaining > 0) {
-      const std::size_t chunk = remaining < UnzipWriter::kBufferSize
-                                    ? static_cast<std::size_t>(remaining)
-                                    : UnzipWriter::kBufferSize;
-      UnzipWriter::Buffer buffer = writer_.TakeBuffer(chunk);
+  // Hands the entry's content to the writer, buffer by buffer. It is whole
+  // when it ends at the declared size with the declared CRC-32.
+  Copy CopyContent(const unz_file_info64& info) {
+    decoder_.Start(info.compression_method == kMethodStored ? EntryDecoder::Method::Stored
+                                                            : EntryDecoder::Method::Deflated,
+                   info.uncompressed_size, data_);
+    std::uint64_t left = info.uncompressed_size;
+    while (true) {
+      // One byte more than is still declared, so that too much shows.
+      UnzipWriter::Buffer buffer =
+          writer_.TakeBuffer(left < UnzipWriter::kBufferSize ? static_cast<std::size_t>(left) + 1
+                                                             : UnzipWriter::kBufferSize);
       if (!buffer) return Copy::Stopped;
-      if (ReadData(buffer.get(), chunk) != chunk) {
+      std::size_t made = 0;
+      const EntryDecoder::Status status = decoder_.Next(buffer.get(), buffer.capacity, made);
+      if (status == EntryDecoder::Status::Damaged) {
         writer_.GiveBack(std::move(buffer));
         return Copy::Damaged;
       }
-      if (!writer_.Write(std::move(buffer), chunk)) return Copy::Stopped;
-      remaining -= chunk;
-    }
-    return Copy::Complete;
-  }
-
-  // Inflates the entry's raw deflate stream. The stream must end exactly at
-  // the declared size: more output than declared ends the work at once. A
-  // buffer holds at most one byte more than is still declared, which is
-  // how too much output shows.
-  Copy CopyDeflated(const unz_file_info64& info) {
-    if (inflateReset(&inflater_) != Z_OK) return Copy::Damaged;
-    inflater_.avail_in = 0;
-    std::uint64_t produced = 0;
-    UnzipWriter::Buffer buffer;
-    std::size_t filled = 0;
-    bool ended = false;
-    const auto damaged = [&] {
-      writer_.GiveBack(std::move(buffer));
-      return Copy::Damaged;
-    };
-    while (!ended) {
-      if (!buffer) {
-        const std::uint64_t left = info.uncompressed_size - produced;
-        buffer =
-            writer_.TakeBuffer(left < UnzipWriter::kBufferSize ? static_cast<std::size_t>(left) + 1
-                                                               : UnzipWriter::kBufferSize);
-        if (!buffer) return Copy::Stopped;
-        filled = 0;
+      if (made == 0) {
+        writer_.GiveBack(std::move(buffer));
+      } else if (!writer_.Write(std::move(buffer), made)) {
+        return Copy::Stopped;
       }
-      if (inflater_.avail_in == 0) {
-        const std::size_t got = ReadData(input_.get(), kInputSize);
-        if (got == 0) return damaged();  // read error, or the data ends before the stream does
-        inflater_.next_in = reinterpret_cast<Bytef*>(input_.get());
-        inflater_.avail_in = static_cast<uInt>(got);
-      }
-      inflater_.next_out = reinterpret_cast<Bytef*>(buffer.get() + filled);
-      inflater_.avail_out = static_cast<uInt>(buffer.capacity - filled);
-      const int rc = inflate(&inflater_, Z_NO_FLUSH);
-      if (rc == Z_STREAM_END) {
-        ended = true;
-      } else if (rc != Z_OK) {
-        return damaged();
-      }
-      const std::size_t made = buffer.capacity - filled - inflater_.avail_out;
-      if (made > info.uncompressed_size - produced) return damaged();
-      produced += made;
-      filled += made;
-      if (filled == buffer.capacity || (ended && filled > 0)) {
-        if (!writer_.Write(std::move(buffer), filled)) return Copy::Stopped;
-        buffer = UnzipWriter::Buffer();
+      left -= made;
+      if (status == EntryDecoder::Status::Ended) {
+        return decoder_.crc() == static_cast<std::uint32_t>(info.crc) ? Copy::Complete
+                                                                      : Copy::Damaged;
       }
     }
-    writer_.GiveBack(std::move(buffer));
-    return produced == info.uncompressed_size ? Copy::Complete : Copy::Damaged;
   }
 
   unzFile zip_;
@@ -328,7 +301,6 @@ class Extraction {
   UnzipWriter& writer_;
   const TemplateFillOptions& options_;
   const bool ignoreCase_;
-  std::uint64_t dataRemaining_ = 0;
   DosTimeConverter dosTimes_;
   Text target_;  // the target directory, no trailing separator
   Text prefix_;  // the target directory ending with a separator
@@ -336,9 +308,8 @@ class Extraction {
   std::unique_ptr<char[]> name_;
   std::unique_ptr<char[]> centralExtra_;
   std::unique_ptr<char[]> localExtra_;
-  std::unique_ptr<char[]> input_;
-  z_stream inflater_{};
-  bool inflateReady_ = false;
+  ArchiveEntryData data_;
+  EntryDecoder decoder_;
   std::map<std::uint64_t, std::uint64_t> usedRanges_;          // begin -> end
   std::unordered_map<std::size_t, std::size_t> claimedNames_;  // folded -> spelling and kind
 };

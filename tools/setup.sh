@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Prepares this machine for both builds and all tests: Debian packages,
-# Debian's zlib source (minizip for the Windows build) and a private Wine
-# prefix under build/wine. Idempotent and quiet when everything is there.
+# Debian's zlib and ISA-L sources (minizip and the inflate library for the
+# Windows build) and a private Wine prefix under build/wine. Idempotent and quiet when everything is there.
 # Touches neither the user's home nor the user's Wine prefix.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,8 +10,8 @@ mkdir -p "$build"
 
 packages=(
   cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
-  libgtest-dev libgmock-dev zlib1g-dev libminizip-dev
-  mingw-w64 g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
+  libgtest-dev libgmock-dev zlib1g-dev libminizip-dev libisal-dev
+  mingw-w64 nasm g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   wine wine64 xvfb xdotool x11-xserver-utils imagemagick fonts-wine fonts-wqy-microhei locales
   python3 unzip libarchive-tools time
   zip
@@ -29,10 +29,13 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Debian's zlib source package carries contrib/minizip, which Debian builds
-# for Linux only. Fetch the source with a private list of one deb-src entry
-# that mirrors the system's own Debian entry; apt's configuration is untouched.
+# for Linux only, as it builds ISA-L (source package libisal). Fetch both
+# sources with a private list of one deb-src entry that mirrors the system's
+# own Debian entry; apt's configuration is untouched. build/deps/zlib.env
+# names the tarballs for the build (it kept its first name: scripts and
+# shells source it).
 deps="$build/deps"
-if [ ! -f "$deps/zlib.env" ]; then
+if ! grep -qs '^TARNWICK_ISAL_SOURCE_TARBALL=' "$deps/zlib.env"; then
   mkdir -p "$deps/apt-lists/partial"
   sources=/etc/apt/sources.list.d/debian.sources
   if [ -f "$sources" ]; then
@@ -47,10 +50,16 @@ if [ ! -f "$deps/zlib.env" ]; then
   apt_opts=(-o "Dir::Etc::SourceList=$deps/zlib-source.sources" -o Dir::Etc::SourceParts=/dev/null
             -o "Dir::State::Lists=$deps/apt-lists")
   (cd "$deps" && apt-get -qq "${apt_opts[@]}" update && \
-     apt-get -qq "${apt_opts[@]}" source --download-only zlib) 2>/dev/null
-  tarball=$(ls "$deps"/zlib_*.orig.tar.* | head -n 1)
-  printf 'TARNWICK_ZLIB_SOURCE_TARBALL=%s\nTARNWICK_ZLIB_SOURCE_SHA256=%s\n' \
-    "$tarball" "$(sha256sum "$tarball" | cut -d' ' -f1)" > "$deps/zlib.env"
+     apt-get -qq "${apt_opts[@]}" source --download-only zlib libisal) 2>/dev/null
+  zlib_tarball=$(ls "$deps"/zlib_*.orig.tar.* | head -n 1)
+  isal_tarball=$(ls "$deps"/libisal_*.orig.tar.* | head -n 1)
+  {
+    printf 'TARNWICK_ZLIB_SOURCE_TARBALL=%s\nTARNWICK_ZLIB_SOURCE_SHA256=%s\n' \
+      "$zlib_tarball" "$(sha256sum "$zlib_tarball" | cut -d' ' -f1)"
+    printf 'TARNWICK_ISAL_SOURCE_TARBALL=%s\nTARNWICK_ISAL_SOURCE_SHA256=%s\n' \
+      "$isal_tarball" "$(sha256sum "$isal_tarball" | cut -d' ' -f1)"
+  } > "$deps/zlib.env.part"
+  mv "$deps/zlib.env.part" "$deps/zlib.env"
 fi
 
 # A zh_CN locale of our own gives Wine the system code page 936.

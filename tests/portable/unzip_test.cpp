@@ -404,6 +404,15 @@ INSTANTIATE_TEST_SUITE_P(
                       entry.storedBytes = std::string(5000, '\xFF');
                       return WithGoodEntryAround(entry);
                     }},
+        // The rest of the stream follows in the file, but the inflater is
+        // given no byte past the declared compressed size.
+        DamagedCase{"CompressedSizeEndsInsideTheStream",
+                    [] {
+                      ZipEntry entry = Payload();
+                      entry.compressedSize =
+                          static_cast<std::uint32_t>(testing::Deflate(entry.data).size() - 3);
+                      return WithGoodEntryAround(entry);
+                    }},
         DamagedCase{"CompressedSizeBeyondTheFile",
                     [] {
                       ZipEntry entry = Payload();
