@@ -31,7 +31,8 @@ def archive(entries, create_system=0):
     """A ZIP archive written byte by byte, so that names keep exactly the
     given bytes and flags. entries: (name, data or None for a folder, flag
     bits, extra field, external attributes); a str name is written as UTF-8
-    (with the UTF-8 flag unless ASCII), bytes as they are."""
+    (with the UTF-8 flag unless ASCII), bytes as they are. data may also be
+    a pair (content, deflate stream) for a stream made by hand."""
     dos_time = (FIXED_TIME[3] << 11) | (FIXED_TIME[4] << 5) | (FIXED_TIME[5] // 2)
     dos_date = ((FIXED_TIME[0] - 1980) << 9) | (FIXED_TIME[1] << 5) | FIXED_TIME[2]
     made_by = (create_system << 8) | 20
@@ -42,7 +43,10 @@ def archive(entries, create_system=0):
             name = name.encode()
         data = data or b""
         method, stored = 0, data
-        if len(data) > 16:
+        if isinstance(data, tuple):
+            data, stored = data
+            method = 8
+        elif len(data) > 16:
             compressor = zlib.compressobj(9, zlib.DEFLATED, -15)
             method, stored = 8, compressor.compress(data) + compressor.flush()
         crc = zlib.crc32(data)
@@ -95,6 +99,43 @@ def unzip_seeds():
         ("A.txt", b"first", 0, b"", 0),
         ("a.txt", b"second", 0, b"", 0),
     ]))
+
+
+def incomplete_code_stream():
+    """"aaa" in a dynamic block whose literal/length code leaves a code
+    unused: zlib refuses it, ISA-L decodes it."""
+    bits = []
+
+    def field(value, count):
+        bits.extend((value >> i) & 1 for i in range(count))
+
+    def code(value, length):
+        bits.extend((value >> i) & 1 for i in reversed(range(length)))
+
+    field(1, 1); field(2, 2); field(0, 5); field(0, 5); field(14, 4)
+    for length in (0, 0, 2, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 2):
+        field(length, 3)
+    for zeros, then in ((97, (1, 2)), (138, None), (20, (2, 2))):
+        code(3, 2); field(zeros - 11, 7)
+        if then:
+            code(*then)
+    code(1, 2)
+    code(0, 1); code(0, 1); code(0, 1); code(2, 2)
+    bits += [0] * (-len(bits) % 8)
+    return bytes(sum(bit << i for i, bit in enumerate(bits[n:n + 8])) for n in range(0, len(bits), 8))
+
+
+def inflate_seeds():
+    text = b"".join(b"layer %d: wall, door, window\r\n" % (i % 97) for i in range(120))
+    noise = bytes((i * 2654435761 >> 13) & 0xFF for i in range(2000))
+    write("inflate_differential", "text.zip", archive([("plan.dxf", text, 0, b"", 0)]))
+    write("inflate_differential", "noise_then_text.zip", archive([("mixed.bin", noise + text, 0, b"", 0)]))
+    write("inflate_differential", "zeros.zip", archive([("zeros.bin", bytes(100000), 0, b"", 0)]))
+    write("inflate_differential", "short_fixed_codes.zip", archive([("note.txt", b"project folder note", 0, b"", 0)]))
+    write("inflate_differential", "stored_and_deflated.zip", archive([
+        ("a.txt", b"stored", 0, b"", 0), ("b.txt", text[:500], 0, b"", 0)]))
+    write("inflate_differential", "incomplete_code.zip", archive([
+        ("aaa.txt", (b"aaa", incomplete_code_stream()), 0, b"", 0)]))
 
 
 def city_seeds():
@@ -161,6 +202,7 @@ def page_seeds():
 
 if __name__ == "__main__":
     unzip_seeds()
+    inflate_seeds()
     city_seeds()
     combo_seeds()
     settings_seeds()
