@@ -20,13 +20,14 @@ cmp "$work/first.zip" "$zip" || fail "two builds of the release differ"
 
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && unzip -q "$repo/$zip")
-expected="LICENSES/mingw-w64-runtime.txt LICENSES/minizip.txt LICENSES/pinyin-data.txt LICENSES/zlib.txt README.txt Tarnwick.exe tarnwick.exe"
+expected="LICENSES/isa-l.txt LICENSES/mingw-w64-runtime.txt LICENSES/minizip.txt LICENSES/pinyin-data.txt LICENSES/zlib.txt README.txt Tarnwick.exe tarnwick.exe"
 [ -f LICENSE ] && expected="LICENSES/Tarnwick.txt $expected"
 listed=$(cd "$work/unpacked" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
 [ "$listed" = "$(echo "$expected" | tr ' ' '\n' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')" ] ||
   fail "unexpected contents: $listed"
 grep -q "Gailly" "$work/unpacked/LICENSES/zlib.txt" || fail "zlib licence missing"
 grep -q "Vollant" "$work/unpacked/LICENSES/minizip.txt" || fail "minizip licence missing"
+grep -q "Intel Corporation" "$work/unpacked/LICENSES/isa-l.txt" || fail "ISA-L licence missing"
 grep -q "Unicode" "$work/unpacked/LICENSES/pinyin-data.txt" || fail "pinyin data notice missing"
 grep -q "winpthreads" "$work/unpacked/LICENSES/mingw-w64-runtime.txt" || fail "mingw-w64 runtime notice missing"
 [ "$(grep -c $'\r$' "$work/unpacked/README.txt")" = "$(wc -l < "$work/unpacked/README.txt")" ] ||

@@ -36,7 +36,8 @@ cp build/release/app/cli/tarnwick.exe "$stage/tarnwick.exe"
   > "$stage/README.txt"
 
 # Licences: the project's own, zlib's and minizip's from the zlib source the
-# build used, the pinyin table's sources and the mingw-w64 runtime's.
+# build used, ISA-L's from its source, the pinyin table's sources and the
+# mingw-w64 runtime's.
 if [ -f LICENSE ]; then
   cp LICENSE "$stage/LICENSES/Tarnwick.txt"
 else
@@ -47,6 +48,8 @@ tar xOf "$TARNWICK_ZLIB_SOURCE_TARBALL" "$top/LICENSE" > "$stage/LICENSES/zlib.t
 # minizip states its terms at the head of unzip.h, up to the changes list.
 tar xOf "$TARNWICK_ZLIB_SOURCE_TARBALL" "$top/contrib/minizip/unzip.h" |
   awk '/^ *Changes *$/ { done = 1 } !done { print }' > "$stage/LICENSES/minizip.txt"
+isal_top=$(tar tf "$TARNWICK_ISAL_SOURCE_TARBALL" | sed -n "1s|/.*||p")
+tar xOf "$TARNWICK_ISAL_SOURCE_TARBALL" "$isal_top/LICENSE" > "$stage/LICENSES/isa-l.txt"
 cp resources/pinyin_table.NOTICE "$stage/LICENSES/pinyin-data.txt"
 # The programs are linked statically with the mingw-w64 runtime (its C
 # runtime start-up and winpthreads), whose terms ask for their notices.
