@@ -16,8 +16,15 @@ Archives:
   large     about 200 MB of compressible and incompressible data in 4 files
   huge      one entry of 100 MB of random bytes and one of 100 MB of zeros:
             peak memory must stay flat whatever an entry inflates to
+  inflate   about 130 MB that compress well (90 MB of drawing-export text,
+            40 MB of zeros) in 3 files: bound by inflating, not by writing
 
-Usage: unzip_bench.py [--runs N] [--only template,small,large,huge] [--work DIR]
+--baseline names the bench program of another build (build it from that
+checkout with this script, which leaves it as <work>/unzip_bench); it is
+timed in the same rounds, as "baseline", for before-and-after figures.
+
+Usage: unzip_bench.py [--runs N] [--only template,small,large,huge,inflate] [--work DIR]
+                      [--baseline PROGRAM]
 """
 
 import argparse
@@ -35,6 +42,12 @@ REPO = Path(__file__).resolve().parents[2]
 BUILD = REPO / "build" / "native-release"
 
 
+def isal_library():
+    """The linker flags for ISA-L when the build found it."""
+    cache = (BUILD / "CMakeCache.txt").read_text()
+    return ["-lisal"] if "ISAL_FOUND:INTERNAL=1" in cache else []
+
+
 def build_bench_program(work):
     subprocess.run(["cmake", "--preset", "native-release"], cwd=REPO, check=True,
                    stdout=subprocess.DEVNULL)
@@ -42,14 +55,15 @@ def build_bench_program(work):
                     "tarnwick_core", "tarnwick_host", "tarnwick_resources"], cwd=REPO, check=True,
                    stdout=subprocess.DEVNULL)
     program = work / "unzip_bench"
-    # Linked statically except for the C library, like the program itself
-    # (one static exe on Windows): startup counts on the small archives.
+    # Linked statically except for the C library and ISA-L (Debian ships it
+    # as a shared library only), like the program itself (one static exe on
+    # Windows): startup counts on the small archives.
     subprocess.run(["g++", "-std=c++20", "-O2", "-DNDEBUG", "-finput-charset=UTF-8",
                     "-fexec-charset=GB18030", "-I", str(REPO),
                     str(REPO / "tools" / "bench" / "unzip_bench.cpp"),
                     str(BUILD / "libtarnwick_core.a"), str(BUILD / "libtarnwick_host.a"),
                     str(BUILD / "libtarnwick_resources.a"), "-Wl,-Bstatic", "-lminizip", "-lz",
-                    "-Wl,-Bdynamic", "-static-libstdc++", "-static-libgcc", "-pthread",
+                    "-Wl,-Bdynamic", *isal_library(), "-static-libstdc++", "-static-libgcc", "-pthread",
                     "-o", str(program)], check=True)
     return program
 
@@ -94,13 +108,28 @@ def write_huge_archive(path):
                 entry.write(zeros)
 
 
+def write_inflate_archive(path):
+    rng = random.Random(130)
+    block = 1 << 20
+    with zipfile.ZipFile(path, "w", zipfile.ZIP_DEFLATED) as archive:
+        for name, blocks in (("export/plan.dxf", 45), ("export/section.dxf", 45)):
+            with archive.open(name, "w", force_zip64=True) as entry:
+                for i in range(blocks):
+                    lines = [f"LINE\n8\nA-WALL-{j % 13}\n10\n{rng.randint(0, 99999)}.{j % 100:02d}\n"
+                             for j in range(block // 36)]
+                    entry.write("".join(lines).encode()[:block])
+        with archive.open("data/blank.bin", "w", force_zip64=True) as entry:
+            for _ in range(40):
+                entry.write(bytes(block))
+
+
 def archives(work, only):
     result = {}
     if "template" in only:
         result["template"] = REPO / "resources" / "default_template.zip"
     makers = {"small": write_small_archive, "large": write_large_archive,
-              "huge": write_huge_archive}
-    for name in ("small", "large", "huge"):
+              "huge": write_huge_archive, "inflate": write_inflate_archive}
+    for name in ("small", "large", "huge", "inflate"):
         if name not in only:
             continue
         path = work / f"{name}.zip"
@@ -134,8 +163,9 @@ def run_once(command, scratch):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=0, help="runs per tool (default by archive)")
-    parser.add_argument("--only", default="template,small,large,huge")
+    parser.add_argument("--only", default="template,small,large,huge,inflate")
     parser.add_argument("--work", default=str(REPO / "build" / "bench"))
+    parser.add_argument("--baseline", help="the bench program of another build")
     options = parser.parse_args()
     work = Path(options.work)
     work.mkdir(parents=True, exist_ok=True)
@@ -147,7 +177,10 @@ def main():
         "unzip -o": lambda a: ["unzip", "-o", "-qq", str(a), "-d", str(target)],
         "bsdtar -xf": lambda a: ["bsdtar", "-xf", str(a), "-C", str(target)],
     }
-    default_runs = {"template": 41, "small": 11, "large": 9, "huge": 7}
+    if options.baseline:
+        tools["baseline"] = lambda a: [options.baseline, str(a), str(target)]
+    peers = ("unzip -o", "bsdtar -xf")
+    default_runs = {"template": 41, "small": 11, "large": 9, "huge": 7, "inflate": 9}
 
     print(f"{'archive':<10} {'tool':<11} {'median ms':>10} {'min ms':>9} {'ratio':>7} "
           f"{'CPU ms':>8} {'max RSS KiB':>12}")
@@ -169,7 +202,7 @@ def main():
                 cpu[tool].append(cpu_seconds)
                 memory[tool] = max(memory[tool], rss)
         medians = {tool: statistics.median(values) for tool, values in times.items()}
-        fastest_peer = min(medians[tool] for tool in tools if tool != "UnzipTo")
+        fastest_peer = min(medians[tool] for tool in peers)
         for tool in tools:
             print(f"{name:<10} {tool:<11} {medians[tool] * 1000:>10.1f} "
                   f"{min(times[tool]) * 1000:>9.1f} {medians[tool] / fastest_peer:>7.2f} "
