@@ -8,6 +8,16 @@ add_library(tarnwick_zip INTERFACE)
 set(tarnwick_have_isal 0)
 set(tarnwick_isal_include)
 
+# Unpacks a Debian source tarball into the build once; sets <name>_SOURCE_DIR.
+function(tarnwick_source_tarball name tarball sha256)
+  FetchContent_Declare(${name} URL ${tarball} URL_HASH SHA256=${sha256})
+  FetchContent_GetProperties(${name})
+  if(NOT ${name}_POPULATED)
+    FetchContent_Populate(${name})
+  endif()
+  set(${name}_SOURCE_DIR ${${name}_SOURCE_DIR} PARENT_SCOPE)
+endfunction()
+
 if(WIN32)
   set(ZLIB_USE_STATIC_LIBS ON)
   find_package(ZLIB REQUIRED)
@@ -17,13 +27,8 @@ if(WIN32)
     message(FATAL_ERROR "TARNWICK_ZLIB_SOURCE_TARBALL is not set: run tools/setup.sh first")
   endif()
   include(FetchContent)
-  FetchContent_Declare(zlib_source URL ${TARNWICK_ZLIB_SOURCE_TARBALL}
-                       URL_HASH SHA256=${TARNWICK_ZLIB_SOURCE_SHA256})
   # Only the minizip sources are wanted, not zlib's own build.
-  FetchContent_GetProperties(zlib_source)
-  if(NOT zlib_source_POPULATED)
-    FetchContent_Populate(zlib_source)
-  endif()
+  tarnwick_source_tarball(zlib_source ${TARNWICK_ZLIB_SOURCE_TARBALL} ${TARNWICK_ZLIB_SOURCE_SHA256})
   set(minizip_dir ${zlib_source_SOURCE_DIR}/contrib/minizip)
   add_library(minizip STATIC ${minizip_dir}/unzip.c ${minizip_dir}/ioapi.c ${minizip_dir}/iowin32.c)
   target_compile_definitions(minizip PUBLIC NOCRYPT NOUNCRYPT)
@@ -39,12 +44,8 @@ if(WIN32)
   if(TARNWICK_ISAL_SOURCE_TARBALL)
     find_program(TARNWICK_NASM nasm REQUIRED)
     find_program(TARNWICK_MAKE make REQUIRED)
-    FetchContent_Declare(isal_source URL ${TARNWICK_ISAL_SOURCE_TARBALL}
-                         URL_HASH SHA256=${TARNWICK_ISAL_SOURCE_SHA256})
-    FetchContent_GetProperties(isal_source)
-    if(NOT isal_source_POPULATED)
-      FetchContent_Populate(isal_source)
-    endif()
+    tarnwick_source_tarball(isal_source ${TARNWICK_ISAL_SOURCE_TARBALL}
+                            ${TARNWICK_ISAL_SOURCE_SHA256})
     # Its makefile builds in its source tree, which is a copy in the build.
     set(isal_library ${isal_source_SOURCE_DIR}/bin/isa-l.a)
     add_custom_command(OUTPUT ${isal_library}
