@@ -10,6 +10,7 @@
 #include <ctime>
 #include <thread>
 
+#include "host/posix/posix_handles.h"
 #include "host/posix/posix_host.h"
 
 namespace tarnwick {
@@ -92,11 +93,11 @@ int PosixHost::RemoveStaleTemporaries(const HostText& path, int minimumAgeSecond
   const std::size_t slash = native.rfind('/');
   const std::string folder = slash == std::string::npos ? "./" : native.substr(0, slash + 1);
   const std::string prefix = (slash == std::string::npos ? native : native.substr(slash + 1)) + ".";
-  DIR* directory = ::opendir(folder.c_str());
-  if (directory == nullptr) return 0;
+  const UniqueDir directory(::opendir(folder.c_str()));
+  if (!directory.valid()) return 0;
   const std::time_t now = std::time(nullptr);
   int removed = 0;
-  while (const dirent* entry = ::readdir(directory)) {
+  while (const dirent* entry = ::readdir(directory.get())) {
     const std::string name = entry->d_name;
     if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0 ||
         !IsTemporarySuffix(name.substr(prefix.size()))) {
@@ -110,7 +111,6 @@ int PosixHost::RemoveStaleTemporaries(const HostText& path, int minimumAgeSecond
     }
     if (::unlink(candidate.c_str()) == 0) ++removed;
   }
-  ::closedir(directory);
   return removed;
 }
 

@@ -12,6 +12,8 @@
 #include <cerrno>
 
 #include "host/code_page.h"
+#include "host/directory_listing.h"
+#include "host/posix/posix_handles.h"
 #include "host/posix/posix_host.h"
 
 namespace tarnwick {
@@ -93,12 +95,11 @@ bool PosixHost::NamesIgnoreCase(const HostText& path) {
   struct stat folder {};
   if (path.empty() || ::stat(native.c_str(), &folder) != 0) return false;
   // ext4 and f2fs fold case per folder.
-  const int fd = ::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
-  if (fd >= 0) {
-    long flags = 0;
-    const bool folds = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0 && (flags & FS_CASEFOLD_FL) != 0;
-    ::close(fd);
-    if (folds) return true;
+  const UniqueFd fd(::open(native.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK));
+  long flags = 0;
+  if (fd.valid() && ::ioctl(fd.get(), FS_IOC_GETFLAGS, &flags) == 0 &&
+      (flags & FS_CASEFOLD_FL) != 0) {
+    return true;
   }
   if (const std::optional<bool> same = SameFolderInOtherCase(native, folder)) return *same;
   struct statfs system {};
@@ -119,22 +120,24 @@ std::optional<std::uint64_t> FileTimeOfTimespec(const timespec& time) {
          static_cast<std::uint64_t>(time.tv_nsec) / 100;
 }
 
-}  // namespace
+// Reads an open folder; readdir tells a failure from the end by errno.
+class PosixDirectoryReader final : public DirectoryReader {
+ public:
+  explicit PosixDirectoryReader(DIR* directory) : directory_(directory) {}
 
-std::optional<std::vector<DirectoryEntry>> PosixHost::ListDirectory(const HostText& path) {
-  DIR* directory = path.empty() ? nullptr : ::opendir(NativePathOf(path).c_str());
-  if (!directory) {
-    lastError_ = errno;
-    return std::nullopt;
-  }
-  std::vector<DirectoryEntry> entries;
-  while (const dirent* found = ::readdir(directory)) {
-    const std::string name = found->d_name;
-    if (name == "." || name == "..") continue;
-    DirectoryEntry entry;
-    entry.name = Cp936FromUtf8(name, &entry.lossless);
+  bool IsOpen() const { return directory_.valid(); }
+  int Error() const { return error_; }
+
+  ListingStep Next(DirectoryEntry& entry) override {
+    errno = 0;
+    const dirent* found = ::readdir(directory_.get());
+    if (!found) {
+      error_ = errno;
+      return error_ == 0 ? ListingStep::End : ListingStep::Failed;
+    }
+    entry.name = Cp936FromUtf8(found->d_name, &entry.lossless);
     struct stat info {};
-    if (::fstatat(::dirfd(directory), found->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (::fstatat(::dirfd(directory_.get()), found->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) {
       entry.kind = FileKind::Other;
     } else if (S_ISLNK(info.st_mode)) {
       entry.kind = FileKind::Link;
@@ -144,9 +147,24 @@ std::optional<std::vector<DirectoryEntry>> PosixHost::ListDirectory(const HostTe
       entry.kind = FileKind::File;
       entry.size = static_cast<std::uint64_t>(info.st_size);
     }
-    entries.push_back(std::move(entry));
+    return ListingStep::Entry;
   }
-  ::closedir(directory);
+
+ private:
+  UniqueDir directory_;
+  int error_ = 0;
+};
+
+}  // namespace
+
+std::optional<std::vector<DirectoryEntry>> PosixHost::ListDirectory(const HostText& path) {
+  PosixDirectoryReader reader(path.empty() ? nullptr : ::opendir(NativePathOf(path).c_str()));
+  if (!reader.IsOpen()) {
+    lastError_ = errno;
+    return std::nullopt;
+  }
+  std::optional<std::vector<DirectoryEntry>> entries = ReadAllEntries(reader);
+  if (!entries) lastError_ = reader.Error();
   return entries;
 }
 

@@ -6,6 +6,8 @@
 
 #include <cerrno>
 
+#include "host/posix/posix_host.h"
+
 namespace tarnwick {
 
 mode_t CreationMask() {
@@ -78,7 +80,10 @@ class PosixWritableFile final : public WritableFile {
     while (done < size) {
       const ssize_t n = ::write(fd_, static_cast<const char*>(data) + done, size - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) return false;
+      if (n <= 0) {
+        PosixHost::RecordError(n < 0 ? errno : EIO);
+        return false;
+      }
       done += static_cast<std::size_t>(n);
     }
     return true;
@@ -106,7 +111,11 @@ class PosixWritableFile final : public WritableFile {
     // Times go on last: any write after them would move the modification time.
     bool ok = true;
     if (hasTimes_) ok = ::futimens(fd_, pending_) == 0;
-    ok = ::close(fd_) == 0 && ok;
+    if (!ok) PosixHost::RecordError(errno);
+    if (::close(fd_) != 0) {
+      PosixHost::RecordError(errno);
+      ok = false;
+    }
     fd_ = -1;
     closedOk_ = ok;
     return ok;

@@ -190,6 +190,8 @@ HostText PosixHost::ProgramFileName() {
   return Cp936FromUtf8(self.substr(self.rfind('/') + 1));
 }
 
+thread_local int PosixHost::lastError_ = 0;
+
 HostText PosixHost::LastErrorMessage() { return Cp936FromUtf8(std::strerror(lastError_)); }
 
 void PosixHost::TerminateSelf() { ::_exit(0); }

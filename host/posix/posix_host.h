@@ -58,9 +58,14 @@ class PosixHost : public HostServices {
   // The Linux path (UTF-8, "/" separators) that a host path names.
   static std::string NativePathOf(const HostText& path);
 
+  // Notes the failure of an operation on the calling thread, for
+  // LastErrorMessage; for the files the host opens.
+  static void RecordError(int error) { lastError_ = error; }
+
  private:
   PosixHostFolders folders_;
-  int lastError_ = 0;
+  // One per thread: the extraction writes files on a thread of its own.
+  static thread_local int lastError_;
 };
 
 }  // namespace tarnwick

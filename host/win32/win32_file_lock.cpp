@@ -86,8 +86,8 @@ int Win32Host::RemoveStaleTemporaries(const HostText& path, int minimumAgeSecond
       separator == std::wstring::npos ? L"" : target.substr(0, separator + 1);
   const std::wstring name = separator == std::wstring::npos ? target : target.substr(separator + 1);
   WIN32_FIND_DATAW found{};
-  const HANDLE search = FindFirstFileW((target + L".*.tmp").c_str(), &found);
-  if (search == INVALID_HANDLE_VALUE) return 0;
+  const UniqueFindHandle search(FindFirstFileW((target + L".*.tmp").c_str(), &found));
+  if (!search.valid()) return 0;
   FILETIME nowTime{};
   GetSystemTimeAsFileTime(&nowTime);
   const std::uint64_t now = TicksOf(nowTime);
@@ -101,8 +101,7 @@ int Win32Host::RemoveStaleTemporaries(const HostText& path, int minimumAgeSecond
     const std::uint64_t written = TicksOf(found.ftLastWriteTime);
     if (written > now || now - written < minimumAge) continue;
     if (DeleteFileW((folder + found.cFileName).c_str())) ++removed;
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+  } while (FindNextFileW(search.get(), &found));
   return removed;
 }
 

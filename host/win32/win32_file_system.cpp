@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "host/code_page.h"
+#include "host/directory_listing.h"
 #include "host/win32/reparse_points.h"
 #include "host/win32/win32_handles.h"
 #include "host/win32/win32_host.h"
@@ -50,6 +51,46 @@ std::uint64_t ValueOf(const FILETIME& time) {
   return static_cast<std::uint64_t>(time.dwHighDateTime) << 32 | time.dwLowDateTime;
 }
 
+// Reads a folder through a search handle; FindNextFileW tells the end of
+// the folder by ERROR_NO_MORE_FILES and anything else is a failure.
+class Win32DirectoryReader final : public DirectoryReader {
+ public:
+  explicit Win32DirectoryReader(const std::wstring& pattern)
+      : search_(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found_, FindExSearchNameMatch,
+                                 nullptr, 0)) {}
+
+  bool IsOpen() const { return search_.valid(); }
+  unsigned long Error() const { return error_; }
+
+  ListingStep Next(DirectoryEntry& entry) override {
+    if (!first_) {
+      if (!FindNextFileW(search_.get(), &found_)) {
+        error_ = GetLastError();
+        return error_ == ERROR_NO_MORE_FILES ? ListingStep::End : ListingStep::Failed;
+      }
+    }
+    first_ = false;
+    entry.name = Cp936FromWide(found_.cFileName, &entry.lossless);
+    // dwReserved0 holds the reparse tag when the entry is a reparse point.
+    if ((found_.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
+        ReparseTagIsLink(found_.dwReserved0)) {
+      entry.kind = FileKind::Link;
+    } else if (found_.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      entry.kind = FileKind::Directory;
+    } else {
+      entry.kind = FileKind::File;
+      entry.size = static_cast<std::uint64_t>(found_.nFileSizeHigh) << 32 | found_.nFileSizeLow;
+    }
+    return ListingStep::Entry;
+  }
+
+ private:
+  WIN32_FIND_DATAW found_{};  // filled by the search's first call
+  UniqueFindHandle search_;
+  bool first_ = true;
+  unsigned long error_ = 0;
+};
+
 }  // namespace
 
 std::optional<std::vector<DirectoryEntry>> Win32Host::ListDirectory(const HostText& path) {
@@ -57,32 +98,13 @@ std::optional<std::vector<DirectoryEntry>> Win32Host::ListDirectory(const HostTe
   std::wstring pattern = WideFromCp936(path);
   if (pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
   pattern += L'*';
-  WIN32_FIND_DATAW found{};
-  const HANDLE search =
-      FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-  if (search == INVALID_HANDLE_VALUE) {
+  Win32DirectoryReader reader(pattern);
+  if (!reader.IsOpen()) {
     lastError_ = GetLastError();
     return std::nullopt;
   }
-  std::vector<DirectoryEntry> entries;
-  do {
-    const std::wstring name = found.cFileName;
-    if (name == L"." || name == L"..") continue;
-    DirectoryEntry entry;
-    entry.name = Cp936FromWide(name, &entry.lossless);
-    // dwReserved0 holds the reparse tag when the entry is a reparse point.
-    if ((found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) &&
-        ReparseTagIsLink(found.dwReserved0)) {
-      entry.kind = FileKind::Link;
-    } else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      entry.kind = FileKind::Directory;
-    } else {
-      entry.kind = FileKind::File;
-      entry.size = static_cast<std::uint64_t>(found.nFileSizeHigh) << 32 | found.nFileSizeLow;
-    }
-    entries.push_back(std::move(entry));
-  } while (FindNextFileW(search, &found));
-  FindClose(search);
+  std::optional<std::vector<DirectoryEntry>> entries = ReadAllEntries(reader);
+  if (!entries) lastError_ = reader.Error();
   return entries;
 }
 

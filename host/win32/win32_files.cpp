@@ -2,6 +2,7 @@
 
 #include "host/code_page.h"
 #include "host/win32/win32_handles.h"
+#include "host/win32/win32_host.h"
 
 namespace tarnwick {
 namespace {
@@ -64,8 +65,12 @@ class Win32WritableFile final : public WritableFile {
       const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(size - done, 1u << 30));
       DWORD written = 0;
       if (!WriteFile(handle_.get(), static_cast<const char*>(data) + done, chunk, &written,
-                     nullptr) ||
-          written == 0) {
+                     nullptr)) {
+        Win32Host::RecordError(GetLastError());
+        return false;
+      }
+      if (written == 0) {
+        Win32Host::RecordError(ERROR_WRITE_FAULT);
         return false;
       }
       done += written;
@@ -88,8 +93,8 @@ class Win32WritableFile final : public WritableFile {
                        times_.accessed ? &accessed : nullptr,
                        times_.modified ? &modified : nullptr) != 0;
     }
-    ok = CloseHandle(handle_.get()) != 0 && ok;
-    handle_ = UniqueHandle();  // already closed
+    ok = CloseHandle(handle_.Release()) != 0 && ok;
+    if (!ok) Win32Host::RecordError(GetLastError());
     closedOk_ = ok;
     return ok;
   }

@@ -29,9 +29,29 @@ class UniqueHandle {
     if (valid()) CloseHandle(handle_);
     handle_ = nullptr;
   }
+  // Gives up ownership, for a caller that closes the handle itself and
+  // needs to see whether closing failed.
+  HANDLE Release() { return std::exchange(handle_, nullptr); }
 
  private:
   HANDLE handle_ = nullptr;
+};
+
+// Owns a search handle of FindFirstFileW and its kin, closed by FindClose.
+class UniqueFindHandle {
+ public:
+  explicit UniqueFindHandle(HANDLE handle) : handle_(handle) {}
+  ~UniqueFindHandle() {
+    if (valid()) FindClose(handle_);
+  }
+  UniqueFindHandle(const UniqueFindHandle&) = delete;
+  UniqueFindHandle& operator=(const UniqueFindHandle&) = delete;
+
+  HANDLE get() const { return handle_; }
+  bool valid() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
 };
 
 // Owns one reference of a COM interface.

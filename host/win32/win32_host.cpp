@@ -152,6 +152,8 @@ HostText Win32Host::ProgramFileName() {
   return Cp936FromWide(path.substr(path.find_last_of(L'\\') + 1));
 }
 
+thread_local unsigned long Win32Host::lastError_ = 0;
+
 HostText Win32Host::LastErrorMessage() {
   wchar_t* buffer = nullptr;
   const DWORD length = FormatMessageW(

@@ -55,10 +55,15 @@ class Win32Host : public HostServices {
   // The window that owns the dialogs (none: the dialogs have no owner).
   void SetDialogOwner(void* window) { owner_ = window; }
 
+  // Notes the failure of an operation on the calling thread, for
+  // LastErrorMessage; for the files the host opens.
+  static void RecordError(unsigned long error) { lastError_ = error; }
+
  private:
   Win32HostFolders folders_;
   void* owner_ = nullptr;
-  unsigned long lastError_ = 0;
+  // One per thread: the extraction writes files on a thread of its own.
+  static thread_local unsigned long lastError_;
 };
 
 // The target of a shell link, read back through its item list (GetPath

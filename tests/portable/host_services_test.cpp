@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <future>
+#include <thread>
 
 #include "host/http_url.h"
 #include "tests/support/http_test_server.h"
@@ -248,6 +249,31 @@ TEST_F(HostServicesTest, ListDirectoryGivesNamesKindsAndSizes) {
   EXPECT_EQ(host_->ListDirectory(work_.Join("缺")), std::nullopt);
   EXPECT_TRUE(host_->FileTimesOf(folder + "\\说明.txt").modified);
   EXPECT_FALSE(host_->FileTimesOf(work_.Join("缺")).modified);
+}
+
+}  // namespace
+}  // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+// Each thread sees the failure of its own last operation: the extraction
+// writes files on a thread of its own while the window thread goes on.
+TEST_F(HostServicesTest, LastErrorMessageIsThatOfTheCallingThread) {
+  const HostText existing = work_.Join("已有");
+  ASSERT_TRUE(host_->MakeDirectory(existing));
+  EXPECT_FALSE(host_->MakeDirectory(existing));
+  const HostText windowThreadMessage = host_->LastErrorMessage();
+
+  HostText writerThreadMessage;
+  std::thread writer([&] {
+    EXPECT_FALSE(host_->MakeDirectory(work_.Join("缺\\子")));
+    writerThreadMessage = host_->LastErrorMessage();
+  });
+  writer.join();
+
+  EXPECT_NE(writerThreadMessage, windowThreadMessage);
+  EXPECT_EQ(host_->LastErrorMessage(), windowThreadMessage);
 }
 
 }  // namespace

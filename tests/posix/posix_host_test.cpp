@@ -58,3 +58,19 @@ TEST_F(PosixHostTest, TerminateSelfEndsTheProcessWithZero) {
 
 }  // namespace
 }  // namespace tarnwick
+
+namespace tarnwick {
+namespace {
+
+// A write that the disk refuses is told with the system's reason, not with
+// whatever an earlier operation left behind.
+TEST_F(PosixHostTest, AFailedWriteGivesItsOwnReason) {
+  EXPECT_FALSE(host_.MakeDirectory(work_.Join("缺\\子")));
+  std::unique_ptr<WritableFile> full = host_.CreateForWriting("/dev/full");
+  ASSERT_NE(full, nullptr);
+  EXPECT_FALSE(full->Write("x", 1));
+  EXPECT_EQ(host_.LastErrorMessage(), "No space left on device");
+}
+
+}  // namespace
+}  // namespace tarnwick
