@@ -17,14 +17,18 @@ cp "$zip" "$work/first.zip"
 bash tools/release.sh --clean >/dev/null
 cmp "$work/first.zip" "$zip" || fail "two builds of the release differ"
 (cd dist && sha256sum -c --quiet SHA256SUMS) || fail "SHA256SUMS does not match"
+# The release tree builds no test program, so it registers none.
+ctest --test-dir build/release >/dev/null 2>&1 || fail "ctest in the release tree fails"
 
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && unzip -q "$repo/$zip")
 expected="LICENSES/isa-l.txt LICENSES/mingw-w64-runtime.txt LICENSES/minizip.txt LICENSES/pinyin-data.txt LICENSES/zlib.txt README.txt Tarnwick.exe tarnwick.exe"
-[ -f LICENSE ] && expected="LICENSES/Tarnwick.txt $expected"
+expected="LICENSES/Tarnwick.txt $expected"
 listed=$(cd "$work/unpacked" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
 [ "$listed" = "$(echo "$expected" | tr ' ' '\n' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')" ] ||
   fail "unexpected contents: $listed"
+grep -q "Permission is hereby granted" "$work/unpacked/LICENSES/Tarnwick.txt" ||
+  fail "the project's own licence missing"
 grep -q "Gailly" "$work/unpacked/LICENSES/zlib.txt" || fail "zlib licence missing"
 grep -q "Vollant" "$work/unpacked/LICENSES/minizip.txt" || fail "minizip licence missing"
 grep -q "Intel Corporation" "$work/unpacked/LICENSES/isa-l.txt" || fail "ISA-L licence missing"

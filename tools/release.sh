@@ -38,11 +38,7 @@ cp build/release/app/cli/tarnwick.exe "$stage/tarnwick.exe"
 # Licences: the project's own, zlib's and minizip's from the zlib source the
 # build used, ISA-L's from its source, the pinyin table's sources and the
 # mingw-w64 runtime's.
-if [ -f LICENSE ]; then
-  cp LICENSE "$stage/LICENSES/Tarnwick.txt"
-else
-  echo "release: warning: the project has no LICENSE file; the release carries none of its own" >&2
-fi
+cp LICENSE "$stage/LICENSES/Tarnwick.txt"
 top=$(tar tf "$TARNWICK_ZLIB_SOURCE_TARBALL" | sed -n "1s|/.*||p")
 tar xOf "$TARNWICK_ZLIB_SOURCE_TARBALL" "$top/LICENSE" > "$stage/LICENSES/zlib.txt"
 # minizip states its terms at the head of unzip.h, up to the changes list.

@@ -65,7 +65,7 @@ WindowDescription BuildMainWindow() {
   // Enter in a box of the main panel presses the create button.
   const EventBinding kEnterCreates = {ControlEvent::EnterPressed, Command::RunCreation};
 
-  WindowDescription window{.title = "TarnwickV2.2.2",
+  WindowDescription window{.title = "TarnwickV" TARNWICK_VERSION,
                            .width = kExpandedWidth,
                            .height = 305,
                            .collapsedWidth = kCollapsedWidth,
