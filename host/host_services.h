@@ -24,6 +24,9 @@ struct OpenFileDialogSetup {
   HostText title;     // empty: the system's default title
   HostText filter;    // "description|pattern|..." pairs; empty: all files
   HostText fileName;  // pre-filled file name
+  // The folder shown first when the file name names none; empty: the
+  // system's choice (often the current directory).
+  HostText initialFolder;
 };
 
 // Windows file times: 100-nanosecond intervals since 1 January 1601 UTC.

@@ -62,19 +62,22 @@ class RunMessages {
   }
   // Something the user should know of a step that went well.
   void Note(const Text& message) { outcome_.messages.push_back(message); }
-  void ShowIn(ControlModel& window) const {
-    if (outcome_.messages.empty()) return;
+  // Shows the messages not shown yet, together in one box.
+  void ShowIn(ControlModel& window) {
+    if (shown_ == outcome_.messages.size()) return;
     Text text;
-    for (const Text& message : outcome_.messages) {
+    for (; shown_ < outcome_.messages.size(); ++shown_) {
       if (!text.empty()) text += "\n\n";
-      text += message;
+      text += outcome_.messages[shown_];
     }
     window.ShowMessage(WrappedForMessage(text), kind_);
+    kind_ = MessageKind::Information;
   }
 
  private:
   CreationOutcome& outcome_;
   MessageKind kind_ = MessageKind::Information;
+  std::size_t shown_ = 0;
 };
 
 // Explorer and many programs cannot open a path of more than 259
@@ -219,11 +222,6 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
                    host.LastErrorMessage() + "）");
     }
   }
-  if (options.openFileManager &&
-      !host.LaunchCommand(FileManagerCommandOf(plan.folderPath), false, ShowMode::Normal)) {
-    outcome.fileManagerFailed = true;
-    messages.Add("无法打开文件管理器：" + ShortenedPath(plan.folderPath));
-  }
   if (options.storeSettings) {
     if (options.settingsPath.empty() && documents.empty()) {
       outcome.settingsFailed = true;
@@ -236,7 +234,15 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
       }
     }
   }
+  // What there is to tell comes before the folder's window, which would
+  // cover a message box shown after it.
   messages.ShowIn(window);
+  if (options.openFileManager &&
+      !host.LaunchCommand(FileManagerCommandOf(plan.folderPath), false, ShowMode::Normal)) {
+    outcome.fileManagerFailed = true;
+    messages.Add("无法打开文件管理器：" + ShortenedPath(plan.folderPath));
+    messages.ShowIn(window);
+  }
   // Destroyed, not closed: the closing handler would store the settings again.
   window.Destroy();
   return outcome;

@@ -3,8 +3,8 @@
 // name, writes the built-in template archive to the Documents folder,
 // creates the output directory and the project folder, fills the folder
 // from the user's template archive or the built-in one, puts a shortcut to
-// it on the desktop, opens it in the file manager, stores the settings and
-// destroys the window.
+// it on the desktop, stores the settings, tells what there is to tell, opens
+// the folder in the file manager and destroys the window.
 //
 // The run refuses to start, and tells the user why, when the output
 // directory is not a usable absolute path or the composed folder name

@@ -7,9 +7,11 @@ constexpr std::array<const char*, 6> kDisciplineTexts = {
     "室内硬装", "室内软装", "灯光设计", "建筑设计", "景观设计", "规划设计",
 };
 
+// A template is a folder or a ZIP archive of its contents; the note keeps
+// the length of a line of the settings panel.
 constexpr char kTemplateHintText[] =
-    "自定模板说明：将模板内容全选压缩为zip压缩包(不支持\"好压\"打包的)，设置成功后不要删除或"
-    "移动该包。";
+    "自定模板说明：填写模板文件夹，或将其内容全选压缩为zip包(不支持\"好压\"打包)，设置后勿删除"
+    "或移动。";
 
 constexpr char kCarryOverNoteText[] =
     "注意:除\"城市\"和\"项目名称\"外，其它内容均跟随上次设置。\r\n"

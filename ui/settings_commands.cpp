@@ -126,8 +126,12 @@ void ExportSettings(ControlModel& window, HostServices& host) {
 
 void ImportSettings(ControlModel& window, HostServices& host) {
   using control_names::kImportDialog;
+  // Starts in Documents, where the settings live, not in the program's folder.
   const OpenFileDialogSetup setup{
-      .title = "", .filter = kImportDialogFilter, .fileName = window.DialogFileName(kImportDialog)};
+      .title = "",
+      .filter = kImportDialogFilter,
+      .fileName = window.DialogFileName(kImportDialog),
+      .initialFolder = host.SpecialFolderPath(SpecialFolder::Documents)};
   const std::optional<HostText> chosen = host.PickOpenFile(setup);
   if (!chosen) return;
   window.SetDialogFileName(kImportDialog, *chosen);

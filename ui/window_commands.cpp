@@ -29,11 +29,46 @@ void BrowseOutputDirectory(ControlModel& window, HostServices& host) {
   if (!folder.empty()) window.SetEditText(kOutputDirectoryBox, folder);
 }
 
+namespace {
+
+// The folder that holds a path's last name: "D:\模板" for "D:\模板\a.zip"
+// or "D:\模板\住宅\", "D:\" for "D:\a.zip"; empty when the path has no
+// folder. Separators are looked for character by character: a second byte
+// may be 0x5C.
+Text FolderHolding(TextView path) {
+  std::size_t nameEnd = 0;  // after the last character that is no separator
+  ForEachCharacter(path, [&](std::size_t index, std::size_t length) {
+    if (length != 1 || path[index] != '\\') nameEnd = index + length;
+  });
+  std::size_t cut = Text::npos;
+  ForEachCharacter(path.substr(0, nameEnd), [&](std::size_t index, std::size_t length) {
+    if (length == 1 && path[index] == '\\') cut = index;
+  });
+  if (cut == Text::npos) return {};
+  Text folder(path.substr(0, cut));
+  if (folder.empty() || folder.ends_with(':')) folder += '\\';
+  return folder;
+}
+
+}  // namespace
+
+Text TemplateDialogFolder(const ControlModel& window, HostServices& host) {
+  Text chosen = window.DialogFileName(kTemplateArchiveDialog);
+  if (chosen.empty()) chosen = window.EditText(kTemplateArchiveBox);
+  const Text folder = FolderHolding(chosen);
+  if (!folder.empty() && OutputDirectoryProblem(folder, kHostPathStyle).empty() &&
+      host.IsDirectory(folder)) {
+    return folder;
+  }
+  return host.SpecialFolderPath(SpecialFolder::Documents);
+}
+
 void BrowseTemplateArchive(ControlModel& window, HostServices& host) {
   const ControlDescription* dialog = FindControl(MainWindowDescription(), kTemplateArchiveDialog);
   const OpenFileDialogSetup setup{.title = {},
                                   .filter = dialog ? dialog->dialogFilter : "",
-                                  .fileName = window.DialogFileName(kTemplateArchiveDialog)};
+                                  .fileName = window.DialogFileName(kTemplateArchiveDialog),
+                                  .initialFolder = TemplateDialogFolder(window, host)};
   const std::optional<HostText> chosen = host.PickOpenFile(setup);
   if (!chosen) return;
   window.SetDialogFileName(kTemplateArchiveDialog, *chosen);

@@ -27,10 +27,16 @@ void ToggleSettingsPanel(ControlModel& window);
 // user's path.
 void BrowseOutputDirectory(ControlModel& window, HostServices& host);
 
-// Opens the template dialog pre-filled with the file chosen last; a chosen
-// file becomes the dialog's file name and the template box's text. A
-// cancelled dialog leaves both as they were.
+// Opens the template dialog pre-filled with the file chosen last, in the
+// folder of TemplateDialogFolder; a chosen file becomes the dialog's file
+// name and the template box's text. A cancelled dialog leaves both as they
+// were.
 void BrowseTemplateArchive(ControlModel& window, HostServices& host);
+// Where the template dialog starts: the folder that holds the file chosen
+// last or, before a first pick, the template in the template box (a ZIP
+// file or a template folder), when that folder exists; otherwise the
+// Documents folder (never the program's own folder).
+Text TemplateDialogFolder(const ControlModel& window, HostServices& host);
 
 // Appends the text of the box's text field as an item with the number 0:
 // no check for empty or duplicate texts; text field and selection stay. A

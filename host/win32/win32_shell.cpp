@@ -114,6 +114,7 @@ std::optional<HostText> Win32Host::PickOpenFile(const OpenFileDialogSetup& setup
   const std::wstring title = WideFromCp936(setup.title);
   std::vector<wchar_t> file(32768, L'\0');
   const std::wstring initial = WideFromCp936(setup.fileName);
+  const std::wstring initialFolder = WideFromCp936(setup.initialFolder);
   if (initial.size() < file.size()) std::copy(initial.begin(), initial.end(), file.begin());
   OPENFILENAMEW dialog{};
   dialog.lStructSize = sizeof dialog;
@@ -123,6 +124,7 @@ std::optional<HostText> Win32Host::PickOpenFile(const OpenFileDialogSetup& setup
   dialog.lpstrFile = file.data();
   dialog.nMaxFile = static_cast<DWORD>(file.size());
   dialog.lpstrTitle = title.empty() ? nullptr : title.c_str();
+  dialog.lpstrInitialDir = initialFolder.empty() ? nullptr : initialFolder.c_str();
   dialog.Flags =
       OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_NOCHANGEDIR;
   if (!GetOpenFileNameW(&dialog)) return std::nullopt;

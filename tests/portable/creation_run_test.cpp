@@ -112,7 +112,7 @@ TEST_F(CreationRunTest, StepsInOrder) {
   }
   EXPECT_EQ(steps, (std::vector<std::string>{"write built-in archive", "make output directory",
                                              "make project folder", "extract", "shortcut",
-                                             "file manager", "store settings"}));
+                                             "store settings", "file manager"}));
   EXPECT_FALSE(destroyedDuringCall_) << "the window goes only after the last step";
   EXPECT_TRUE(window_.IsDestroyed());
   EXPECT_TRUE(window_.Messages().empty());
@@ -711,10 +711,27 @@ TEST_F(CreationRunTest, FailedShortcutAndFileManagerAreTold) {
   EXPECT_EQ(outcome.status, CreationStatus::Created);
   EXPECT_TRUE(outcome.shortcutFailed);
   EXPECT_TRUE(outcome.fileManagerFailed);
+  // The shortcut is told before the file manager is started, its failure after.
+  ASSERT_EQ(window_.Messages().size(), 2u);
+  EXPECT_NE(window_.Messages()[0].find("快捷方式"), Text::npos);
+  EXPECT_NE(window_.Messages()[1].find("文件管理器"), Text::npos);
+  EXPECT_EQ(window_.ShownMessages()[0].kind, MessageKind::Error);
+  EXPECT_EQ(window_.ShownMessages()[1].kind, MessageKind::Error);
+  EXPECT_TRUE(window_.IsDestroyed());
+}
+
+// A message box shown after the folder's window opens would lie under it:
+// whatever the run has to tell is shown first.
+TEST_F(CreationRunTest, MessagesComeBeforeTheFileManager) {
+  ASSERT_TRUE(fs::create_directories(testing::FsPath(FolderPath())));
+  std::vector<std::size_t> messagesAtLaunch;
+  host_.SetObserver([this, &messagesAtLaunch](const HostCall& call) {
+    if (call.operation == "LaunchCommand") messagesAtLaunch.push_back(window_.Messages().size());
+  });
+  Run();
   ASSERT_EQ(window_.Messages().size(), 1u);
-  EXPECT_NE(window_.Messages().front().find("快捷方式"), Text::npos);
-  EXPECT_NE(window_.Messages().front().find("文件管理器"), Text::npos);
-  EXPECT_EQ(window_.ShownMessages().front().kind, MessageKind::Error);
+  EXPECT_NE(window_.Messages().front().find("已存在"), Text::npos);
+  EXPECT_EQ(messagesAtLaunch, std::vector<std::size_t>{1}) << "the note was shown first";
 }
 
 // The built-in archive is rewritten only when its bytes differ, and then

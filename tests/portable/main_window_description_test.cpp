@@ -96,8 +96,8 @@ TEST(MainWindowDescription, NoteLabelTextIsTwoLinesJoinedByCrLf) {
   EXPECT_EQ(text, first + "\r\n" + second);
   EXPECT_TRUE(Control("标签19").wrapsLines);
   EXPECT_EQ(Text(Control("标签18").text),
-            "自定模板说明：将模板内容全选压缩为zip压缩包(不支持\"好压\"打包的)，"
-            "设置成功后不要删除或移动该包。");
+            "自定模板说明：填写模板文件夹，或将其内容全选压缩为zip包(不支持\"好压\"打包)，"
+            "设置后勿删除或移动。");
 }
 
 TEST(MainWindowDescription, FontsAndColours) {

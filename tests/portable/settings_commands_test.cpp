@@ -225,6 +225,9 @@ TEST_F(SettingsCommandsTest, ImportReplacesTheSettingsKeepsABackupAndRestarts) {
   EXPECT_EQ(host_.openFileSetups[0].title, "");
   EXPECT_EQ(host_.openFileSetups[0].filter, "配置文件|*.ini|所有文件|*.*");
   EXPECT_EQ(host_.openFileSetups[0].fileName, "");
+  EXPECT_EQ(host_.openFileSetups[0].initialFolder,
+            host_.SpecialFolderPath(SpecialFolder::Documents))
+      << "not the program's folder";
   EXPECT_EQ(window_.DialogFileName(kImportDialog), imported);
   EXPECT_EQ(ReadTestFile(SettingsFile()), ReadTestFile(imported));
   EXPECT_EQ(ReadTestFile(BackupFile()), previous);

@@ -140,6 +140,45 @@ TEST_F(WindowCommandsTest, TemplateDialogIsSetUpByItsComponent) {
   EXPECT_EQ(host_.openFileSetups[1].fileName, "D:\\模板\\a.zip") << "the file chosen last";
 }
 
+// The template dialog starts where the template lies, else in Documents:
+// never in the program's own folder, the system's choice.
+TEST_F(WindowCommandsTest, TemplateDialogStartsWhereTheTemplateLies) {
+  const Text documents = host_.SpecialFolderPath(SpecialFolder::Documents);
+  const Text library = work_.Join("模板库");
+  // 淺 is 0x9C 0x5C: its second byte is no backslash.
+  for (const Text& folder : {library, library + "\\住宅", library + "\\淺"}) {
+    ASSERT_TRUE(host_.MakeDirectory(folder)) << folder;
+  }
+  struct Case {
+    const char* what;
+    Text box;
+    Text start;
+  };
+  const std::vector<Case> cases = {
+      {"a ZIP file", library + "\\a.zip", library},
+      {"a ZIP file not there any more", library + "\\旧.zip", library},
+      {"a template folder", library + "\\住宅", library},
+      {"a template folder with a separator at the end", library + "\\住宅\\", library},
+      {"a folder whose name ends in byte 0x5C", library + "\\淺", library},
+      {"a file in that folder", library + "\\淺\\a.zip", library + "\\淺"},
+      {"a folder that is gone", work_.Join("不在\\a.zip"), documents},
+      {"a relative path", "模板库\\a.zip", documents},
+      {"a bare file name", "a.zip", documents},
+      {"nothing", "", documents},
+  };
+  for (const Case& c : cases) {
+    window_.SetEditText(kTemplateArchiveBox, c.box);
+    window_.Click("按钮7");
+    EXPECT_EQ(host_.openFileSetups.back().initialFolder, c.start) << c.what;
+  }
+  // Once a file was picked, the folder of that file.
+  host_.openFileAnswer = library + "\\住宅\\b.zip";
+  window_.Click("按钮7");
+  window_.SetEditText(kTemplateArchiveBox, "");
+  window_.Click("按钮7");
+  EXPECT_EQ(host_.openFileSetups.back().initialFolder, library + "\\住宅");
+}
+
 TEST_F(WindowCommandsTest, CancelledTemplateDialogKeepsTheBox) {
   window_.SetEditText(kTemplateArchiveBox, "D:\\restored.zip");  // as restored at start-up
   window_.Click("按钮7");
