@@ -215,8 +215,8 @@ Text OutputDirectoryProblem(TextView outputDirectory, PathStyle style) {
   const bool posix = style == PathStyle::Posix;
   const bool posixRoot = posix && (path.starts_with('/') || (path.starts_with('\\') && !unc));
   if (!drive && !unc && !posixRoot) {
-    return "生成路径“" + Text(outputDirectory) +
-           "”不是完整路径：请选择一个以盘符（如 D:\\）开头的文件夹。";
+    // The advice first: a long path must not push it out of a short line.
+    return "请选择以盘符（如 D:\\）开头的生成路径：“" + Text(outputDirectory) + "”不是完整路径。";
   }
   const TextView rest = drive ? path.substr(3) : path.substr(posixRoot ? 1 : 2);
   Text bad;

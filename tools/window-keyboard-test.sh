@@ -14,9 +14,10 @@
 # Options:
 #   --dpi N            run at N DPI (default 96; the screen is 1920x1080)
 #   --screenshots DIR  also save the collapsed and the expanded window with a
-#                      realistic name on the name line, as
-#                      window-{collapsed,expanded}.png at 96 DPI and
-#                      window-{collapsed,expanded}-<N>dpi.png otherwise
+#                      realistic name on the name line, and the collapsed one
+#                      with a long refusal on it, as
+#                      window-{collapsed,expanded,name-refusal}.png at 96 DPI
+#                      and window-{...}-<N>dpi.png otherwise
 #   --build DIR        the Windows build to use (default build/windows)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -202,6 +203,17 @@ if [ -n "$shots" ]; then
   sleep 0.3
   import -window "$window" "$shots/window-expanded$suffix.png"
   toggle_panel
+  # A long refusal on the name line: an output folder that is no full path.
+  click 121 164 150 24  # 编辑框3
+  xdotool key End shift+Home
+  xdotool type --delay 20 'Projects\Studio\2024\Clients\Residential\Phase-2'
+  check "the name line refuses a relative output folder" \
+    state_until grep -q "^name-line 请选择以盘符" "$session/state"
+  import -window "$window" "$shots/window-name-refusal$suffix.png"
+  click 121 164 150 24
+  xdotool key End shift+Home
+  xdotool type --delay 20 "$output_dir"
+  check "the name line shows the folder name again" state_until name_line_is "将创建：$name"
 fi
 
 # A press on the picture while its page hangs: the window answers at once.

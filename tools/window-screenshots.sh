@@ -2,7 +2,8 @@
 # The window's pictures in docs/: collapsed and expanded, at 96 DPI
 # (window-collapsed.png, window-expanded.png) and at 144 DPI
 # (window-collapsed-144dpi.png, window-expanded-144dpi.png), with a project
-# typed in so that the name line shows a real folder name. Taken by
+# typed in so that the name line shows a real folder name, and the name line
+# with a long refusal (window-name-refusal.png, ...-144dpi.png). Taken by
 # tools/window-keyboard-test.sh, whose checks run on the way.
 #
 # Usage: tools/window-screenshots.sh [--build DIR]

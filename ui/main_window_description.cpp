@@ -159,10 +159,11 @@ WindowDescription BuildMainWindow() {
   c.push_back({.name = "ZIP压缩1", .type = ControlType::ZipComponent});
   c.push_back(Button("更多设置", {312, 223, 56, 24}, "设置>>", Command::ToggleSettingsPanel));
   c.push_back(Label("标签4", {54, 164, 60, 24}, "生成路径:"));
-  // In the free band between the output folder's row and the buttons.
+  // In the free band between the output folder's row and the buttons, with
+  // room for two lines: a refusal and its advice.
   c.push_back({.name = "名称预览",
                .type = ControlType::Label,
-               .place = Place{54, 192, 314, 24},
+               .place = Place{54, 189, 314, 32},
                .writtenByLogic = true});
   c.push_back(Button("按钮2", {271, 164, 42, 24}, "...", Command::BrowseOutputDirectory));
   c.push_back(EditBox("编辑框3", {121, 164, 150, 24},

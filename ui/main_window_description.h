@@ -90,7 +90,8 @@ struct ControlDescription {
   LabelFont font = LabelFont::Default;
   TextColour colour = TextColour::Black;
   bool wrapsLines = false;  // a label of several lines, wrapped at its width
-  // A label whose text the logic writes: a text too long for it ends in an
+  // A label whose text the logic writes: on as many lines as its height
+  // holds, centred vertically; a text too long for them ends in an
   // ellipsis, and its tool tip can show it whole.
   bool writtenByLogic = false;
   // An edit box of a path: while it does not have the keyboard focus, a text

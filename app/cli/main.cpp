@@ -45,13 +45,6 @@ void Print(DWORD stream, const Text& text) {
   }
 }
 
-// A folder given in the environment, for callers that must not touch the
-// user's own Documents or desktop (tests, scripted runs).
-HostText FolderFromEnvironment(const wchar_t* name) {
-  const wchar_t* value = _wgetenv(name);
-  return value ? Cp936FromWide(value) : HostText();
-}
-
 int Run(int argc, wchar_t** argv) {
   std::vector<Text> arguments;
   for (int i = 1; i < argc; ++i) {
@@ -62,8 +55,7 @@ int Run(int argc, wchar_t** argv) {
       return kCliUsageError;
     }
   }
-  Win32Host host(Win32HostFolders{FolderFromEnvironment(L"TARNWICK_DOCUMENTS"),
-                                  FolderFromEnvironment(L"TARNWICK_DESKTOP")});
+  Win32Host host(Win32HostFoldersFromEnvironment());
   // A relative --out is taken from the current directory, as command-line
   // users expect.
   std::wstring current(MAX_PATH, L'\0');

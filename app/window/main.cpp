@@ -14,7 +14,7 @@
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
   using namespace tarnwick;
-  Win32Host host;
+  Win32Host host(Win32HostFoldersFromEnvironment());
   // Relative paths mean the program's directory from here on.
   SetCurrentDirectoryW(WideFromCp936(host.ProgramDirectory()).c_str());
   // The folder browser and the shell links need OLE on this thread.

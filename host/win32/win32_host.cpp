@@ -4,6 +4,7 @@
 #include <shlobj.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "host/code_page.h"
 #include "host/win32/win32_files.h"
@@ -37,6 +38,14 @@ HostText KnownFolder(const KNOWNFOLDERID& id) {
 }
 
 }  // namespace
+
+Win32HostFolders Win32HostFoldersFromEnvironment() {
+  const auto folder = [](const wchar_t* name) {
+    const wchar_t* value = _wgetenv(name);
+    return value ? Cp936FromWide(value) : HostText();
+  };
+  return {folder(L"TARNWICK_DOCUMENTS"), folder(L"TARNWICK_DESKTOP")};
+}
 
 Win32Host::Win32Host(Win32HostFolders folders) : folders_(std::move(folders)) {}
 

@@ -12,6 +12,11 @@ struct Win32HostFolders {
   HostText desktop;
 };
 
+// The folders named by TARNWICK_DOCUMENTS and TARNWICK_DESKTOP, for runs
+// that must not touch the user's own (tests, scripted runs); empty where
+// the variable is not set.
+Win32HostFolders Win32HostFoldersFromEnvironment();
+
 class Win32Host : public HostServices {
  public:
   explicit Win32Host(Win32HostFolders folders = {});

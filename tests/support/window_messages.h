@@ -1,4 +1,5 @@
-// Running a real window's messages from a test on the window's thread.
+// Running a real window's messages from a test on the window's thread, and
+// waiting for what another process does.
 #pragma once
 
 #ifdef _WIN32
@@ -19,6 +20,18 @@ bool PumpUntil(Condition done, int seconds = 30) {
     if (GetTickCount64() > limit) return false;
     PumpMessages();
     Sleep(10);
+  }
+  return true;
+}
+
+// Waits up to `seconds` for a condition that another process brings about
+// (no messages are run); true when it held.
+template <typename Condition>
+bool Eventually(Condition condition, int seconds) {
+  const ULONGLONG limit = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
+  while (!condition()) {
+    if (GetTickCount64() > limit) return false;
+    Sleep(50);
   }
   return true;
 }

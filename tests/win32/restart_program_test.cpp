@@ -9,10 +9,12 @@
 #include "settings/settings_commands.h"
 #include "tests/support/forwarding_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/window_messages.h"
 
 namespace tarnwick {
 namespace {
 
+using testing::Eventually;
 using testing::TempDir;
 
 constexpr wchar_t kFolderVariable[] = L"TARNWICK_RESTART_DIR";
@@ -29,19 +31,6 @@ class MovedProgramHost : public testing::ForwardingHost {
  private:
   HostText directory_;
 };
-
-// Waits up to `seconds` for a condition that another process brings about.
-// The system's tick count and Sleep, not std::chrono and sleep_for: with
-// the mingw-w64 thread library under Wine those were seen to spin forever.
-template <typename Condition>
-bool Eventually(Condition condition, int seconds) {
-  const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
-  while (!condition()) {
-    if (GetTickCount64() > end) return false;
-    Sleep(100);
-  }
-  return true;
-}
 
 TEST(RestartProgramTest, ScriptStartsTheProgramAndDeletesItself) {
   TempDir work;

@@ -4,7 +4,15 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+#include "core/name_check.h"
 #include "host/code_page.h"
+#include "ui/creation_run.h"
 #include "ui/win32/win32_window.h"
 
 namespace tarnwick {
@@ -133,6 +141,86 @@ TEST_P(WindowDpiTest, TextsAreNotCut) {
       EXPECT_LE(TextInkWidthOf(handle), client.right) << control.name;
     }
   }
+}
+
+// Which rows of a part of a control (client coordinates) hold ink of the
+// kind `isInk` tells, as the control paints itself.
+template <typename IsInk>
+std::vector<bool> InkedRowsOf(HWND control, const RECT& part, IsInk isInk) {
+  RECT client;
+  GetClientRect(control, &client);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = client.right;
+  info.bmiHeader.biHeight = -client.bottom;  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HDC dc = CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+  GdiFlush();
+  std::vector<bool> rows(static_cast<std::size_t>(part.bottom - part.top), false);
+  const auto* pixels = static_cast<const std::uint32_t*>(bits);
+  for (int y = part.top; y < part.bottom; ++y) {
+    for (int x = part.left; x < part.right; ++x) {
+      const std::uint32_t pixel = pixels[y * client.right + x];  // 0x00RRGGBB
+      if (isInk((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF)) {
+        rows[static_cast<std::size_t>(y - part.top)] = true;
+      }
+    }
+  }
+  SelectObject(dc, previous);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return rows;
+}
+
+std::vector<bool> RedRowsOf(HWND control) {
+  RECT client;
+  GetClientRect(control, &client);
+  return InkedRowsOf(control, client, [](unsigned red, unsigned green, unsigned blue) {
+    return red > 160 && green < 110 && blue < 110;
+  });
+}
+
+// The rows above the first inked one and below the last one.
+std::pair<int, int> MarginsOf(const std::vector<bool>& rows) {
+  const auto first = std::find(rows.begin(), rows.end(), true) - rows.begin();
+  const auto last = rows.rend() - std::find(rows.rbegin(), rows.rend(), true);
+  return {static_cast<int>(first), static_cast<int>(rows.size()) - static_cast<int>(last)};
+}
+
+// The runs of inked rows: one per line of text.
+int LinesOf(const std::vector<bool>& rows) {
+  int lines = 0;
+  for (std::size_t y = 0; y < rows.size(); ++y) {
+    if (rows[y] && (y == 0 || !rows[y - 1])) ++lines;
+  }
+  return lines;
+}
+
+// A refusal and its advice take two lines on the name line, which lies
+// between the output folder's row and the buttons without touching them.
+TEST_P(WindowDpiTest, NameLineShowsALongRefusalOnTwoLinesClearOfItsNeighbours) {
+  HWND line = window_.ControlHandle(kNameLine);
+  const RECT place = PlaceOf(line);
+  for (const char* neighbour : {kOutputDirectoryBox, "按钮2", "按钮1", kSettingsPanelButton}) {
+    const RECT other = PlaceOf(window_.ControlHandle(neighbour));
+    RECT overlap;
+    EXPECT_FALSE(IntersectRect(&overlap, &place, &other)) << neighbour;
+  }
+
+  window_.SetLabelText(kNameLine, kMissingOutputDirectoryMessage, true);
+  const std::vector<bool> rows = RedRowsOf(line);
+  ASSERT_EQ(LinesOf(rows), 1);
+  const auto [above, below] = MarginsOf(rows);
+  EXPECT_LE(std::abs(above - below), Scaled(4)) << "one line sits in the middle";
+
+  window_.SetLabelText(kNameLine, TemplateHoldsFolderMessage("D:\\设计院\\模板库\\住宅项目"), true);
+  EXPECT_EQ(LinesOf(RedRowsOf(line)), 2);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, WindowDpiTest, ::testing::Values(96u, 120u, 144u, 192u),

@@ -15,24 +15,16 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/code_page.h"
+#include "tests/support/program_files.h"
 #include "ui/win32/program_resources.h"
 
 namespace tarnwick {
 namespace {
 
-// The program beside this test program's build: <build>/app/Tarnwick.exe.
-std::wstring ProgramPath() {
-  std::string path = std::string(TARNWICK_BINARY_DIR) + "/app/Tarnwick.exe";
-  if (!path.empty() && path[0] == '/') path = "Z:" + path;  // a Unix path seen from Wine
-  std::replace(path.begin(), path.end(), '/', '\\');
-  return WideFromCp936(path);
-}
-
 class WindowProgramFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    module_ = LoadLibraryExW(ProgramPath().c_str(), nullptr,
+    module_ = LoadLibraryExW(testing::WindowProgramPath().c_str(), nullptr,
                              LOAD_LIBRARY_AS_DATAFILE | LOAD_LIBRARY_AS_IMAGE_RESOURCE);
     ASSERT_NE(module_, nullptr) << "Tarnwick.exe is not built";
   }
@@ -141,7 +133,7 @@ std::set<std::string> ImportsOf(const std::string& image, WORD* subsystem) {
 }
 
 TEST_F(WindowProgramFileTest, OneFileWithOnlySystemDlls) {
-  std::ifstream file(std::filesystem::path(ProgramPath()), std::ios::binary);
+  std::ifstream file(std::filesystem::path(testing::WindowProgramPath()), std::ios::binary);
   const std::string image{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
   WORD subsystem = 0;
   const std::set<std::string> imports = ImportsOf(image, &subsystem);

@@ -149,9 +149,9 @@ Win32Window::Win32Window(const WindowDescription& description, Win32WindowOption
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
   const RECT& work = monitor.rcWork;
-  SetWindowPos(window_, nullptr, work.left + (work.right - work.left - size.cx) / 2,
-               work.top + (work.bottom - work.top - size.cy) / 2, size.cx, size.cy,
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  POINT place{work.left + (work.right - work.left - size.cx) / 2,
+              work.top + (work.bottom - work.top - size.cy) / 2};
+  SetWindowPos(window_, nullptr, place.x, place.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 Win32Window::~Win32Window() {
@@ -198,10 +198,14 @@ void Win32Window::CreateControl(Control& control, int id) {
   switch (entry.type) {
     case ControlType::Label:
       className = L"STATIC";
-      // One line, vertically centred, unless the label wraps its lines.
-      style |= SS_LEFT | SS_NOPREFIX | (entry.wrapsLines ? 0 : SS_CENTERIMAGE);
-      // Mouse messages reach a tool tip only from a static that notifies.
-      if (entry.writtenByLogic) style |= SS_ENDELLIPSIS | SS_NOTIFY;
+      if (entry.writtenByLogic) {
+        // Drawn by the window (DrawWrittenLabel). Mouse messages reach a
+        // tool tip only from a static that notifies.
+        style |= SS_OWNERDRAW | SS_NOTIFY;
+      } else {
+        // One line, vertically centred, unless the label wraps its lines.
+        style |= SS_LEFT | SS_NOPREFIX | (entry.wrapsLines ? 0 : SS_CENTERIMAGE);
+      }
       text = WideFromCp936(entry.text);
       break;
     case ControlType::EditBox:
@@ -406,6 +410,13 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_CTLCOLORSTATIC:
       return OnControlColour(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam));
+    case WM_DRAWITEM: {
+      const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      const Control* control = FindByHandle(item->hwndItem);
+      if (control == nullptr || control->description->type != ControlType::Label) break;
+      DrawWrittenLabel(*control, item->hDC, item->rcItem);
+      return TRUE;
+    }
     case WM_CLOSE:
       // The listener cannot refuse: the window closes once it returns.
       Raise({}, ControlEvent::WindowCanBeClosed);
@@ -487,16 +498,40 @@ void Win32Window::OnCommand(HWND source, WORD code) {
   }
 }
 
+COLORREF Win32Window::TextColourOf(const Control& label) {
+  const bool red = label.red || label.description->colour == TextColour::Red;
+  return red ? RGB(255, 0, 0) : RGB(0, 0, 0);
+}
+
 LRESULT Win32Window::OnControlColour(HDC dc, HWND source) {
   const Control* control = FindByHandle(source);
   if (control == nullptr || control->description->type != ControlType::Label) {
     return DefWindowProcW(window_, WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
                           reinterpret_cast<LPARAM>(source));
   }
-  const bool red = control->red || control->description->colour == TextColour::Red;
-  SetTextColor(dc, red ? RGB(255, 0, 0) : RGB(0, 0, 0));
+  SetTextColor(dc, TextColourOf(*control));
   SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
   return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+}
+
+void Win32Window::DrawWrittenLabel(const Control& label, HDC dc, const RECT& area) const {
+  FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+  const std::wstring text = WideFromCp936(TextOf(label.handle));
+  HGDIOBJ previous = SelectObject(dc, FontOf(*label.description));
+  SetTextColor(dc, TextColourOf(label));
+  SetBkMode(dc, TRANSPARENT);
+  // Broken into as many whole lines as the label holds (between Chinese
+  // characters too); the last one shown ends in an ellipsis when the text
+  // goes on. A text shorter than that is centred vertically.
+  constexpr UINT kFormat = DT_LEFT | DT_NOPREFIX | DT_EXPANDTABS | DT_WORDBREAK | DT_EDITCONTROL;
+  RECT needed = area;
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed, kFormat | DT_CALCRECT);
+  RECT place = area;
+  const int room = static_cast<int>(area.bottom - area.top);
+  const int height = static_cast<int>(needed.bottom - needed.top);
+  if (height < room) place.top += (room - height) / 2;
+  DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place, kFormat | DT_END_ELLIPSIS);
+  SelectObject(dc, previous);
 }
 
 void Win32Window::OnDpiChanged(UINT dpi, const RECT& suggested) {

@@ -121,7 +121,9 @@ class Win32Window final : public ControlModel {
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCommand(HWND source, WORD code);
+  static COLORREF TextColourOf(const Control& label);
   LRESULT OnControlColour(HDC dc, HWND source);
+  void DrawWrittenLabel(const Control& label, HDC dc, const RECT& area) const;
   void OnDpiChanged(UINT dpi, const RECT& suggested);
 
   void CreateControls();
