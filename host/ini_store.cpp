@@ -194,6 +194,10 @@ std::string IniValueForFile(std::string_view value) {
       value.back() == value.front()) {
     return value.front() + std::string(value) + value.back();
   }
+  // The reader trims blanks outside the quotes but keeps those inside.
+  if (!value.empty() && (IsBlank(value.front()) || IsBlank(value.back()))) {
+    return '"' + std::string(value) + '"';
+  }
   return std::string(value);
 }
 

@@ -95,8 +95,8 @@ class IniDocument {
 std::string IniValueForReader(std::string_view rawValue);
 
 // What to write so that IniValueForReader gives `value` back: a value that
-// begins and ends with the same quote gets one more pair, which the reader
-// takes off again.
+// begins and ends with the same quote, or with a space or tab, gets (one
+// more) pair of quotes, which the reader takes off again.
 std::string IniValueForFile(std::string_view value);
 
 // Compares two names ignoring the case of ASCII letters, stepping over

@@ -114,20 +114,22 @@ TEST_F(ControlStatesTest, FirstStartIsStoredInOrderWithoutCityAndProjectName) {
   EXPECT_EQ(ReadTestFile(SettingsFile()), expected);
 }
 
+// Blanks and tabs at the ends of a value are kept too, though the reader
+// trims them: the store encloses such values in quotes.
 TEST_F(ControlStatesTest, StoreThenRestoreGivesBackEveryState) {
   window_.SetSelection("组合框1", 6);
   window_.SetSelection("组合框4", 0);
   window_.SetSelection("组合框2", 7);
   window_.SetSelection(kDateFormatBox, 4);
-  window_.AddItem(kClientBox, "某\"甲\"方", 0);
+  window_.AddItem(kClientBox, " 某\"甲\"方", 0);
   window_.AddItem(kClientBox, "乙方", 7);
   window_.SetSelection(kClientBox, 1);
-  window_.SetComboText(kClientBox, "新甲方");
+  window_.SetComboText(kClientBox, "新甲方\t");
   window_.RemoveItem(kDisciplineBox, 0);
   window_.AddItem(kDisciplineBox, "室内设计", -2);
   window_.SetSelection(kDisciplineBox, 5);
   window_.SetEditText(kOutputDirectoryBox, "D:\\项目\r\n第二行");
-  window_.SetEditText(kTemplateArchiveBox, "C:\\我的 模板\\a.zip");
+  window_.SetEditText(kTemplateArchiveBox, "\tC:\\我的 模板\\a.zip ");
   window_.SetEditText(kCustomCharactersBox, " A B ");
   window_.SetEditText(kSeparatorBox, " ");
   window_.SetEditText(kCityBox, "北京");

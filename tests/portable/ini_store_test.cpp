@@ -135,11 +135,14 @@ TEST_F(IniFileTest, WritesAndReadsThroughTheHost) {
       "[组合框]\r\n甲方名称=某甲方<|>0<||>0<|>某甲方\r\n\r\n[编辑框]\r\n编辑框3=D:\\项目\r\n");
 }
 
-// The reader takes one pair of enclosing quotes off, so a value that has
-// them must come back with them, store after store.
-TEST_F(IniFileTest, ValuesInQuotesComeBackAsTheyWere) {
+// The reader takes one pair of enclosing quotes off and trims blanks
+// outside them, so a value that has quotes or blanks at its ends must come
+// back with them, store after store.
+TEST_F(IniFileTest, ValuesInQuotesOrBlanksComeBackAsTheyWere) {
   const HostText file = dir_.Join("a.ini");
-  for (const std::string value : {"'x'", "\"x\"", "''", "'", "'x", "x'", "'x\"", "'''']''"}) {
+  for (const std::string value :
+       {"'x'", "\"x\"", "''", "'", "'x", "x'", "'x\"", "'''']''", "\tD:\\项目", "\t\x81", " x",
+        "x\t", " ", "\t", " 'x' ", "'\tx' ", "\" \"", " \"x", "x\" "}) {
     ASSERT_TRUE(host_->IniWrite(file, "s", "k", value));
     EXPECT_EQ(host_->IniRead(file, "s", "k"), value);
     ASSERT_TRUE(host_->IniWrite(file, "s", "k", host_->IniRead(file, "s", "k")));

@@ -192,6 +192,7 @@ const std::vector<std::pair<const char*, std::string>> kDifferentialValues = {
     {"编辑框3", "D:\\项目\\2023"},
     {"引号", "a#引号b><br><c"},
     {"空白", "  前后空白  "},
+    {"制表符", "\t开头，引号在内 '甲' "},
     {"成对引号", "\" v3 \""},
     {"单引号", "'x'"},
     {"堃", "堃镕 \x81\x40"},
