@@ -1,5 +1,6 @@
 #include "core/name_check.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -83,14 +84,6 @@ TextView LastCharacter(TextView text) {
   return last;
 }
 
-bool OnlyBlanks(TextView text) {
-  bool blank = true;
-  ForEachCharacter(text, [&](std::size_t index, std::size_t length) {
-    if (!IsBlank(text.substr(index, length))) blank = false;
-  });
-  return blank;
-}
-
 // The field a slot's element comes from, as the settings panel names it.
 const char* FieldLabelOf(ElementKind kind) {
   switch (kind) {
@@ -145,6 +138,14 @@ Text EndingText(TextView character) { return character == "." ? "句点" : "空�
 
 }  // namespace
 
+bool IsEmptyOrBlank(TextView text) {
+  bool blank = true;
+  ForEachCharacter(text, [&](std::size_t index, std::size_t length) {
+    if (!IsBlank(text.substr(index, length))) blank = false;
+  });
+  return blank;
+}
+
 std::size_t Utf16LengthOf(TextView text) {
   // Every code page 936 character, one byte or two, is one UTF-16 unit.
   std::size_t units = 0;
@@ -153,7 +154,7 @@ std::size_t Utf16LengthOf(TextView text) {
 }
 
 Text NameComponentProblem(TextView name) {
-  if (name.empty() || OnlyBlanks(name)) return "名称为空";
+  if (name.empty() || IsEmptyOrBlank(name)) return "名称为空";
   if (name == "." || name == "..") return "名称不能是“" + Text(name) + "”";
   const Text forbidden = FirstForbiddenCharacter(name);
   if (!forbidden.empty()) return CharacterProblem(forbidden);
@@ -177,10 +178,14 @@ Text ForbiddenCharacterProblem(TextView text) {
 
 Text FolderNameProblem(TextView folderName, const NamingValues& values, const SlotKinds& slotKinds,
                        TextView separator) {
+  if (IsEmptyOrBlank(values.projectName) &&
+      std::find(slotKinds.begin(), slotKinds.end(), ElementKind::ProjectName) != slotKinds.end()) {
+    return kMissingProjectNameMessage;
+  }
   const Text problem = NameComponentProblem(folderName);
   if (problem.empty()) return {};
   const std::vector<NamePart> parts = PartsOf(values, slotKinds, separator);
-  if (folderName.empty() || OnlyBlanks(folderName)) {
+  if (folderName.empty() || IsEmptyOrBlank(folderName)) {
     return kEmptyFolderNameMessage;
   }
   if (folderName == "." || folderName == "..") {

@@ -14,6 +14,8 @@ namespace tarnwick {
 inline constexpr char kMissingOutputDirectoryMessage[] = "请先选择生成路径。";
 inline constexpr char kEmptyFolderNameMessage[] =
     "文件夹名称为空：请填写项目信息，或在“设置>>”中选择命名元素。";
+// A naming slot holds the project name and the box is empty or blank.
+inline constexpr char kMissingProjectNameMessage[] = "请填写项目名称";
 
 // The longest name of one folder or file, in UTF-16 units.
 inline constexpr std::size_t kMaxNameUnits = 255;
@@ -30,7 +32,10 @@ Text ForbiddenCharacterProblem(TextView text);
 
 // Why the composed folder name cannot be created, naming the field
 // (项目城市, 项目名称, 甲方名称, 专业名称, 自定字符, 分隔符号, ...) that
-// brought the offending character; empty when the name is fine.
+// brought the offending character; empty when the name is fine. A name
+// that a slot means to hold the project name in is refused while that name
+// is empty or blank, however well the rest composes; an empty city is no
+// reason (a project may have none).
 Text FolderNameProblem(TextView folderName, const NamingValues& values, const SlotKinds& slotKinds,
                        TextView separator);
 
@@ -39,6 +44,9 @@ Text FolderNameProblem(TextView folderName, const NamingValues& values, const Sl
 // where "/" separates folders too)
 // or holding a character no path may hold.
 Text OutputDirectoryProblem(TextView outputDirectory, PathStyle style = PathStyle::Windows);
+
+// True when the text is empty or holds only spaces, half or full width.
+bool IsEmptyOrBlank(TextView text);
 
 // The length of a code page 936 text in UTF-16 units.
 std::size_t Utf16LengthOf(TextView text);

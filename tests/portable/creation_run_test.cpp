@@ -462,6 +462,7 @@ struct RefusalCase {
   std::array<ElementKind, kSlotCount> slots;
   const char* separator;
   const char* message;
+  const char* projectName = "某项目";
 };
 
 void PrintTo(const RefusalCase& c, std::ostream* out) { *out << c.name; }
@@ -479,6 +480,7 @@ TEST_P(RefusalTest, TellsTheUserAndDoesNothing) {
   }
   window_.SetEditText(kSeparatorBox, c.separator);
   trackedCity_ = "Ｂｅｉｊｉｎｇ";
+  trackedProjectName_ = c.projectName;
 
   const CreationOutcome outcome = Run();
   EXPECT_EQ(outcome.status, CreationStatus::Refused);
@@ -505,7 +507,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"NothingAtAll", "", kAllBlank, "", kMissingOutputDirectoryMessage},
         RefusalCase{"AllSlotsBlank", "work", kAllBlank, "", kEmptyFolderNameMessage},
         RefusalCase{"AllSlotsBlankWithSeparator", "work", kAllBlank, "_", kEmptyFolderNameMessage},
-        RefusalCase{"EveryValueEmpty", "work", kEmptyValues, "-", kEmptyFolderNameMessage}),
+        RefusalCase{"EveryValueEmpty", "work", kEmptyValues, "-", kEmptyFolderNameMessage},
+        RefusalCase{"NoProjectName", "work", kInitialSlots, "", kMissingProjectNameMessage, ""},
+        RefusalCase{"BlankProjectName", "work", kInitialSlots, "_", kMissingProjectNameMessage,
+                    " \xA1\xA1 "}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The project folder cannot be made (its parent is a file): the user gets

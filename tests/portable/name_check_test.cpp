@@ -120,16 +120,56 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"TrailingDotOfLastField", [](NamingValues& v) { v.customCharacters = "v1."; },
                    "", "自定字符", "句点"}));
 
-TEST(FolderNameProblem, EmptyOrBlankNamePointsToTheSettingsButton) {
-  const SlotKinds blank = {K::LeaveBlank, K::LeaveBlank, K::LeaveBlank,
-                           K::LeaveBlank, K::LeaveBlank, K::ProjectName};
-  for (const Text project : {"", "   "}) {
-    NamingValues values;
-    values.projectName = project;
-    const Text problem = FolderNameProblem(ComposeFolderName(values, blank, ""), values, blank, "");
-    EXPECT_NE(problem.find("设置>>"), Text::npos) << problem;
-  }
+struct EmptyValueCase {
+  const char* label;
+  SlotKinds slots;
+  Text city;
+  Text project;
+  Text custom;
+  const char* expected;  // the whole message; empty: the name passes
+};
+
+class EmptyValueTest : public ::testing::TestWithParam<EmptyValueCase> {};
+
+// An empty project name is refused wherever a slot asks for it, even when
+// the rest makes a good name; an empty city is no reason. A name of
+// nothing at all points to the settings, where the slots are chosen.
+TEST_P(EmptyValueTest, RefusesAMissingProjectNameOnly) {
+  const EmptyValueCase& c = GetParam();
+  NamingValues values = ExampleValues();
+  values.city = c.city;
+  values.cityInitials = c.city.empty() ? "" : "BJ";
+  values.projectName = c.project;
+  values.customCharacters = c.custom;
+  EXPECT_EQ(FolderNameProblem(ComposeFolderName(values, c.slots, ""), values, c.slots, ""),
+            c.expected);
 }
+
+const SlotKinds kInitialSlots = {K::CreationDate, K::CityInitials, K::ProjectCity,
+                                 K::ProjectName,  K::LeaveBlank,   K::LeaveBlank};
+const SlotKinds kProjectOnly = {K::LeaveBlank, K::LeaveBlank, K::LeaveBlank,
+                                K::LeaveBlank, K::LeaveBlank, K::ProjectName};
+const SlotKinds kNoProject = {K::CreationDate,     K::CityInitials, K::ProjectCity,
+                              K::CustomCharacters, K::LeaveBlank,   K::LeaveBlank};
+const SlotKinds kCustomOnly = {K::CustomCharacters, K::LeaveBlank, K::LeaveBlank,
+                               K::LeaveBlank,       K::LeaveBlank, K::LeaveBlank};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EmptyValueTest,
+    ::testing::Values(
+        EmptyValueCase{"ProjectEmpty", kInitialSlots, "北京", "", "", kMissingProjectNameMessage},
+        EmptyValueCase{"ProjectSpaces", kInitialSlots, "北京", "  ", "",
+                       kMissingProjectNameMessage},
+        EmptyValueCase{"ProjectIdeographicSpace", kInitialSlots, "北京", "\xA1\xA1", "",
+                       kMissingProjectNameMessage},
+        EmptyValueCase{"ProjectAloneEmpty", kProjectOnly, "", "", "", kMissingProjectNameMessage},
+        EmptyValueCase{"CityAndProjectEmpty", kInitialSlots, "", "", "",
+                       kMissingProjectNameMessage},
+        EmptyValueCase{"CityEmpty", kInitialSlots, "", "某项目", "", ""},
+        EmptyValueCase{"ProjectNotInTheSlots", kNoProject, "北京", "", "一期", ""},
+        EmptyValueCase{"NothingAtAll", kCustomOnly, "", "", "", kEmptyFolderNameMessage},
+        EmptyValueCase{"OnlyBlanksAtAll", kCustomOnly, "", "", "  ", kEmptyFolderNameMessage}),
+    [](const auto& info) { return std::string(info.param.label); });
 
 TEST(FolderNameProblem, DotNamesAndDevicesAreRefused) {
   const SlotKinds custom = {K::CustomCharacters, K::LeaveBlank, K::LeaveBlank,

@@ -110,6 +110,17 @@ TEST_F(NameLineTest, SaysInRedWhyTheRunWouldRefuse) {
   EXPECT_EQ(Line(), kMissingOutputDirectoryMessage);
   EXPECT_TRUE(window_.IsLabelRed(kNameLine));
   window_.SetEditText(kOutputDirectoryBox, work_.path());
+  // The first start's slots hold the project name; the city may stay empty.
+  EXPECT_EQ(Line(), kMissingProjectNameMessage);
+  EXPECT_TRUE(window_.IsLabelRed(kNameLine));
+  window_.SetEditText(kProjectNameBox, "\xA1\xA1 ");
+  EXPECT_EQ(Line(), kMissingProjectNameMessage) << "blanks are no name";
+  window_.SetEditText(kCityBox, "");
+  window_.SetEditText(kProjectNameBox, "某项目");
+  EXPECT_EQ(Line(), NewFolder("2304某项目"));
+  EXPECT_FALSE(window_.IsLabelRed(kNameLine));
+  window_.SetEditText(kProjectNameBox, "");
+  window_.SetEditText(kCityBox, "北京");
   for (const char* slot : kSlotBoxes) window_.PickItem(slot, 8);
   EXPECT_EQ(Line(), kEmptyFolderNameMessage);
   EXPECT_TRUE(window_.IsLabelRed(kNameLine));

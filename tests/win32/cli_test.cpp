@@ -166,6 +166,19 @@ TEST_F(CliTest, EmptyNameIsRefusedWithOneLine) {
   EXPECT_TRUE(TreeOf(documents_.fsPath()).empty());
 }
 
+// The default slots hold the project name: without one, nothing is made.
+TEST_F(CliTest, EmptyProjectNameIsRefused) {
+  for (const Text& last : {"--tree", "--shortcut"}) {
+    const Text command = last == "--tree" ? "preview" : "create";
+    const ToolRun run =
+        Run({command, "--city", "北京", "--project", "", "--out", work_.Join("out"), last});
+    EXPECT_EQ(run.status, 1u) << command;
+    EXPECT_EQ(run.err, Utf8FromCp936(Text("tarnwick: ") + kMissingProjectNameMessage + "\n"));
+  }
+  EXPECT_TRUE(TreeOf(work_.fsPath()).empty());
+  EXPECT_TRUE(TreeOf(desktop_.fsPath()).empty());
+}
+
 TEST_F(CliTest, UnknownOptionIsAUsageError) {
   const ToolRun run = Run({"create", "--bogus"});
   EXPECT_EQ(run.status, 2u);
