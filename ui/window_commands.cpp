@@ -76,6 +76,9 @@ void BrowseTemplateArchive(ControlModel& window, HostServices& host) {
 }
 
 Text ListEntryRefusal(TextView box, TextView text) {
+  if (IsEmptyOrBlank(text)) {
+    return Text(box) + "为空：请先在框中输入要添加的名称，再按“+”。";
+  }
   for (const char* piece : {kFieldDelimiter, kItemDelimiter, kQuoteMarker, "\r", "\n"}) {
     if (FindFrom(text, piece) != 0) {
       return Text(box) +
@@ -91,6 +94,14 @@ void AddListEntry(ControlModel& window, TextView box) {
   if (!refusal.empty()) {
     window.ShowMessage(refusal, MessageKind::Warning);
     return;
+  }
+  for (int i = 0; i < window.ItemCount(box); ++i) {
+    if (window.ItemText(box, i) == text) {
+      window.SetSelection(box, i);
+      window.ShowMessage(Text(box) + "中已有“" + text + "”，没有重复添加，已选中它。",
+                         MessageKind::Warning);
+      return;
+    }
   }
   window.AddItem(box, text, 0);
 }

@@ -38,13 +38,16 @@ void BrowseTemplateArchive(ControlModel& window, HostServices& host);
 // Documents folder (never the program's own folder).
 Text TemplateDialogFolder(const ControlModel& window, HostServices& host);
 
-// Appends the text of the box's text field as an item with the number 0:
-// no check for empty or duplicate texts; text field and selection stay. A
-// text that the settings file cannot give back as it is (it holds a list
-// delimiter, the quote marker or a line break) is refused with a message.
+// Appends the text of the box's text field as an item with the number 0;
+// text field and selection stay. An empty or blank text, and a text that
+// the settings file cannot give back as it is (it holds a list delimiter,
+// the quote marker or a line break), are refused with a message saying
+// why. A text already in the list is not added again: the item is
+// selected and a message says so.
 void AddListEntry(ControlModel& window, TextView box);
 
-// Why a list entry cannot be added to the box, or empty when it can.
+// Why a text cannot be added to the box as an entry (empty, blank or not
+// storable), or empty when it can.
 Text ListEntryRefusal(TextView box, TextView text);
 
 // Removes the box's selected item; nothing when none is selected.

@@ -214,24 +214,63 @@ class WindowListEntryTest : public WindowCommandsTest,
   }
 };
 
-TEST_P(WindowListEntryTest, PlusAddsEmptyAndDuplicateTexts) {
+TEST_P(WindowListEntryTest, PlusAddsANewTextWithoutAWord) {
   const ListButtons& list = GetParam();
   const int selection = window_.Selection(list.box);
-  window_.SetComboText(list.box, "");
-  window_.Click(list.add);
   window_.SetComboText(list.box, "某设计院");
   window_.Click(list.add);
+  window_.SetComboText(list.box, "某设计院 二所");
   window_.Click(list.add);
-  EXPECT_EQ(ItemsOf(list.box), Expected({"", "某设计院", "某设计院"}));
+  EXPECT_EQ(ItemsOf(list.box), Expected({"某设计院", "某设计院 二所"}));
   for (int i = 0; i < window_.ItemCount(list.box); ++i) {
     EXPECT_EQ(window_.ItemNumber(list.box, i), 0);
   }
-  EXPECT_EQ(window_.ComboText(list.box), "某设计院") << "the text field stays";
+  EXPECT_EQ(window_.ComboText(list.box), "某设计院 二所") << "the text field stays";
   EXPECT_EQ(window_.Selection(list.box), selection) << "and so does the selection";
+  EXPECT_TRUE(window_.Messages().empty());
 
   window_.RequestClose();
   EXPECT_NE(SettingsFile().find(Text(list.box) + "="), Text::npos);
-  EXPECT_NE(SettingsFile().find("<||>某设计院<|>0<||>某设计院<|>0<||>"), Text::npos);
+  EXPECT_NE(SettingsFile().find("某设计院<|>0<||>某设计院 二所<|>0<||>"), Text::npos);
+}
+
+// An empty text would add an empty entry; the user is told what to do.
+TEST_P(WindowListEntryTest, PlusRefusesAnEmptyTextAndSaysWhy) {
+  const ListButtons& list = GetParam();
+  for (const Text& text : {Text(""), Text("  "), Text("\xA1\xA1")}) {
+    window_.SetComboText(list.box, text);
+    window_.Click(list.add);
+    EXPECT_EQ(ItemsOf(list.box), Expected({})) << text;
+  }
+  ASSERT_EQ(window_.Messages().size(), 3u);
+  for (const Text& message : window_.Messages()) {
+    EXPECT_EQ(message, Text(list.box) + "为空：请先在框中输入要添加的名称，再按“+”。");
+  }
+}
+
+// A text already in the list is selected instead of added again.
+TEST_P(WindowListEntryTest, PlusSelectsAnEntryThatIsThereAlready) {
+  const ListButtons& list = GetParam();
+  window_.AddItem(list.box, "甲", 0);
+  window_.AddItem(list.box, "乙", 0);
+  window_.SetSelection(list.box, -1);
+  const int first = static_cast<int>(list.initialItems.size());
+  window_.SetComboText(list.box, "甲");
+  window_.Click(list.add);
+  EXPECT_EQ(ItemsOf(list.box), Expected({"甲", "乙"}));
+  EXPECT_EQ(window_.Selection(list.box), first);
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  EXPECT_EQ(window_.Messages()[0], Text(list.box) + "中已有“甲”，没有重复添加，已选中它。");
+
+  window_.SetComboText(list.box, "甲 ");
+  window_.Click(list.add);
+  EXPECT_EQ(ItemsOf(list.box), Expected({"甲", "乙", "甲 "})) << "only the same text is the same";
+  if (!list.initialItems.empty()) {
+    window_.SetComboText(list.box, list.initialItems.back());
+    window_.Click(list.add);
+    EXPECT_EQ(window_.Selection(list.box), first - 1) << "an item of the window's own list";
+    EXPECT_EQ(ItemsOf(list.box), Expected({"甲", "乙", "甲 "}));
+  }
 }
 
 TEST_P(WindowListEntryTest, MinusWithNothingSelectedChangesNothing) {
