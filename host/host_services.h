@@ -136,8 +136,9 @@ class HostServices {
   virtual HostText SpecialFolderPath(SpecialFolder folder) = 0;
   // Modal folder browser with an edit field, opened at `initialFolder` when
   // that names a folder (empty: where the system opens it); the chosen
-  // folder, empty on cancel or when there is no way to ask. No trailing
-  // backslash except at a drive root.
+  // folder, empty on cancel or when there is no way to ask. A full path
+  // typed into the field, or a name (inside the selected folder), is the
+  // folder chosen. No trailing backslash except at a drive root.
   virtual HostText PickFolder(const HostText& title, const HostText& initialFolder) = 0;
   // Modal open-file dialog; the chosen path, or nothing on cancel.
   virtual std::optional<HostText> PickOpenFile(const OpenFileDialogSetup& setup) = 0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Real restarts of Tarnwick.exe under Wine, driven from outside.
-#  1. Reset: the user presses "重置" in the expanded window; the settings
+#  1. Reset: the user presses "重置" in the expanded window and answers its
+#     question with Yes; the settings
 #     file is kept as QKVA.ini.bak and deleted, a message says so, the
 #     program ends, Restart.bat waits by pinging,
 #     starts a new instance and deletes itself, and the new instance starts
@@ -51,20 +52,26 @@ start_and_press() {
 
 # Import and reset tell the user what they did (and where the old settings
 # were kept) before the program restarts: answers that message box, which
-# carries the window's title.
+# carries the window's title, with Enter (or with the key given, and the
+# check's words).
 confirm_message() {
-  local box=""
+  local key=${1:-Return} what=${2:-"the program tells what it did before restarting"} box=""
   for _ in $(seq 1 600); do
     box=$(xdotool search --onlyvisible --name 'TarnwickV2\.2\.2' 2>/dev/null |
       grep -vx "$window" | head -n 1) || true
     [ -n "$box" ] && break
     sleep 0.05
   done
-  check "the program tells what it did before restarting" test -n "$box"
+  check "$what" test -n "$box"
   [ -n "$box" ] || return 0
   sleep 0.3
   xdotool windowfocus "$box" 2>/dev/null || true
-  xdotool key Return
+  xdotool key "$key"
+  # The next box may take the same window id: wait until this one is gone.
+  for _ in $(seq 1 200); do
+    xdotool search --onlyvisible --name 'TarnwickV2\.2\.2' 2>/dev/null | grep -qx "$box" || break
+    sleep 0.05
+  done
 }
 
 # Follows a restart from the old instance's end to the new instance's
@@ -111,6 +118,8 @@ follow_restart() {
 echo "== reset"
 printf '[编辑框]\r\n编辑框3=D:\\旧的路径\r\n' | iconv -f UTF-8 -t GBK > "$settings"
 start_and_press "$reset_button"
+# The question has No as its default; "y" answers Yes.
+confirm_message y "the reset asks first"
 confirm_message
 settings_gone() {
   check "the reset deleted the settings file" test ! -e "$settings"

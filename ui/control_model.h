@@ -51,6 +51,10 @@ class ControlModel : public ControlStateAccess {
   // A message box with the window's title, the icon of its kind and an OK
   // button; returns when closed.
   virtual void ShowMessage(TextView text, MessageKind kind) = 0;
+  // A question box with the window's title, the question icon and the
+  // buttons Yes and No, No being the default (what Enter answers); true
+  // when the user answers Yes.
+  virtual bool AskYesNo(TextView question) = 0;
 
   // A label's text, and whether it shows in red (a warning) instead of its
   // usual colour.

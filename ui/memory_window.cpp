@@ -182,6 +182,11 @@ void MemoryWindow::ShowMessage(TextView text, MessageKind kind) {
   messages_.push_back({Text(text), kind});
 }
 
+bool MemoryWindow::AskYesNo(TextView question) {
+  questions_.emplace_back(question);
+  return answerYes_;
+}
+
 std::vector<Text> MemoryWindow::Messages() const {
   std::vector<Text> texts;
   texts.reserve(messages_.size());

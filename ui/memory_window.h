@@ -53,6 +53,8 @@ class MemoryWindow final : public ControlModel {
   void Destroy() override;
   bool IsDestroyed() const override;
   void ShowMessage(TextView text, MessageKind kind) override;
+  // Answered as set by AnswerQuestionsWith; No until then.
+  bool AskYesNo(TextView question) override;
   void SetLabelText(TextView name, TextView text, bool red) override;
   void SetToolTip(TextView name, TextView text) override;
   Text Caption(TextView name) const override;
@@ -86,6 +88,9 @@ class MemoryWindow final : public ControlModel {
   // The messages shown so far, in order: their texts, and texts with kinds.
   std::vector<Text> Messages() const;
   const std::vector<ShownMessage>& ShownMessages() const { return messages_; }
+  // The answer every later question gets, and the questions asked so far.
+  void AnswerQuestionsWith(bool yes) { answerYes_ = yes; }
+  const std::vector<Text>& Questions() const { return questions_; }
 
  private:
   struct Control {
@@ -112,6 +117,8 @@ class MemoryWindow final : public ControlModel {
   int width_ = 0;
   bool destroyed_ = false;
   std::vector<ShownMessage> messages_;
+  std::vector<Text> questions_;
+  bool answerYes_ = false;
 };
 
 }  // namespace tarnwick

@@ -5,6 +5,7 @@
 #include "host/ini_store.h"
 #include "settings/control_states.h"
 #include "ui/main_window_description.h"
+#include "ui/message_text.h"
 
 namespace tarnwick {
 namespace {
@@ -40,6 +41,19 @@ void RestartOrShowTheFile(ControlModel& window, HostServices& host) {
 
 Text ExportFailedMessage(TextView target, TextView reason) {
   return WithReason("导出配置失败，未能写入 " + Text(target), reason);
+}
+
+Text ExportDoneMessage(TextView target) {
+  return WrappedForMessage("配置已导出到：\n" + Text(target));
+}
+
+Text ResetQuestion(TextView backup) {
+  Text question =
+      "要重置全部设置吗？\n\n命名元素、日期格式、分隔符号、自定字符、甲方名称和专业名称的列表、"
+      "生成路径和自定义模板都将恢复为初次启动时的样子，程序随后重新启动。\n\n";
+  question += backup.empty() ? Text("目前没有保存的配置，无需备份。")
+                             : "原来的配置会先备份为：\n" + Text(backup);
+  return WrappedForMessage(question);
 }
 
 Text ImportRefusedMessage(TextView file, ImportRefusal refusal) {
@@ -121,7 +135,9 @@ void ExportSettings(ControlModel& window, HostServices& host) {
   }
   if (!host.ReplaceFileAtomically(target, content.bytes)) {
     window.ShowMessage(ExportFailedMessage(target, host.LastErrorMessage()), MessageKind::Error);
+    return;
   }
+  window.ShowMessage(ExportDoneMessage(target), MessageKind::Information);
 }
 
 void ImportSettings(ControlModel& window, HostServices& host) {
@@ -158,6 +174,10 @@ void ImportSettings(ControlModel& window, HostServices& host) {
 
 void ResetSettings(ControlModel& window, HostServices& host) {
   const Text settingsPath = DocumentsSettingsPath(host);
+  if (!window.AskYesNo(
+          ResetQuestion(host.FileExists(settingsPath) ? BackupPathOf(settingsPath) : Text()))) {
+    return;
+  }
   bool backupKept = false;
   if (!ReplaceSettingsFile(window, host, settingsPath, "未重置", backupKept, [&] {
         return !host.FileExists(settingsPath) || host.DeleteFileAt(settingsPath)

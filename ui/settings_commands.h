@@ -15,8 +15,9 @@ inline constexpr char kImportDialogFilter[] = "配置文件|*.ini|所有文件|*
 
 // Stores the window's settings, asks for a folder and writes a copy of the
 // settings file into it as "Tarnwick配置文件.ini", replacing an earlier
-// export. A cancelled folder dialog exports nothing; a failed store exports
-// nothing and says so, and so does a copy that cannot be written.
+// export, and tells the file's full path. A cancelled folder dialog exports
+// nothing; a failed store exports nothing and says so, and so does a copy
+// that cannot be written.
 void ExportSettings(ControlModel& window, HostServices& host);
 
 // Opens the import dialog; a chosen file that passes CheckImportFile
@@ -26,8 +27,9 @@ void ExportSettings(ControlModel& window, HostServices& host);
 // window takes the imported states, so that closing it keeps them.
 void ImportSettings(ControlModel& window, HostServices& host);
 
-// Keeps the settings file as "QKVA.ini.bak", deletes it and restarts the
-// program. A failed delete changes nothing and says so. When the restart
+// Asks first (No is the default); then keeps the settings file as
+// "QKVA.ini.bak", deletes it and restarts the program. A failed delete
+// changes nothing and says so. When the restart
 // fails the window takes its first-start states, so that closing it does
 // not bring the deleted settings back.
 void ResetSettings(ControlModel& window, HostServices& host);
@@ -38,6 +40,10 @@ void ResetToInitialStates(ControlModel& window);
 
 // Messages of the commands.
 Text ExportFailedMessage(TextView target, TextView reason);
+Text ExportDoneMessage(TextView target);
+// What the reset asks; `backup` is where the settings are kept, empty when
+// there are none to keep.
+Text ResetQuestion(TextView backup);
 Text ImportRefusedMessage(TextView file, ImportRefusal refusal);
 Text SettingsReplacedMessage(TextView what, TextView backup);
 inline constexpr char kRestartFailedMessage[] =

@@ -5,6 +5,10 @@
 #include <shlobj.h>
 #include <shobjidl.h>
 
+#include <cwctype>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "host/code_page.h"
@@ -27,13 +31,74 @@ std::wstring LinkFileOf(const HostText& linkPath) {
   return path;
 }
 
-// Selects the initial folder once the browser is up; a folder the browser
-// cannot find leaves it where the system opened it.
-int CALLBACK SelectInitialFolder(HWND browser, UINT message, LPARAM, LPARAM initialFolder) {
-  if (message == BFFM_INITIALIZED && initialFolder != 0) {
-    SendMessageW(browser, BFFM_SETSELECTIONW, TRUE, initialFolder);
+// One folder browser on this thread: where it opens, the name its edit
+// box shows for the selected folder, and what the box holds at OK.
+struct FolderBrowsing {
+  const wchar_t* initialFolder = nullptr;
+  WNDPROC browserProcedure = nullptr;
+  std::wstring selectionName;
+  std::optional<std::wstring> typed;
+};
+thread_local FolderBrowsing* browsing = nullptr;
+
+std::wstring WindowTextOf(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(
+      static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// Sees OK (the button or Enter) before the browser does, to read its box.
+LRESULT CALLBACK BrowserProcedure(HWND browser, UINT message, WPARAM wParam, LPARAM lParam) {
+  FolderBrowsing* state = browsing;
+  if (message == WM_COMMAND && LOWORD(wParam) == IDOK) {
+    if (const HWND box = FindWindowExW(browser, nullptr, L"Edit", nullptr)) {
+      state->typed = WindowTextOf(box);
+    }
+  }
+  return CallWindowProcW(state->browserProcedure, browser, message, wParam, lParam);
+}
+
+// Selects the initial folder once the browser is up (a folder the browser
+// cannot find leaves it where the system opened it) and follows the name
+// that the edit box shows for each selection.
+int CALLBACK OnBrowserEvent(HWND browser, UINT message, LPARAM item, LPARAM) {
+  FolderBrowsing* state = browsing;
+  if (message == BFFM_INITIALIZED) {
+    state->browserProcedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(browser, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BrowserProcedure)));
+    if (state->initialFolder != nullptr) {
+      SendMessageW(browser, BFFM_SETSELECTIONW, TRUE,
+                   reinterpret_cast<LPARAM>(state->initialFolder));
+    }
+  } else if (message == BFFM_SELCHANGED) {
+    SHFILEINFOW info{};
+    SHGetFileInfoW(reinterpret_cast<LPCWSTR>(item), 0, &info, sizeof info,
+                   SHGFI_PIDL | SHGFI_DISPLAYNAME);
+    state->selectionName = info.szDisplayName;
   }
   return 0;
+}
+
+bool IsFullPath(const std::wstring& path) {
+  return (path.size() >= 3 && iswalpha(path[0]) && path[1] == L':' && path[2] == L'\\') ||
+         path.starts_with(L"\\\\");
+}
+
+// The folder the user means: the selected one, unless the edit box holds
+// something else at OK, which is a full path or a name inside the selected
+// folder (what the system already took, when it did, is kept).
+std::wstring ChosenFolder(const std::wstring& selected, const FolderBrowsing& state) {
+  if (!state.typed) return selected;
+  std::wstring typed = *state.typed;
+  while (!typed.empty() && iswspace(typed.front())) typed.erase(typed.begin());
+  while (!typed.empty() && iswspace(typed.back())) typed.pop_back();
+  if (typed.empty() || typed == state.selectionName) return selected;
+  if (IsFullPath(typed)) return typed;
+  const bool taken = selected.size() > typed.size() && selected.ends_with(typed) &&
+                     selected[selected.size() - typed.size() - 1] == L'\\';
+  if (taken || selected.empty()) return selected;
+  return selected.back() == L'\\' ? selected + typed : selected + L"\\" + typed;
 }
 
 }  // namespace
@@ -83,22 +148,21 @@ HostText Win32Host::PickFolder(const HostText& title, const HostText& initialFol
   info.hwndOwner = static_cast<HWND>(owner_);
   info.lpszTitle = wideTitle.c_str();
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_EDITBOX | BIF_NEWDIALOGSTYLE;
-  if (!initial.empty()) {
-    info.lpfn = &SelectInitialFolder;
-    info.lParam = reinterpret_cast<LPARAM>(initial.c_str());
-  }
+  FolderBrowsing state;
+  if (!initial.empty()) state.initialFolder = initial.c_str();
+  info.lpfn = &OnBrowserEvent;
+  FolderBrowsing* const outer = std::exchange(browsing, &state);
   PIDLIST_ABSOLUTE items = SHBrowseForFolderW(&info);
+  browsing = outer;
   if (!items) return {};
+  // A selection outside the file system (Computer, Network) has no path.
   wchar_t path[MAX_PATH * 4] = {};
-  HostText result;
-  if (SHGetPathFromIDListEx(items, path, MAX_PATH * 4, GPFIDL_DEFAULT)) {
-    std::wstring chosen = path;
-    // No trailing backslash, except at a drive root ("D:\").
-    while (chosen.size() > 3 && chosen.back() == L'\\') chosen.pop_back();
-    result = Cp936FromWide(chosen);
-  }
+  if (!SHGetPathFromIDListEx(items, path, MAX_PATH * 4, GPFIDL_DEFAULT)) path[0] = L'\0';
   CoTaskMemFree(items);
-  return result;
+  std::wstring chosen = ChosenFolder(path, state);
+  // No trailing backslash, except at a drive root ("D:\").
+  while (chosen.size() > 3 && chosen.back() == L'\\') chosen.pop_back();
+  return Cp936FromWide(chosen);
 }
 
 std::optional<HostText> Win32Host::PickOpenFile(const OpenFileDialogSetup& setup) {

@@ -164,7 +164,12 @@ TEST_F(SettingsCommandsTest, ExportStoresTheWindowAndCopiesTheFileIntoTheFolder)
   EXPECT_EQ(exported, ReadTestFile(SettingsFile()));
   EXPECT_NE(exported.find("编辑框6=-[kg]\r\n"), Bytes::npos) << exported;
   EXPECT_EQ(SnapshotOf(window_), before) << "storing changes no control";
-  EXPECT_TRUE(window_.Messages().empty());
+  // The user is told where the file went, with its whole path.
+  const HostText target = work_.Join("Tarnwick配置文件.ini");
+  ASSERT_EQ(window_.ShownMessages(),
+            (std::vector<ShownMessage>{{ExportDoneMessage(target), MessageKind::Information}}));
+  EXPECT_NE(ReplaceAll(window_.Messages()[0], "\n", "").find(target), Text::npos)
+      << window_.Messages()[0];
 }
 
 TEST_F(SettingsCommandsTest, ExportReplacesAnEarlierExport) {
@@ -378,16 +383,41 @@ TEST_F(SettingsCommandsTest, ResetKeepsABackupDeletesTheSettingsAndRestarts) {
   ChangeSomeStates(window_);
   StoreSettings(host_, window_);
   const Bytes previous = ReadTestFile(SettingsFile());
+  window_.AnswerQuestionsWith(true);
   EXPECT_TRUE(EndsTheProcess([&] { ResetSettings(window_, host_); }));
   EXPECT_FALSE(host_.FileExists(SettingsFile()));
   EXPECT_EQ(ReadTestFile(BackupFile()), previous);
+  EXPECT_EQ(window_.Questions(), std::vector<Text>{ResetQuestion(BackupFile())});
   EXPECT_EQ(window_.Messages(),
             std::vector<Text>{SettingsReplacedMessage("设置已重置。", BackupFile())});
   ExpectRestartScriptStarted();
 }
 
+// Reset throws away the lists and every rule: it asks first, names what
+// goes and where the backup is kept, and a No changes nothing.
+TEST_F(SettingsCommandsTest, ResetAnsweredNoChangesNothing) {
+  ChangeSomeStates(window_);
+  StoreSettings(host_, window_);
+  const Bytes previous = ReadTestFile(SettingsFile());
+  const Text before = SnapshotOf(window_);
+  EXPECT_FALSE(EndsTheProcess([&] { ResetSettings(window_, host_); }));
+  ASSERT_EQ(window_.Questions().size(), 1u);
+  const Text question = ReplaceAll(window_.Questions()[0], "\n", "");
+  for (const char* named : {"命名元素", "甲方名称", "专业名称", "生成路径", "自定义模板", "备份"}) {
+    EXPECT_NE(question.find(named), Text::npos) << named;
+  }
+  EXPECT_NE(question.find(BackupFile()), Text::npos) << question;
+  EXPECT_EQ(ReadTestFile(SettingsFile()), previous);
+  EXPECT_FALSE(host_.FileExists(BackupFile()));
+  EXPECT_TRUE(host_.launches.empty());
+  EXPECT_TRUE(window_.Messages().empty());
+  EXPECT_EQ(SnapshotOf(window_), before);
+}
+
 TEST_F(SettingsCommandsTest, ResetWithoutSettingsFileStillRestarts) {
+  window_.AnswerQuestionsWith(true);
   EXPECT_TRUE(EndsTheProcess([&] { ResetSettings(window_, host_); }));
+  EXPECT_EQ(window_.Questions(), std::vector<Text>{ResetQuestion("")}) << "no backup promised";
   EXPECT_FALSE(host_.FileExists(BackupFile()));
   ExpectRestartScriptStarted();
 }
@@ -396,6 +426,7 @@ TEST_F(SettingsCommandsTest, ResetThatCannotDeleteChangesNothingAndSaysSo) {
   StoreSettings(host_, window_);
   const Bytes before = ReadTestFile(SettingsFile());
   host_.deleteFails = true;
+  window_.AnswerQuestionsWith(true);
   EXPECT_FALSE(EndsTheProcess([&] { ResetSettings(window_, host_); }));
   EXPECT_EQ(ReadTestFile(SettingsFile()), before);
   EXPECT_TRUE(host_.launches.empty());
@@ -410,6 +441,7 @@ TEST_F(SettingsCommandsTest, ResetWhoseRestartFailsShowsTheFirstStartStates) {
   window_.SetEditText(kProjectNameBox, "某项目");
   StoreSettings(host_, window_);
   host_.launchFails = true;
+  window_.AnswerQuestionsWith(true);
   EXPECT_FALSE(EndsTheProcess([&] { ResetSettings(window_, host_); }));
   EXPECT_EQ(window_.Messages().back(), kRestartFailedMessage);
 
@@ -438,6 +470,7 @@ TEST_F(SettingsCommandsTest, MissingProgramFileWritesAndStartsNothing) {
 TEST_F(SettingsCommandsTest, ScriptThatCannotBeWrittenKeepsTheProgramRunning) {
   ASSERT_TRUE(host_.MakeDirectory(RestartScript()));  // a folder in the script's place
   StoreSettings(host_, window_);
+  window_.AnswerQuestionsWith(true);
   EXPECT_FALSE(EndsTheProcess([&] { ResetSettings(window_, host_); }));
   EXPECT_TRUE(host_.launches.empty());
   EXPECT_EQ(window_.Messages(),
@@ -466,6 +499,9 @@ TEST_F(SettingsCommandsTest, ButtonsRunExportImportAndReset) {
   window_.Click("更多设置2");  // cancelled
   EXPECT_EQ(host_.openFileSetups.size(), 1u);
 
+  window_.Click("更多设置1");  // answered No
+  EXPECT_TRUE(host_.FileExists(SettingsFile()));
+  window_.AnswerQuestionsWith(true);
   EXPECT_TRUE(EndsTheProcess([&] { window_.Click("更多设置1"); }));
   EXPECT_FALSE(host_.FileExists(SettingsFile()));
   ExpectRestartScriptStarted();

@@ -30,9 +30,31 @@ HICON IconOf(HWND box) {
   return icon;
 }
 
+std::vector<int> ButtonsOf(HWND box) {
+  std::vector<int> buttons;
+  for (const int id : {IDOK, IDCANCEL, IDYES, IDNO}) {
+    const HWND button = GetDlgItem(box, id);
+    if (button != nullptr && IsWindowVisible(button)) buttons.push_back(id);
+  }
+  return buttons;
+}
+
+// The button that Enter presses: the dialog's default, or the push button
+// drawn as the default one.
+int DefaultButtonOf(HWND box, const std::vector<int>& buttons) {
+  const LRESULT defined = SendMessageW(box, DM_GETDEFID, 0, 0);
+  if (HIWORD(defined) == DC_HASDEFID) return LOWORD(defined);
+  for (const int id : buttons) {
+    if ((GetWindowLongW(GetDlgItem(box, id), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
+      return id;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
-MessageBoxAnswerer::MessageBoxAnswerer() {
+MessageBoxAnswerer::MessageBoxAnswerer(std::vector<int> answers) : answers_(std::move(answers)) {
   current = this;
   timer_ = SetTimer(nullptr, 0, 50, &MessageBoxAnswerer::OnTimer);
 }
@@ -61,8 +83,17 @@ void CALLBACK MessageBoxAnswerer::OnTimer(HWND, UINT, UINT_PTR, DWORD) {
         box.title = TextOf(window);
         box.text = TextOf(GetDlgItem(window, 0xFFFF));  // the message's static text
         box.icon = IconOf(window);
+        box.buttons = ButtonsOf(window);
+        box.defaultButton = DefaultButtonOf(window, box.buttons);
+        std::vector<int>& answers = current->answers_;
+        box.answer = box.defaultButton != 0 ? box.defaultButton : IDOK;
+        if (!answers.empty()) {
+          box.answer = answers.front();
+          answers.erase(answers.begin());
+        }
+        const int answer = box.answer;
         current->answered_.push_back(std::move(box));
-        SendMessageW(window, WM_COMMAND, IDOK, 0);
+        SendMessageW(window, WM_COMMAND, answer, 0);
         return FALSE;
       },
       0);

@@ -1,7 +1,9 @@
 // Message boxes of the real window, answered in the user's place: while a
 // MessageBoxAnswerer lives, every message box shown on its thread is read
-// and closed with OK, so that a test can run a command that shows one (or
-// several in a row) and then check what they said.
+// and answered, so that a test can run a command that shows one (or
+// several in a row) and then check what they said. A box is answered with
+// the next of the answers given, or else with its default button, as the
+// Enter key answers it.
 #pragma once
 
 #ifdef _WIN32
@@ -15,12 +17,16 @@ namespace tarnwick::testing {
 struct AnsweredMessageBox {
   std::wstring title;
   std::wstring text;
-  HICON icon = nullptr;  // the icon the box showed, nothing when it had none
+  HICON icon = nullptr;      // the icon the box showed, nothing when it had none
+  std::vector<int> buttons;  // the buttons shown (IDOK, IDCANCEL, IDYES, IDNO)
+  int defaultButton = 0;     // the one Enter presses
+  int answer = 0;            // the one pressed
 };
 
 class MessageBoxAnswerer {
  public:
-  MessageBoxAnswerer();
+  // `answers`: the buttons to press (IDYES, IDNO, ...), box after box.
+  explicit MessageBoxAnswerer(std::vector<int> answers = {});
   ~MessageBoxAnswerer();
   MessageBoxAnswerer(const MessageBoxAnswerer&) = delete;
   MessageBoxAnswerer& operator=(const MessageBoxAnswerer&) = delete;
@@ -34,6 +40,7 @@ class MessageBoxAnswerer {
   static void CALLBACK OnTimer(HWND, UINT, UINT_PTR, DWORD);
 
   UINT_PTR timer_ = 0;
+  std::vector<int> answers_;
   std::vector<AnsweredMessageBox> answered_;
 };
 

@@ -75,8 +75,9 @@ std::wstring SelectedFolderName(HWND browser) {
 // for it and presses OK, which picks the folder it was opened at. The
 // browser selects the initial folder after it shows, so the user waits
 // for the tree to select `expectedName` (any folder, when empty) first.
+// With `typed`, the user types that into the browser's box before OK.
 HostText PickPressingOk(Win32Host& host, const HostText& initialFolder,
-                        const std::wstring& expectedName) {
+                        const std::wstring& expectedName, const std::wstring& typed = {}) {
   const DWORD browsingThread = GetCurrentThreadId();
   std::atomic<bool> pressed = false;
   std::thread user([&] {
@@ -98,6 +99,11 @@ HostText PickPressingOk(Win32Host& host, const HostText& initialFolder,
              GetTickCount64() < selectedBy;
              name = SelectedFolderName(dialog)) {
           Sleep(50);
+        }
+        if (!typed.empty()) {
+          const HWND box = FindWindowExW(dialog, nullptr, L"Edit", nullptr);
+          EXPECT_NE(box, nullptr) << "the browser has its box";
+          SendMessageW(box, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(typed.c_str()));
         }
         PostMessageW(dialog, WM_COMMAND, IDOK, 0);
         pressed = true;
@@ -126,6 +132,23 @@ TEST_F(Win32HostTest, FolderBrowserOpensAtTheInitialFolder) {
   if (chosen != folder) chosen = PickPressingOk(host_, folder, WideFromCp936("起点"));
   EXPECT_EQ(chosen, folder);
   EXPECT_NE(PickPressingOk(host_, {}, {}), folder) << "without one, where the system opens it";
+}
+
+// What the user types into the browser's box is the folder chosen: a full
+// path, or a name inside the selected folder.
+TEST_F(Win32HostTest, FolderBrowserTakesTheTypedFolder) {
+  const HostText start = work_.Join("起点");
+  const HostText other = work_.Join("另一个 文件夹");
+  ASSERT_TRUE(host_.MakeDirectory(start));
+  ASSERT_TRUE(host_.MakeDirectory(other));
+  // See above: the first browser after the server started may not select.
+  PickPressingOk(host_, start, WideFromCp936("起点"));
+  EXPECT_EQ(PickPressingOk(host_, start, WideFromCp936("起点"), WideFromCp936(other)), other);
+  EXPECT_EQ(PickPressingOk(host_, start, WideFromCp936("起点"), WideFromCp936(other + "\\")),
+            other);
+  EXPECT_EQ(PickPressingOk(host_, start, WideFromCp936("起点"), L"子文件夹"), start + "\\子文件夹");
+  EXPECT_EQ(PickPressingOk(host_, start, WideFromCp936("起点"), L"  起点 "), start)
+      << "the selected folder's own name";
 }
 
 TEST_F(Win32HostTest, LaunchCommandStartsAProcess) {

@@ -350,5 +350,22 @@ TEST_F(WindowHandlesTest, MessageShowsTheIconOfItsKind) {
   }
 }
 
+// A question offers Yes and No with No as the default: Enter answers No.
+TEST_F(WindowHandlesTest, QuestionAnswersYesOnlyWhenYesIsPressed) {
+  for (const auto& [answers, expected] :
+       {std::pair{std::vector<int>{}, false}, std::pair{std::vector<int>{IDNO}, false},
+        std::pair{std::vector<int>{IDYES}, true}}) {
+    testing::MessageBoxAnswerer answerer(answers);
+    EXPECT_EQ(window_->AskYesNo("要重置全部设置吗？"), expected);
+    ASSERT_EQ(answerer.Answered().size(), 1u);
+    const testing::AnsweredMessageBox& box = answerer.Answered()[0];
+    EXPECT_EQ(box.title, L"TarnwickV2.2.2");
+    EXPECT_EQ(box.text, L"要重置全部设置吗？");
+    EXPECT_EQ(box.buttons, (std::vector<int>{IDYES, IDNO}));
+    EXPECT_EQ(box.defaultButton, IDNO);
+    EXPECT_EQ(box.icon, LoadIconA(nullptr, IDI_QUESTION));
+  }
+}
+
 }  // namespace
 }  // namespace tarnwick

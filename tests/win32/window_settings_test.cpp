@@ -69,10 +69,12 @@ class WindowSettingsTest : public ::testing::Test {
   }
   Win32Window& Window() { return program_->Window(); }
   void Click(TextView button) { SendMessageW(Window().ControlHandle(button), BM_CLICK, 0, 0); }
-  // Clicks a button and answers every message box it shows; their texts.
-  std::vector<Text> ClickAndAnswer(TextView button) {
-    testing::MessageBoxAnswerer answerer;
+  // Clicks a button and answers every message box it shows, with the
+  // buttons given and then with each box's default; their texts.
+  std::vector<Text> ClickAndAnswer(TextView button, std::vector<int> answers = {}) {
+    testing::MessageBoxAnswerer answerer(std::move(answers));
     Click(button);
+    answered_ = answerer.Answered();
     return answerer.Texts();
   }
   // What the create button would make now, and what the name line says.
@@ -101,6 +103,7 @@ class WindowSettingsTest : public ::testing::Test {
   std::unique_ptr<HostServices> real_ = testing::MakeTestHost(documents_.path(), desktop_.path());
   testing::UserStandInHost host_{*real_};
   std::optional<MainWindowProgram> program_;
+  std::vector<testing::AnsweredMessageBox> answered_;  // by the last ClickAndAnswer
 };
 
 struct ExportCase {
@@ -128,7 +131,8 @@ TEST_P(WindowExportTest, LeavesEveryControlAndTheNextNameAsTheyWere) {
   ASSERT_NE(name.find(GetParam().text), Text::npos) << Utf8FromCp936(name);
 
   host_.folderAnswer = work_.path();
-  EXPECT_TRUE(ClickAndAnswer(kExportButton).empty());
+  EXPECT_EQ(ClickAndAnswer(kExportButton),
+            std::vector<Text>{ExportDoneMessage(work_.Join(kExportFileName))});
 
   EXPECT_EQ(SnapshotOf(Window()), states);
   EXPECT_EQ(NextName(), name);
@@ -245,8 +249,21 @@ TEST_F(WindowSettingsTest, ResetKeepsABackupAndShowsTheFirstStartWhenNoRestart) 
   Start();
   ASSERT_NE(SnapshotOf(Window()), firstStart);
   Window().SetEditText(kProjectNameBox, "某项目");
-  EXPECT_EQ(ClickAndAnswer(kResetButton),
-            (std::vector<Text>{SettingsReplacedMessage("设置已重置。", BackupFile()),
+  // Enter answers the question No: nothing changes.
+  const Text changed = SnapshotOf(Window());
+  EXPECT_EQ(ClickAndAnswer(kResetButton), std::vector<Text>{ResetQuestion(BackupFile())});
+  ASSERT_EQ(answered_.size(), 1u);
+  EXPECT_EQ(answered_[0].buttons, (std::vector<int>{IDYES, IDNO}));
+  EXPECT_EQ(answered_[0].defaultButton, IDNO);
+  EXPECT_EQ(answered_[0].icon, LoadIconW(nullptr, IDI_QUESTION));
+  EXPECT_EQ(ReadTestFile(SettingsFile()), previousBytes);
+  EXPECT_FALSE(host_.FileExists(BackupFile()));
+  EXPECT_TRUE(host_.launches.empty());
+  EXPECT_EQ(SnapshotOf(Window()), changed);
+
+  EXPECT_EQ(ClickAndAnswer(kResetButton, {IDYES}),
+            (std::vector<Text>{ResetQuestion(BackupFile()),
+                               SettingsReplacedMessage("设置已重置。", BackupFile()),
                                kRestartFailedMessage}));
 
   EXPECT_FALSE(host_.FileExists(SettingsFile()));

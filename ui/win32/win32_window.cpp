@@ -766,6 +766,12 @@ void Win32Window::ShowMessage(TextView text, MessageKind kind) {
               MB_OK | MessageBoxIconOf(kind));
 }
 
+bool Win32Window::AskYesNo(TextView question) {
+  return MessageBoxW(window_, WideFromCp936(question).c_str(),
+                     WideFromCp936(description_.title).c_str(),
+                     MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2) == IDYES;
+}
+
 void Win32Window::SetLabelText(TextView name, TextView text, bool red) {
   Control* label = Find(name, ControlType::Label);
   if (label == nullptr) return;

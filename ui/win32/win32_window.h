@@ -66,6 +66,7 @@ class Win32Window final : public ControlModel {
   void Destroy() override;
   bool IsDestroyed() const override;
   void ShowMessage(TextView text, MessageKind kind) override;
+  bool AskYesNo(TextView question) override;
   void SetLabelText(TextView name, TextView text, bool red) override;
   void SetToolTip(TextView name, TextView text) override;
   Text Caption(TextView name) const override;
