@@ -161,8 +161,17 @@ class HostServices {
   // or after 1000 ms (or when it has ended, if `wait`).
   virtual bool LaunchCommand(const HostText& commandLine, bool wait, ShowMode show) = 0;
   // A shell link to `target` at `linkPath`, plus ".lnk" unless it ends with
-  // that already; an existing link is replaced.
+  // that already (the link file). Fails when anything is at the link file
+  // already: nothing, not even a link, is replaced.
   virtual bool CreateShortcut(const HostText& linkPath, const HostText& target) = 0;
+  // What is at the link file of `linkPath` (named as CreateShortcut names
+  // it): nothing when nothing is there; the path a shell link there points
+  // to; the empty text for anything else (a user's file, a folder, a link
+  // to no file or folder, a link that cannot be read).
+  virtual std::optional<HostText> ShortcutTarget(const HostText& linkPath) = 0;
+  // True when both paths name one existing file or folder, whatever their
+  // spelling (letter case, doubled separators, links on the way).
+  virtual bool IsSameItem(const HostText& first, const HostText& second) = 0;
 
   // One directory level; fails when it exists or its parent is missing.
   virtual bool MakeDirectory(const HostText& path) = 0;

@@ -7,6 +7,7 @@
 #include "core/template_fill.h"
 #include "resources/default_template.h"
 #include "settings/control_states.h"
+#include "ui/desktop_shortcut.h"
 #include "ui/main_window_description.h"
 #include "ui/message_text.h"
 
@@ -215,11 +216,18 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
     outcome.shortcutFailed = true;
     if (desktop.empty()) {
       messages.Add("找不到桌面文件夹：未创建快捷方式。");
-    } else if (host.CreateShortcut(desktop + plan.folderName, plan.folderPath)) {
-      outcome.shortcutFailed = false;
     } else {
-      messages.Add("无法在桌面创建快捷方式：" + ShortenedPath(desktop + plan.folderName) + "（" +
-                   host.LastErrorMessage() + "）");
+      const ShortcutPlacement shortcut =
+          PlaceShortcut(host, desktop, plan.folderName, plan.folderPath);
+      outcome.shortcutFailed = shortcut.status == ShortcutPlacement::Status::Failed;
+      if (outcome.shortcutFailed) {
+        messages.Add("无法在桌面创建快捷方式：" + ShortenedPath(shortcut.linkPath) + "（" +
+                     shortcut.reason + "）");
+      } else if (shortcut.status == ShortcutPlacement::Status::Created &&
+                 shortcut.linkPath != desktop + plan.folderName) {
+        messages.Note(
+            ShortcutRenamedNote(plan.folderName, shortcut.linkPath.substr(desktop.size())));
+      }
     }
   }
   if (options.storeSettings) {
@@ -246,6 +254,11 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
   // Destroyed, not closed: the closing handler would store the settings again.
   window.Destroy();
   return outcome;
+}
+
+Text ShortcutRenamedNote(const Text& folderName, const Text& shortcutName) {
+  return "桌面上的“" + folderName +
+         "”是别的文件或指向别处的快捷方式，已保留；这个项目的快捷方式名为“" + shortcutName + "”。";
 }
 
 Text FolderNotCreatedMessage(const Text& folderPath, const Text& reason) {

@@ -93,6 +93,9 @@ struct CreationOutcome {
 CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trackedCity,
                             const Text& trackedProjectName, const CreationRunOptions& options = {});
 
+// The note for a desktop shortcut that took a numbered name ("名称 (2)")
+// because the folder's name was taken on the desktop.
+Text ShortcutRenamedNote(const Text& folderName, const Text& shortcutName);
 // The message for a project folder that is missing after the extraction,
 // with the system's reason.
 Text FolderNotCreatedMessage(const Text& folderPath, const Text& reason);

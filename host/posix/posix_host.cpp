@@ -76,21 +76,42 @@ HostText PosixHost::SpecialFolderPath(SpecialFolder folder) {
 HostText PosixHost::PickFolder(const HostText&, const HostText&) { return {}; }
 std::optional<HostText> PosixHost::PickOpenFile(const OpenFileDialogSetup&) { return std::nullopt; }
 
+// symlink() never replaces what is there, a dangling link included.
 bool PosixHost::CreateShortcut(const HostText& linkPath, const HostText& target) {
-  const std::string link = NativePathOf(linkPath);
-  struct stat info {};
-  if (::lstat(link.c_str(), &info) == 0) {
-    if (!S_ISLNK(info.st_mode)) {
-      lastError_ = EEXIST;
-      return false;
-    }
-    ::unlink(link.c_str());
-  }
-  if (::symlink(NativePathOf(target).c_str(), link.c_str()) != 0) {
+  if (::symlink(NativePathOf(target).c_str(), NativePathOf(linkPath).c_str()) != 0) {
     lastError_ = errno;
     return false;
   }
   return true;
+}
+
+std::optional<HostText> PosixHost::ShortcutTarget(const HostText& linkPath) {
+  const std::string link = NativePathOf(linkPath);
+  struct stat info {};
+  if (::lstat(link.c_str(), &info) != 0) {
+    // A missing folder too: creating the link then fails with the reason.
+    if (errno == ENOENT || errno == ENOTDIR) return std::nullopt;
+    lastError_ = errno;
+    return HostText();
+  }
+  if (!S_ISLNK(info.st_mode)) return HostText();
+  std::string target(PATH_MAX, '\0');
+  const ssize_t length = ::readlink(link.c_str(), target.data(), target.size());
+  if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return HostText();
+  target.resize(static_cast<std::size_t>(length));
+  // A relative link counts from the folder it lies in.
+  if (!target.starts_with('/')) target = link.substr(0, link.rfind('/') + 1) + target;
+  bool lossless = false;
+  HostText path = Cp936FromUtf8(target, &lossless);
+  return lossless ? path : HostText();
+}
+
+bool PosixHost::IsSameItem(const HostText& first, const HostText& second) {
+  struct stat a {};
+  struct stat b {};
+  return !first.empty() && !second.empty() && ::stat(NativePathOf(first).c_str(), &a) == 0 &&
+         ::stat(NativePathOf(second).c_str(), &b) == 0 && a.st_dev == b.st_dev &&
+         a.st_ino == b.st_ino;
 }
 
 bool PosixHost::MakeDirectory(const HostText& path) {

@@ -26,6 +26,8 @@ class PosixHost : public HostServices {
   bool OpenInBrowser(const HostText& url) override;
   bool LaunchCommand(const HostText& commandLine, bool wait, ShowMode show) override;
   bool CreateShortcut(const HostText& linkPath, const HostText& target) override;
+  std::optional<HostText> ShortcutTarget(const HostText& linkPath) override;
+  bool IsSameItem(const HostText& first, const HostText& second) override;
   bool MakeDirectory(const HostText& path) override;
   bool ReplaceFileAtomically(const HostText& path, const Bytes& bytes) override;
   bool CopyFileTo(const HostText& source, const HostText& destination) override;

@@ -26,6 +26,24 @@ FileKind Win32Host::KindOf(const HostText& path) {
   return GetFileType(handle.get()) == FILE_TYPE_DISK ? FileKind::File : FileKind::Other;
 }
 
+bool Win32Host::IsSameItem(const HostText& first, const HostText& second) {
+  // The volume and the file index name one file or folder, however the
+  // paths spell it; opening asks for no access, so nothing is locked.
+  const auto identity = [](const HostText& path) -> std::optional<BY_HANDLE_FILE_INFORMATION> {
+    if (path.empty()) return std::nullopt;
+    const UniqueHandle handle(CreateFileW(
+        WideFromCp936(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!handle.valid() || !GetFileInformationByHandle(handle.get(), &info)) return std::nullopt;
+    return info;
+  };
+  const auto a = identity(first);
+  const auto b = identity(second);
+  return a && b && a->dwVolumeSerialNumber == b->dwVolumeSerialNumber &&
+         a->nFileIndexHigh == b->nFileIndexHigh && a->nFileIndexLow == b->nFileIndexLow;
+}
+
 std::optional<std::uint64_t> Win32Host::FreeSpaceAt(const HostText& path) {
   std::wstring wide = WideFromCp936(path);
   // The folder itself, not its parent: a path ending in a backslash.

@@ -114,9 +114,35 @@ bool Win32Host::CreateShortcut(const HostText& linkPath, const HostText& target)
   link->SetPath(WideFromCp936(target).c_str());
   ComPtr<IPersistFile> file;
   if (FAILED(link->QueryInterface(IID_IPersistFile, file.outVoid()))) return false;
-  const HRESULT saved = file->Save(LinkFileOf(linkPath).c_str(), TRUE);
-  if (FAILED(saved)) lastError_ = static_cast<unsigned long>(HRESULT_CODE(saved));
+  // The link file is made new first, so that nothing there is replaced;
+  // Save then writes into the file this call owns.
+  const std::wstring linkFile = LinkFileOf(linkPath);
+  {
+    const UniqueHandle reserved(CreateFileW(linkFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!reserved.valid()) {
+      lastError_ = GetLastError();
+      return false;
+    }
+  }
+  const HRESULT saved = file->Save(linkFile.c_str(), TRUE);
+  if (FAILED(saved)) {
+    lastError_ = static_cast<unsigned long>(HRESULT_CODE(saved));
+    DeleteFileW(linkFile.c_str());
+  }
   return SUCCEEDED(saved);
+}
+
+std::optional<HostText> Win32Host::ShortcutTarget(const HostText& linkPath) {
+  const std::wstring linkFile = LinkFileOf(linkPath);
+  if (GetFileAttributesW(linkFile.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    const DWORD error = GetLastError();
+    // A missing folder too: creating the link then fails with the reason.
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return std::nullopt;
+    lastError_ = error;
+    return HostText();
+  }
+  return ShortcutTargetOf(Cp936FromWide(linkFile));
 }
 
 HostText ShortcutTargetOf(const HostText& linkPath) {

@@ -702,6 +702,39 @@ TEST_F(CreationRunTest, MissingDocumentsAndDesktopWriteNothingElsewhere) {
   EXPECT_TRUE(window_.IsDestroyed());
 }
 
+// A project of the same name in another output folder keeps the first
+// one's shortcut and gets one of its own, numbered as Windows numbers a
+// second item, and the user hears its name; completing that folder again
+// makes no third shortcut.
+TEST_F(CreationRunTest, SameNameElsewhereGetsANumberedShortcut) {
+  ASSERT_EQ(Run().status, CreationStatus::Created);
+  const HostText firstLink = desktop_.path() + "\\" + kExampleName;
+  const HostText otherFolder = work_.Join("其他\\") + kExampleName;
+  const auto runElsewhere = [&] {
+    MemoryWindow other{MainWindowDescription(), {2023, 4, 1}};
+    other.SetEditText(kOutputDirectoryBox, work_.Join("其他"));
+    Text city = "北京";
+    const CreationOutcome outcome = RunCreation(other, host_, city, "某项目");
+    EXPECT_EQ(outcome.status, CreationStatus::Created);
+    EXPECT_FALSE(outcome.shortcutFailed);
+    return other.Messages();
+  };
+
+  const Text secondName = Text(kExampleName) + " (2)";
+  EXPECT_EQ(runElsewhere(), std::vector<Text>{ShortcutRenamedNote(kExampleName, secondName)});
+  EXPECT_TRUE(host_.IsSameItem(*host_.ShortcutTarget(firstLink), FolderPath()));
+  const HostText secondLink = desktop_.path() + "\\" + secondName;
+  ASSERT_TRUE(host_.ShortcutTarget(secondLink));
+  EXPECT_TRUE(host_.IsSameItem(*host_.ShortcutTarget(secondLink), otherFolder));
+
+  const std::size_t shortcutsMade = host_.CallsOf({"CreateShortcut"}).size();
+  const std::vector<Text> again = runElsewhere();
+  ASSERT_EQ(again.size(), 1u);
+  EXPECT_NE(again[0].find("已存在"), Text::npos) << again[0];
+  EXPECT_EQ(host_.CallsOf({"CreateShortcut"}).size(), shortcutsMade);
+  EXPECT_EQ(host_.ShortcutTarget(desktop_.path() + "\\" + kExampleName + " (3)"), std::nullopt);
+}
+
 // A failed shortcut or file manager is told, and the outcome says so.
 class FailingShellHost : public testing::ForwardingHost {
  public:

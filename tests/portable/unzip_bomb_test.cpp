@@ -60,6 +60,12 @@ class WriteCountingHost : public HostServices {
   bool CreateShortcut(const HostText& linkPath, const HostText& target) override {
     return host_->CreateShortcut(linkPath, target);
   }
+  std::optional<HostText> ShortcutTarget(const HostText& linkPath) override {
+    return host_->ShortcutTarget(linkPath);
+  }
+  bool IsSameItem(const HostText& first, const HostText& second) override {
+    return host_->IsSameItem(first, second);
+  }
   bool MakeDirectory(const HostText& path) override { return host_->MakeDirectory(path); }
   bool WriteFileBytes(const HostText& path, const Bytes& bytes) override {
     written_ += bytes.size();

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "host/code_page.h"
 #include "tests/support/temp_dir.h"
 
 namespace tarnwick {
@@ -25,9 +26,15 @@ TEST_F(PosixHostTest, ShortcutIsASymbolicLinkToTheFolder) {
   const HostText link = work_.Join("链接");
   ASSERT_TRUE(host_.CreateShortcut(link, folder));
   EXPECT_EQ(std::filesystem::read_symlink(testing::FsPath(link)), testing::FsPath(folder));
-  ASSERT_TRUE(host_.CreateShortcut(link, work_.path())) << "an existing link is replaced";
-  EXPECT_EQ(std::filesystem::read_symlink(testing::FsPath(link)), testing::FsPath(work_.path()));
+  EXPECT_FALSE(host_.CreateShortcut(link, work_.path())) << "an existing link is kept";
+  EXPECT_EQ(std::filesystem::read_symlink(testing::FsPath(link)), testing::FsPath(folder));
+  EXPECT_EQ(host_.ShortcutTarget(link), Cp936FromUtf8(PosixHost::NativePathOf(folder)));
   EXPECT_FALSE(host_.CreateShortcut(folder, work_.path())) << "never replaces a real folder";
+  EXPECT_EQ(host_.ShortcutTarget(folder), HostText()) << "a folder is no shortcut";
+  // A relative link counts from its own folder.
+  std::filesystem::create_directory_symlink(u8"2304BJ北京某项目",
+                                            testing::FsPath(work_.Join("相对")));
+  EXPECT_TRUE(host_.IsSameItem(*host_.ShortcutTarget(work_.Join("相对")), folder));
 }
 
 TEST_F(PosixHostTest, BackslashesSeparateFolders) {

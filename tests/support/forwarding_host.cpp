@@ -31,6 +31,14 @@ bool ForwardingHost::LaunchCommand(const HostText& commandLine, bool wait, ShowM
 bool ForwardingHost::CreateShortcut(const HostText& linkPath, const HostText& target) {
   return inner_.CreateShortcut(linkPath, target);
 }
+
+std::optional<HostText> ForwardingHost::ShortcutTarget(const HostText& linkPath) {
+  return inner_.ShortcutTarget(linkPath);
+}
+
+bool ForwardingHost::IsSameItem(const HostText& first, const HostText& second) {
+  return inner_.IsSameItem(first, second);
+}
 bool ForwardingHost::MakeDirectory(const HostText& path) { return inner_.MakeDirectory(path); }
 bool ForwardingHost::WriteFileBytes(const HostText& path, const Bytes& bytes) {
   return inner_.WriteFileBytes(path, bytes);

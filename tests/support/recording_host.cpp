@@ -77,6 +77,16 @@ bool RecordingHost::CreateShortcut(const HostText& linkPath, const HostText& tar
   return real_.CreateShortcut(linkPath, target);
 }
 
+std::optional<HostText> RecordingHost::ShortcutTarget(const HostText& linkPath) {
+  Record("ShortcutTarget", linkPath);
+  return real_.ShortcutTarget(linkPath);
+}
+
+bool RecordingHost::IsSameItem(const HostText& first, const HostText& second) {
+  Record("IsSameItem", first, second);
+  return real_.IsSameItem(first, second);
+}
+
 bool RecordingHost::MakeDirectory(const HostText& path) {
   Record("MakeDirectory", path);
   return real_.MakeDirectory(path);

@@ -47,11 +47,27 @@ TEST_F(Win32HostTest, ShortcutGetsItsExtensionWhateverDotsThePathHolds) {
   ASSERT_TRUE(host_.MakeDirectory(folder));
   ASSERT_TRUE(host_.CreateShortcut(desktop + "\\v1.0 项目", folder));
   EXPECT_TRUE(host_.FileExists(desktop + "\\v1.0 项目.lnk"));
-  ASSERT_TRUE(host_.CreateShortcut(desktop + "\\v1.0 项目", work_.path())) << "replaced";
-  EXPECT_EQ(ShortcutTargetOf(desktop + "\\v1.0 项目.lnk"), work_.path());
+  EXPECT_FALSE(host_.CreateShortcut(desktop + "\\v1.0 项目", work_.path())) << "kept";
+  EXPECT_EQ(ShortcutTargetOf(desktop + "\\v1.0 项目.lnk"), folder);
+  EXPECT_EQ(host_.ShortcutTarget(desktop + "\\v1.0 项目"), folder);
   ASSERT_TRUE(host_.CreateShortcut(desktop + "\\已有.LNK", folder));
   EXPECT_TRUE(host_.FileExists(desktop + "\\已有.LNK"));
   EXPECT_FALSE(host_.FileExists(desktop + "\\已有.LNK.lnk"));
+}
+
+// One folder however its path is spelled; a file of the user's named like
+// a link is no shortcut.
+TEST_F(Win32HostTest, SameItemWhateverTheSpelling) {
+  const HostText folder = work_.Join("Folder目录");
+  ASSERT_TRUE(host_.MakeDirectory(folder));
+  EXPECT_TRUE(host_.IsSameItem(folder, work_.Join("FOLDER目录")));
+  EXPECT_TRUE(host_.IsSameItem(folder, work_.path() + "\\\\Folder目录\\"));
+  EXPECT_TRUE(host_.IsSameItem(folder, host_.ShortPathOf(folder)));
+  EXPECT_FALSE(host_.IsSameItem(folder, work_.path()));
+  EXPECT_FALSE(host_.IsSameItem(folder, work_.Join("不在")));
+  WriteTestFile(work_.Join("用户.lnk"), "不是快捷方式");
+  EXPECT_EQ(host_.ShortcutTarget(work_.Join("用户")), HostText());
+  EXPECT_EQ(host_.ShortcutTarget(work_.Join("没有")), std::nullopt);
 }
 
 // The name of the folder the browser's tree has selected; empty while it
