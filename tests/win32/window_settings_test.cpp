@@ -255,7 +255,7 @@ TEST_F(WindowSettingsTest, ResetKeepsABackupAndShowsTheFirstStartWhenNoRestart) 
   ASSERT_EQ(answered_.size(), 1u);
   EXPECT_EQ(answered_[0].buttons, (std::vector<int>{IDYES, IDNO}));
   EXPECT_EQ(answered_[0].defaultButton, IDNO);
-  EXPECT_EQ(answered_[0].icon, LoadIconW(nullptr, IDI_QUESTION));
+  EXPECT_EQ(answered_[0].icon, LoadIconA(nullptr, IDI_QUESTION));
   EXPECT_EQ(ReadTestFile(SettingsFile()), previousBytes);
   EXPECT_FALSE(host_.FileExists(BackupFile()));
   EXPECT_TRUE(host_.launches.empty());
