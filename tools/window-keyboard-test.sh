@@ -5,6 +5,7 @@
 #   - Tab walks the main panel in reading order in the collapsed window and
 #     every control, row by row, in the expanded one;
 #   - the name line follows typing in the real boxes;
+#   - Space on the right-click entry's box writes and removes the entry;
 #   - a press on the picture while its page hangs starts one fetch, and the
 #     window stays responsive: 设置>> toggles and the panel is painted;
 #   - closing the window while a page hangs ends the program cleanly.
@@ -170,10 +171,30 @@ tab_walk() {
 main_panel=(编辑框1 编辑框2 编辑框3 按钮2 按钮1 更多设置 日期框1)
 check "collapsed: Tab walks the main panel and comes round" tab_walk "${main_panel[@]}"
 toggle_panel  # the panel button now has the focus
-settings_panel=(日期格式 甲方名称 按钮3 按钮4 专业名称 按钮5 按钮6 编辑框5 编辑框6 编辑框4 按钮7
+settings_panel=(复选框1 日期格式 甲方名称 按钮3 按钮4 专业名称 按钮5 按钮6 编辑框5 编辑框6 编辑框4 按钮7
                 组合框1 组合框4 组合框5 更多设置1 组合框6 组合框3 组合框2 更多设置2 更多设置3)
 check "expanded: Tab goes on into the settings panel row by row and comes round" \
   tab_walk "${settings_panel[@]}" 日期框1 编辑框1 编辑框2 编辑框3 按钮2 按钮1 更多设置
+# The right-click entry's box: Space ticks it (the entry is written) and
+# unticks it (the entry is gone); nothing else changes, the settings file
+# included.
+entry_key='HKCU\Software\Classes\Directory\shell\Tarnwick.CreateProject\command'
+entry_command() { wine_run reg query "$entry_key" /ve 2>/dev/null | tr -d '\r' | grep -F -- '--out "%V"'; }
+entry_gone() { ! wine_run reg query "$entry_key" >/dev/null 2>&1; }
+# Runs the command $@ until it holds, for at most about 10 s.
+holds_soon() {
+  local _
+  for _ in $(seq 20); do "$@" >/dev/null && return 0; sleep 0.5; done
+  return 1
+}
+settings_sum() { md5sum "$session/documents/QKVA.ini" 2>/dev/null || echo none; }
+settings_before=$(settings_sum)
+check "Tab from 设置<< reaches the right-click entry's box" tab_walk 复选框1
+xdotool key space
+check "Space ticks it and the entry is written with its command" holds_soon entry_command
+xdotool key space
+check "Space again unticks it and the entry is gone" holds_soon entry_gone
+check "the settings file is untouched by the box" test "$(settings_sum)" = "$settings_before"
 toggle_panel
 check "collapsed again: Tab skips the settings panel" tab_walk 日期框1
 

@@ -140,6 +140,13 @@ WindowDescription BuildMainWindow() {
   c.push_back(Label("标签8", {580, 40, 60, 24}, "甲方名称："));
   c.push_back(ComboBox("甲方名称", {640, 40, 100, 24}, ComboStyle::Editable, ItemList::None, -1,
                        kSelectedDoesNothing));
+  // Its state is the registry's, read at every start.
+  c.push_back({.name = kShellVerbCheckBox,
+               .type = ControlType::CheckBox,
+               .place = Place{852, 10, 124, 24},
+               .text = "添加到右键菜单",
+               .storedInSettings = false,
+               .events = {{ControlEvent::Clicked, Command::SwitchShellVerb}}});
   c.push_back({.name = "标签7",
                .type = ControlType::Label,
                .place = Place{402, 10, 62, 24},
@@ -184,6 +191,7 @@ WindowDescription BuildMainWindow() {
   window.tabOrder = {// The main panel, top to bottom: the inputs, then the buttons.
                      "日期框1", "编辑框1", "编辑框2", "编辑框3", "按钮2", "按钮1", "更多设置",
                      // The settings panel, row by row from left to right.
+                     kShellVerbCheckBox,                                                      //
                      "日期格式", "甲方名称", "按钮3", "按钮4", "专业名称", "按钮5", "按钮6",  //
                      "编辑框5", "编辑框6", "编辑框4", "按钮7",                                //
                      "组合框1", "组合框4", "组合框5", "更多设置1",                            //
@@ -213,8 +221,9 @@ std::vector<Text> ItemTextsOf(ItemList list) {
   return {};
 }
 
-std::optional<ControlKind> StoredKindOf(ControlType type) {
-  switch (type) {
+std::optional<ControlKind> StoredKindOf(const ControlDescription& control) {
+  if (!control.storedInSettings) return std::nullopt;
+  switch (control.type) {
     case ControlType::ComboBox:
       return ControlKind::ComboBox;
     case ControlType::EditBox:

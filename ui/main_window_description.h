@@ -61,6 +61,7 @@ enum class Command {
   ExportSettings,
   OpenPromotionLink,
   ShowTextAsToolTip,  // the control's own text becomes its tool tip
+  SwitchShellVerb,    // the right-click entry follows the check box
 };
 
 struct EventBinding {
@@ -97,6 +98,9 @@ struct ControlDescription {
   // An edit box of a path: while it does not have the keyboard focus, a text
   // too long for it shows its end (the file name) instead of its start.
   bool showsTextEnd = false;
+  // False for a control whose state lives elsewhere (the right-click
+  // entry's check box shows the registry): never stored, restored or reset.
+  bool storedInSettings = true;
   const char* dialogFilter = "";  // "description|pattern" pairs of a dialog component
   std::vector<EventBinding> events = {};
 };
@@ -122,8 +126,8 @@ inline constexpr int kCollapsedWidth = 380;
 // The texts of an item list, in list order.
 std::vector<Text> ItemTextsOf(ItemList list);
 
-// The settings-file kind of a control type, if its state is stored.
-std::optional<ControlKind> StoredKindOf(ControlType type);
+// The settings-file kind of a control, if its state is stored.
+std::optional<ControlKind> StoredKindOf(const ControlDescription& control);
 
 const ControlDescription* FindControl(const WindowDescription& window, TextView name);
 
@@ -159,6 +163,8 @@ inline constexpr char kSettingsPanelButton[] = "更多设置";
 inline constexpr char kTemplateArchiveDialog[] = "通用对话框1";
 inline constexpr char kImportDialog[] = "通用对话框2";
 inline constexpr char kPromotionPicture[] = "图片框广告";
+// Whether the right-click entry "在此创建项目" is there.
+inline constexpr char kShellVerbCheckBox[] = "复选框1";
 // The line under the output folder that shows what the create button would make.
 inline constexpr char kNameLine[] = "名称预览";
 // The six naming-slot boxes in slot order 1 to 6.

@@ -62,7 +62,7 @@ void MemoryWindow::Select(Control& combo, int index) {
 std::vector<Text> MemoryWindow::ControlsOfKind(ControlKind kind) const {
   std::vector<Text> names;
   for (const Control& control : controls_) {
-    if (StoredKindOf(control.description->type) == kind) names.push_back(control.description->name);
+    if (StoredKindOf(*control.description) == kind) names.push_back(control.description->name);
   }
   return names;
 }

@@ -81,7 +81,7 @@ Text SettingsReplacedMessage(TextView what, TextView backup) {
 
 void ResetToInitialStates(ControlModel& window) {
   for (const ControlDescription& control : MainWindowDescription().controls) {
-    const std::optional<ControlKind> kind = StoredKindOf(control.type);
+    const std::optional<ControlKind> kind = StoredKindOf(control);
     if (kind == ControlKind::ComboBox) {
       window.RemoveAllItems(control.name);
       for (const Text& item : ItemTextsOf(control.items)) window.AddItem(control.name, item, 0);

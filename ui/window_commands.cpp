@@ -190,6 +190,7 @@ void MainWindowCommands::Run(Command command, TextView controlName, TextView tar
     case Command::ImportSettings:
     case Command::ExportSettings:
     case Command::OpenPromotionLink:
+    case Command::SwitchShellVerb:
       break;
   }
   // A handler may replace the handlers; the call runs on a copy.

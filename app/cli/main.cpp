@@ -9,16 +9,19 @@
 
 #include "host/code_page.h"
 #include "ui/cli/cli_command.h"
+#include "ui/cli/cli_shell_verb.h"
 #include "ui/memory_window.h"
 
 #ifdef _WIN32
 #include <windows.h>
 
 #include "host/win32/win32_host.h"
+#include "host/win32/win32_user_classes_registry.h"
 #else
 #include <cstdlib>
 
 #include "host/posix/posix_host.h"
+#include "host/posix/posix_user_classes_registry.h"
 #endif
 
 namespace tarnwick {
@@ -65,8 +68,12 @@ int Run(int argc, wchar_t** argv) {
     length = GetCurrentDirectoryW(static_cast<DWORD>(current.size()), current.data());
   }
   current.resize(length);
-  const CliResult result = RunCli(
-      arguments, host, TodayLocal(), [](const Text& path) { return path; }, Cp936FromWide(current));
+  Win32UserClassesRegistry registry;
+  const CliResult result = IsShellVerbCommand(arguments)
+                               ? RunShellVerbCli(arguments, registry, host, Cp936FromWide(current))
+                               : RunCli(
+                                     arguments, host, TodayLocal(),
+                                     [](const Text& path) { return path; }, Cp936FromWide(current));
   Print(STD_OUTPUT_HANDLE, result.out);
   Print(STD_ERROR_HANDLE, result.err);
   return result.status;
@@ -101,10 +108,14 @@ int Run(int argc, char** argv) {
   // users expect.
   std::error_code error;
   const std::string current = std::filesystem::current_path(error).string();
-  const CliResult result = RunCli(
-      arguments, host, TodayLocal(),
-      [](const Text& path) { return Cp936FromUtf8(PosixHost::NativePathOf(path)); },
-      Cp936FromUtf8(current));
+  PosixUserClassesRegistry registry;
+  const CliResult result =
+      IsShellVerbCommand(arguments)
+          ? RunShellVerbCli(arguments, registry, host, Cp936FromUtf8(current))
+          : RunCli(
+                arguments, host, TodayLocal(),
+                [](const Text& path) { return Cp936FromUtf8(PosixHost::NativePathOf(path)); },
+                Cp936FromUtf8(current));
   Print(stdout, result.out);
   Print(stderr, result.err);
   return result.status;

@@ -41,7 +41,7 @@ TEST(MainWindowDescription, StoredKindsInVisitingOrder) {
   std::vector<Text> combos;
   std::vector<Text> edits;
   for (const ControlDescription& control : Main().controls) {
-    const auto kind = StoredKindOf(control.type);
+    const auto kind = StoredKindOf(control);
     if (kind == ControlKind::ComboBox) combos.push_back(control.name);
     if (kind == ControlKind::EditBox) edits.push_back(control.name);
     EXPECT_NE(kind, ControlKind::CheckBox);
@@ -126,7 +126,8 @@ TEST(MainWindowDescription, PlacesTabStopsAndPanels) {
     EXPECT_EQ(control.place.has_value(), !nonVisual) << control.name;
     const bool takesFocus =
         control.type == ControlType::EditBox || control.type == ControlType::ComboBox ||
-        control.type == ControlType::Button || control.type == ControlType::DatePicker;
+        control.type == ControlType::Button || control.type == ControlType::DatePicker ||
+        control.type == ControlType::CheckBox;
     EXPECT_EQ(IsTabStop(Main(), control.name), takesFocus) << control.name;
     if (!control.place) continue;
     // Every control belongs wholly to the main panel, which the collapsed
@@ -140,13 +141,35 @@ TEST(MainWindowDescription, PlacesTabStopsAndPanels) {
   EXPECT_EQ(std::tuple(city.left, city.top, city.width, city.height), std::tuple(122, 82, 192, 24));
 }
 
+TEST(MainWindowDescription, VisibleControlsDoNotOverlap) {
+  const auto overlap = [](const Place& a, const Place& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+  };
+  const std::vector<ControlDescription>& controls = Main().controls;
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    for (std::size_t j = i + 1; j < controls.size(); ++j) {
+      if (!controls[i].place || !controls[j].place) continue;
+      EXPECT_FALSE(overlap(*controls[i].place, *controls[j].place))
+          << controls[i].name << " and " << controls[j].name;
+    }
+  }
+}
+
+TEST(MainWindowDescription, TheRightClickEntrysBoxIsNotASetting) {
+  const ControlDescription& box = Control("复选框1");
+  EXPECT_EQ(box.type, ControlType::CheckBox);
+  EXPECT_STREQ(box.text, "添加到右键菜单");
+  EXPECT_FALSE(StoredKindOf(box).has_value()) << "the registry holds its state";
+}
+
 TEST(MainWindowDescription, TabFollowsReadingOrderAndSkipsTheCutOffPanel) {
   const std::vector<Text> mainPanel = {"日期框1", "编辑框1", "编辑框2", "编辑框3",
                                        "按钮2",   "按钮1",   "更多设置"};
   const std::vector<Text> settingsPanel = {
-      "日期格式",  "甲方名称", "按钮3",   "按钮4",   "专业名称",  "按钮5",    "按钮6",
-      "编辑框5",   "编辑框6",  "编辑框4", "按钮7",   "组合框1",   "组合框4",  "组合框5",
-      "更多设置1", "组合框6",  "组合框3", "组合框2", "更多设置2", "更多设置3"};
+      "复选框1", "日期格式",  "甲方名称", "按钮3",   "按钮4",   "专业名称",  "按钮5",
+      "按钮6",   "编辑框5",   "编辑框6",  "编辑框4", "按钮7",   "组合框1",   "组合框4",
+      "组合框5", "更多设置1", "组合框6",  "组合框3", "组合框2", "更多设置2", "更多设置3"};
   const auto texts = [](const std::vector<const char*>& names) {
     return std::vector<Text>(names.begin(), names.end());
   };
@@ -198,6 +221,7 @@ INSTANTIATE_TEST_SUITE_P(
         BindingCase{"", ControlEvent::WindowCanBeClosed, Command::CloseMainWindow},
         BindingCase{"更多设置", ControlEvent::Clicked, Command::ToggleSettingsPanel},
         BindingCase{"按钮2", ControlEvent::Clicked, Command::BrowseOutputDirectory},
+        BindingCase{"复选框1", ControlEvent::Clicked, Command::SwitchShellVerb},
         BindingCase{"按钮7", ControlEvent::Clicked, Command::BrowseTemplateArchive},
         BindingCase{"按钮3", ControlEvent::Clicked, Command::AddListEntry, "甲方名称"},
         BindingCase{"按钮4", ControlEvent::Clicked, Command::RemoveSelectedEntry, "甲方名称"},

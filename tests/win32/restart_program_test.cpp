@@ -7,6 +7,7 @@
 #include "host/code_page.h"
 #include "host/win32/win32_host.h"
 #include "settings/settings_commands.h"
+#include "tests/support/eventually.h"
 #include "tests/support/forwarding_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/window_messages.h"

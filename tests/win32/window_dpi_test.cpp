@@ -104,7 +104,8 @@ TEST_P(WindowDpiTest, PlacesAndFontsScale) {
     EXPECT_EQ(place.right - place.left, Scaled(control.place->width)) << control.name;
     EXPECT_EQ(place.bottom - place.top, Scaled(control.place->height)) << control.name;
     if (control.type == ControlType::Label || control.type == ControlType::Button ||
-        control.type == ControlType::EditBox || control.type == ControlType::ComboBox) {
+        control.type == ControlType::EditBox || control.type == ControlType::ComboBox ||
+        control.type == ControlType::CheckBox) {
       const int pixels = control.font == LabelFont::Heading ? 14 : 12;
       EXPECT_EQ(FontHeightOf(handle), -Scaled(pixels)) << control.name;
     }
@@ -131,11 +132,18 @@ TEST_P(WindowDpiTest, EveryControlLiesInsideTheClientArea) {
 
 TEST_P(WindowDpiTest, TextsAreNotCut) {
   for (const ControlDescription& control : MainWindowDescription().controls) {
-    if (control.type != ControlType::Label && control.type != ControlType::Button) continue;
+    if (control.type != ControlType::Label && control.type != ControlType::Button &&
+        control.type != ControlType::CheckBox) {
+      continue;
+    }
     HWND handle = window_.ControlHandle(control.name);
     RECT client;
     GetClientRect(handle, &client);
-    if (control.wrapsLines) {
+    if (control.type == ControlType::CheckBox) {
+      // The box itself and the gap after it come before the text.
+      const int box = GetSystemMetricsForDpi(SM_CXMENUCHECK, GetParam()) + Scaled(4);
+      EXPECT_LE(box + TextInkWidthOf(handle), client.right) << control.name;
+    } else if (control.wrapsLines) {
       EXPECT_LE(WrappedTextHeightOf(handle), client.bottom) << control.name;
     } else {
       EXPECT_LE(TextInkWidthOf(handle), client.right) << control.name;

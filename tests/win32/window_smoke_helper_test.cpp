@@ -11,6 +11,7 @@
 
 #include "host/code_page.h"
 #include "host/win32/win32_host.h"
+#include "tests/support/window_probe.h"
 #include "ui/main_window_description.h"
 
 namespace tarnwick {
@@ -27,25 +28,10 @@ TEST(WindowSmokeHelper, DISABLED_PrintClientOrigin) {
   std::printf("client-origin %ld %ld %u\n", origin.x, origin.y, GetDpiForWindow(window));
 }
 
-// The description's name of a child window of the main window, found by its
-// place (client pixels at the window's DPI, the description's at 96 DPI).
-const char* ControlNameAt(HWND window, HWND child) {
-  RECT place;
-  GetWindowRect(child, &place);
-  MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&place), 2);
-  const int dpi = static_cast<int>(GetDpiForWindow(window));
-  for (const ControlDescription& control : MainWindowDescription().controls) {
-    if (control.place && MulDiv(control.place->left, dpi, 96) == place.left &&
-        MulDiv(control.place->top, dpi, 96) == place.top) {
-      return control.name;
-    }
-  }
-  return "?";
-}
-
 // "width W": the window's outer width in pixels at 96 DPI;
 // "focus NAME": the control with the keyboard focus (its description name);
 // "name-line TEXT": the name line's text, in UTF-8;
+// "output-folder TEXT": the text of the output-folder box, in UTF-8;
 // "responsive 0|1": whether the window answered a message within 2 s.
 TEST(WindowSmokeHelper, DISABLED_PrintWindowState) {
   SetThreadDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
@@ -59,23 +45,12 @@ TEST(WindowSmokeHelper, DISABLED_PrintWindowState) {
   GetWindowRect(window, &outer);
   std::printf("width %d\n",
               MulDiv(outer.right - outer.left, 96, static_cast<int>(GetDpiForWindow(window))));
-  GUITHREADINFO gui{};
-  gui.cbSize = sizeof gui;
-  const char* focus = "none";
-  if (GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui) &&
-      gui.hwndFocus != nullptr) {
-    // The focus may be in a part of a control, such as a combo box's text field.
-    HWND child = gui.hwndFocus;
-    while (child != nullptr && GetParent(child) != window) child = GetParent(child);
-    if (child != nullptr) focus = ControlNameAt(window, child);
+  std::printf("focus %s\n", Utf8FromCp936(testing::FocusedControlOf(window)).c_str());
+  if (HWND line = testing::ControlOf(window, control_names::kNameLine)) {
+    std::printf("name-line %s\n", Utf8FromCp936(testing::WindowTextOf(line)).c_str());
   }
-  std::printf("focus %s\n", Utf8FromCp936(focus).c_str());
-  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
-       child = GetWindow(child, GW_HWNDNEXT)) {
-    if (Text(ControlNameAt(window, child)) != control_names::kNameLine) continue;
-    wchar_t text[1024] = {};
-    GetWindowTextW(child, text, 1024);
-    std::printf("name-line %s\n", Utf8FromCp936(Cp936FromWide(text)).c_str());
+  if (HWND box = testing::ControlOf(window, control_names::kOutputDirectoryBox)) {
+    std::printf("output-folder %s\n", Utf8FromCp936(testing::WindowTextOf(box)).c_str());
   }
 }
 

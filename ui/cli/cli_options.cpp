@@ -225,6 +225,7 @@ CliParseResult ParseCliArguments(const std::vector<Text>& arguments) {
 Text CliUsage() {
   return "Usage: tarnwick preview|create [options]\n"
          "       tarnwick preview|create --batch FILE.csv [--keep-going] [options]\n"
+         "       tarnwick shell-verb add [--program PATH] | remove | status\n"
          "\n"
          "Creates a project folder as the Tarnwick window does: the window's stored\n"
          "settings, then the options below, give the folder name.\n"
@@ -276,6 +277,12 @@ Text CliUsage() {
          "     shortcut (--shortcut) or storing the settings (--save)\n"
          "A batch ends with the status of its first row that did not succeed.\n"
          "Messages go to standard error, one line each.\n"
+         "\n"
+         "shell-verb adds, removes or shows the right-click entry \"在此创建项目\" of\n"
+         "folders and folder backgrounds for the current user (Windows only; no\n"
+         "administrator needed). add: the entry starts PATH, else the Tarnwick.exe\n"
+         "beside this tool or one folder up. Exit status 0 done (status: registered),\n"
+         "1 not done (status: not registered in every place), 2 usage error.\n"
          "\n"
          "TARNWICK_DOCUMENTS and TARNWICK_DESKTOP, when set, replace the Documents\n"
          "and desktop folders.\n";

@@ -3,16 +3,18 @@
 namespace tarnwick {
 
 MainWindowProgram::MainWindowProgram(HostServices& host, Win32WindowOptions options)
-    : window_(MainWindowDescription(), options),
+    : host_(host),
+      window_(MainWindowDescription(), options),
       commands_(window_, host),
       background_(window_.WorkFinishedNotifier()) {
   commands_.Listen();
   window_.SetWorkFinishedHandler([this] { background_.DeliverFinished(); });
 }
 
-void MainWindowProgram::Start(int showCommand) {
+void MainWindowProgram::Start(int showCommand, const StartFolderRequest& startFolder) {
   window_.RaiseCreated();
-  window_.Show(showCommand);
+  const std::optional<Text> focus = ApplyStartFolder(window_, host_, startFolder);
+  window_.Show(showCommand, focus.value_or(Text()));
 }
 
 }  // namespace tarnwick

@@ -5,6 +5,7 @@
 
 #include "host/host_services.h"
 #include "ui/background_work.h"
+#include "ui/start_folder.h"
 #include "ui/win32/win32_window.h"
 #include "ui/window_commands.h"
 
@@ -15,8 +16,9 @@ class MainWindowProgram {
   explicit MainWindowProgram(HostServices& host, Win32WindowOptions options = {});
 
   // Raises the window's created event (which prepares the window: collapsed,
-  // settings restored) and then shows it.
-  void Start(int showCommand);
+  // settings restored), applies the folder the program was started with,
+  // and then shows it.
+  void Start(int showCommand, const StartFolderRequest& startFolder = {});
 
   Win32Window& Window() { return window_; }
   MainWindowCommands& Commands() { return commands_; }
@@ -24,6 +26,7 @@ class MainWindowProgram {
   BackgroundWork& Background() { return background_; }
 
  private:
+  HostServices& host_;
   Win32Window window_;
   MainWindowCommands commands_;  // listens to window_, so it goes first
   BackgroundWork background_;    // delivers through window_, so it goes before it

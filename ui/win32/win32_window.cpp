@@ -476,6 +476,7 @@ void Win32Window::OnCommand(HWND source, WORD code) {
   const char* name = control->description->name;
   switch (control->description->type) {
     case ControlType::Button:
+    case ControlType::CheckBox:
       if (code == BN_CLICKED) Raise(name, ControlEvent::Clicked);
       break;
     case ControlType::EditBox:
@@ -559,11 +560,13 @@ void Win32Window::SetWorkFinishedHandler(std::function<void()> handler) {
 
 void Win32Window::RaiseCreated() { Raise({}, ControlEvent::WindowCreated); }
 
-void Win32Window::Show(int showCommand) {
+void Win32Window::Show(int showCommand, TextView focus) {
   if (window_ == nullptr) return;
   ShowWindow(window_, showCommand);
   UpdateWindow(window_);
-  if (HWND first = GetNextDlgTabItem(window_, nullptr, FALSE)) SetFocus(first);
+  HWND target = focus.empty() ? nullptr : ControlHandle(focus);
+  if (target == nullptr) target = GetNextDlgTabItem(window_, nullptr, FALSE);
+  if (target != nullptr) SetFocus(target);
 }
 
 // --- Finding controls -------------------------------------------------------
@@ -600,7 +603,7 @@ HWND Win32Window::ControlHandle(TextView name) const {
 std::vector<Text> Win32Window::ControlsOfKind(ControlKind kind) const {
   std::vector<Text> names;
   for (const Control& control : controls_) {
-    if (StoredKindOf(control.description->type) == kind) names.push_back(control.description->name);
+    if (StoredKindOf(*control.description) == kind) names.push_back(control.description->name);
   }
   return names;
 }

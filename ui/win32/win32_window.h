@@ -79,8 +79,9 @@ class Win32Window final : public ControlModel {
 
   // Raises the window-created event; the owner does so once, before Show.
   void RaiseCreated();
-  // Shows the window and puts the keyboard focus on the first tab stop.
-  void Show(int showCommand);
+  // Shows the window and puts the keyboard focus on the named control, or
+  // on the first tab stop when no name (or no such control) is given.
+  void Show(int showCommand, TextView focus = {});
 
   // The window's keyboard, for a message taken from the thread's queue
   // before it is dispatched: Tab and Shift+Tab walk the tab stops in view,

@@ -1,0 +1,54 @@
+#ifdef _WIN32
+#include "tests/support/window_probe.h"
+
+#include <string>
+
+#include "host/code_page.h"
+#include "ui/main_window_description.h"
+
+namespace tarnwick::testing {
+
+const char* ControlNameAt(HWND window, HWND child) {
+  RECT place;
+  GetWindowRect(child, &place);
+  MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&place), 2);
+  const int dpi = static_cast<int>(GetDpiForWindow(window));
+  for (const ControlDescription& control : MainWindowDescription().controls) {
+    if (control.place && MulDiv(control.place->left, dpi, 96) == place.left &&
+        MulDiv(control.place->top, dpi, 96) == place.top) {
+      return control.name;
+    }
+  }
+  return "?";
+}
+
+HWND ControlOf(HWND window, TextView name) {
+  for (HWND child = GetWindow(window, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (name == ControlNameAt(window, child)) return child;
+  }
+  return nullptr;
+}
+
+Text WindowTextOf(HWND control) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(
+      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+  return Cp936FromWide(text);
+}
+
+const char* FocusedControlOf(HWND window) {
+  GUITHREADINFO gui{};
+  gui.cbSize = sizeof gui;
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui) ||
+      gui.hwndFocus == nullptr) {
+    return "none";
+  }
+  // The focus may be in a part of a control, such as a combo box's text field.
+  HWND child = gui.hwndFocus;
+  while (child != nullptr && GetParent(child) != window) child = GetParent(child);
+  return child != nullptr ? ControlNameAt(window, child) : "none";
+}
+
+}  // namespace tarnwick::testing
+#endif

@@ -1,0 +1,25 @@
+// Looking at Tarnwick.exe's running main window from another process, as
+// an accessibility tool does: its controls are found by their places.
+#pragma once
+
+#ifdef _WIN32
+#include <windows.h>
+
+#include "core/text.h"
+
+namespace tarnwick::testing {
+
+// The description's name of a child window of the main window, found by
+// its place (client pixels at the window's DPI, the description's at 96
+// DPI); "?" when no control is there.
+const char* ControlNameAt(HWND window, HWND child);
+// The child window of the named control; null when there is none.
+HWND ControlOf(HWND window, TextView name);
+// The text a child window shows, as code page 936.
+Text WindowTextOf(HWND control);
+// The description's name of the control with the window's keyboard focus
+// (a part of a control counts as the control); "none" when none has it.
+const char* FocusedControlOf(HWND window);
+
+}  // namespace tarnwick::testing
+#endif
