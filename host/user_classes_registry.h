@@ -27,6 +27,9 @@ class UserClassesRegistry {
   // Deletes the key with everything below it; true when it is gone, also
   // when it was not there. The keys above it stay.
   virtual bool DeleteKeyTree(const HostText& key) = 0;
+  // Deletes the key when it holds no value and no key; true when it was
+  // deleted.
+  virtual bool DeleteKeyIfEmpty(const HostText& key) = 0;
 };
 
 }  // namespace tarnwick

@@ -71,6 +71,12 @@ bool RemoveShellVerb(UserClassesRegistry& registry) {
   bool removed = true;
   for (const char* place : kShellVerbPlaces) {
     removed = registry.DeleteKeyTree(ShellVerbKey(place)) && removed;
+    // "Directory\Background\shell", then "Directory\Background", ...
+    for (Text above = place; registry.DeleteKeyIfEmpty(above);) {
+      const std::size_t cut = above.rfind('\\');
+      if (cut == Text::npos) break;
+      above.resize(cut);
+    }
   }
   return removed;
 }

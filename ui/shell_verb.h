@@ -46,8 +46,10 @@ ShellVerbState ReadShellVerb(UserClassesRegistry& registry);
 
 // Writes the entry in every place for the program; false when a write failed.
 bool AddShellVerb(UserClassesRegistry& registry, TextView programPath);
-// Deletes the entry's keys in every place, and nothing else; false when
-// one could not be deleted.
+// Deletes the entry's keys in every place; then the keys above them that
+// adding may have made, as far as they are left empty (an empty key holds
+// nothing anyone could lose). Nothing else. False when a key of the entry
+// could not be deleted.
 bool RemoveShellVerb(UserClassesRegistry& registry);
 
 // The program has been moved or replaced since the entry was written: an

@@ -17,6 +17,7 @@ class PosixUserClassesRegistry : public UserClassesRegistry {
   }
   bool WriteText(const HostText&, const HostText&, const HostText&) override { return false; }
   bool DeleteKeyTree(const HostText&) override { return false; }
+  bool DeleteKeyIfEmpty(const HostText&) override { return false; }
 };
 
 }  // namespace tarnwick

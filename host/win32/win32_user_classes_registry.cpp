@@ -82,4 +82,24 @@ bool Win32UserClassesRegistry::DeleteKeyTree(const HostText& key) {
   return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
+bool Win32UserClassesRegistry::DeleteKeyIfEmpty(const HostText& key) {
+  if (key.empty()) return false;
+  const std::wstring path = PathOf(key);
+  {
+    UniqueKey opened;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, opened.out()) !=
+        ERROR_SUCCESS) {
+      return false;
+    }
+    DWORD keys = 0;
+    DWORD values = 0;
+    if (RegQueryInfoKeyW(opened.get(), nullptr, nullptr, nullptr, &keys, nullptr, nullptr, &values,
+                         nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS ||
+        keys != 0 || values != 0) {
+      return false;
+    }
+  }
+  return RegDeleteKeyW(HKEY_CURRENT_USER, path.c_str()) == ERROR_SUCCESS;
+}
+
 }  // namespace tarnwick

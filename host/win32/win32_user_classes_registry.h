@@ -18,6 +18,7 @@ class Win32UserClassesRegistry : public UserClassesRegistry {
   std::optional<HostText> ReadText(const HostText& key, const HostText& name) override;
   bool WriteText(const HostText& key, const HostText& name, const HostText& value) override;
   bool DeleteKeyTree(const HostText& key) override;
+  bool DeleteKeyIfEmpty(const HostText& key) override;
 
  private:
   std::wstring PathOf(const HostText& key) const;

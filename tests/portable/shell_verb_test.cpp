@@ -49,6 +49,13 @@ TEST(ShellVerb, RemoveDeletesOurKeysAndNothingElse) {
   EXPECT_TRUE(RemoveShellVerb(registry)) << "removing what is not there is no failure";
 }
 
+TEST(ShellVerb, RemoveLeavesNoKeyWhereThereWasNone) {
+  MemoryClassesRegistry registry;
+  ASSERT_TRUE(AddShellVerb(registry, kProgram));
+  ASSERT_TRUE(RemoveShellVerb(registry));
+  EXPECT_TRUE(registry.Keys().empty());
+}
+
 TEST(ShellVerb, StateTellsEverywhereFromInPart) {
   MemoryClassesRegistry registry;
   EXPECT_TRUE(ReadShellVerb(registry).Nowhere());

@@ -18,6 +18,10 @@ namespace {
 using namespace control_names;
 using testing::TempDir;
 
+StartFolderRequest FolderRequest(const Text& folder, bool representable = true) {
+  return {.folder = folder, .folderRepresentable = representable, .notUnderstood = std::nullopt};
+}
+
 class StartFolderTest : public ::testing::Test {
  protected:
   StartFolderTest() {
@@ -39,7 +43,7 @@ TEST_F(StartFolderTest, AFolderBecomesTheOutputFolderAndIsStoredLikeAnyOther) {
   const HostText folder = work_.Join("设计部 R&D 50% a^b O'Neil");
   ASSERT_TRUE(host_->MakeDirectory(folder));
 
-  const std::optional<Text> focus = ApplyStartFolder(window_, *host_, {.folder = folder});
+  const std::optional<Text> focus = ApplyStartFolder(window_, *host_, FolderRequest(folder));
 
   EXPECT_EQ(window_.EditText(kOutputDirectoryBox), folder);
   EXPECT_EQ(focus, Text(kProjectNameBox));
@@ -83,15 +87,16 @@ TEST_P(RefusedStartTest, KeepsTheStoredFolderAndSaysWhy) {
 
 INSTANTIATE_TEST_SUITE_P(
     NotAFolder, RefusedStartTest,
-    ::testing::Values(RefusedStart{"missing", {.folder = "<work>\\没有这个"}, "不存在或无法访问"},
-                      RefusedStart{"a file", {.folder = "<work>\\报价.xlsx"}, "是文件，不是文件夹"},
-                      RefusedStart{"empty", {.folder = ""}, "不存在或无法访问"},
-                      RefusedStart{"characters the program cannot name",
-                                   {.folder = "<work>\\?", .folderRepresentable = false},
-                                   "无法使用的字符"},
-                      RefusedStart{"an argument not understood",
-                                   {.notUnderstood = "--help"},
-                                   "“--help”无法识别"}));
+    ::testing::Values(
+        RefusedStart{"missing", FolderRequest("<work>\\没有这个"), "不存在或无法访问"},
+        RefusedStart{"a file", FolderRequest("<work>\\报价.xlsx"), "是文件，不是文件夹"},
+        RefusedStart{"empty", FolderRequest(""), "不存在或无法访问"},
+        RefusedStart{"characters the program cannot name", FolderRequest("<work>\\?", false),
+                     "无法使用的字符"},
+        RefusedStart{
+            "an argument not understood",
+            {.folder = std::nullopt, .folderRepresentable = true, .notUnderstood = "--help"},
+            "“--help”无法识别"}));
 
 TEST_F(StartFolderTest, NoFolderIsAStartAsUsual) {
   const Text line = window_.LabelText(kNameLine);

@@ -57,6 +57,18 @@ bool MemoryClassesRegistry::DeleteKeyTree(const HostText& key) {
   return true;
 }
 
+bool MemoryClassesRegistry::DeleteKeyIfEmpty(const HostText& key) {
+  if (refuseWrites_ || key.empty()) return false;
+  const HostText folded = Folded(key);
+  const auto found = keys_.find(folded);
+  if (found == keys_.end() || !found->second.values.empty()) return false;
+  for (const auto& [path, entry] : keys_) {
+    if (path.starts_with(folded + "\\")) return false;
+  }
+  keys_.erase(found);
+  return true;
+}
+
 std::set<HostText> MemoryClassesRegistry::Keys() const {
   std::set<HostText> names;
   for (const auto& [folded, entry] : keys_) names.insert(entry.name);

@@ -17,6 +17,7 @@ class MemoryClassesRegistry : public UserClassesRegistry {
   std::optional<HostText> ReadText(const HostText& key, const HostText& name) override;
   bool WriteText(const HostText& key, const HostText& name, const HostText& value) override;
   bool DeleteKeyTree(const HostText& key) override;
+  bool DeleteKeyIfEmpty(const HostText& key) override;
 
   // Every key there is (the keys above a written key included), as written.
   std::set<HostText> Keys() const;

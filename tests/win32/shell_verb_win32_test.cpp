@@ -52,6 +52,12 @@ TEST(Win32UserClassesRegistry, WritesReadsAndDeletesBelowItsRoot) {
   EXPECT_TRUE(registry.DeleteKeyTree("Directory\\shell\\动词")) << "gone already is fine";
   EXPECT_FALSE(registry.DeleteKeyTree("")) << "never the whole root";
   EXPECT_TRUE(registry.KeyExists("Directory"));
+
+  EXPECT_FALSE(registry.DeleteKeyIfEmpty("Directory\\shell")) << "it holds a key";
+  EXPECT_FALSE(registry.DeleteKeyIfEmpty("Directory\\shell\\Other")) << "it holds a value";
+  ASSERT_TRUE(registry.DeleteKeyTree("Directory\\shell\\Other"));
+  EXPECT_TRUE(registry.DeleteKeyIfEmpty("Directory\\shell"));
+  EXPECT_FALSE(registry.KeyExists("Directory\\shell"));
   RegDeleteTreeW(HKEY_CURRENT_USER, kTestRoot);
 }
 
