@@ -178,11 +178,13 @@ class FolderCopy {
   FolderCopy(HostServices& host, const Text& target, const TemplateFillOptions& options,
              bool ignoreCase, TemplateFillResult& result)
       : host_(host),
+        target_(target),
         prefix_(PrefixOf(target)),
         options_(options),
         ignoreCase_(ignoreCase),
         result_(result),
         directories_(host),
+        leftovers_(host),
         buffer_(kCopyBufferSize) {}
 
   Outcome Copy(const PlannedItem& item) {
@@ -199,7 +201,11 @@ class FolderCopy {
       if (made == 0) ++result_.kept;
       return Outcome::Done;
     }
-    // The folder above was made (or kept) by the item before it.
+    // The folder above was made (or kept) by an item before this one.
+    const std::size_t cut = LastSeparatorOf(item.relative);
+    const Text folder = cut == Text::npos ? target_ : prefix_ + item.relative.substr(0, cut);
+    if (!directories_.MakeAll(folder)) return DirectoryFailure();
+    leftovers_.Before(folder, directories_.lastMade());
     if (options_.addOnly && host_.FileExists(destination)) {
       ++result_.kept;
       return Outcome::Done;
@@ -239,7 +245,7 @@ class FolderCopy {
       return Outcome::Unreadable;
     }
     const FileTimes times = host_.FileTimesOf(source);
-    std::unique_ptr<WritableFile> out = CreateTargetFile(host_, destination, options_.addOnly);
+    std::unique_ptr<TargetFile> out = TargetFile::Create(host_, destination);
     if (!out) {
       reason_ = host_.LastErrorMessage();
       return Outcome::WriteFailed;
@@ -254,26 +260,34 @@ class FolderCopy {
       }
       written = out->Write(buffer_.data(), got);
     }
-    written = written && !readFailed && out->SetTimes(times) && out->Close();
+    written = written && !readFailed && out->SetTimes(times);
     if (readFailed || !written) {
       reason_ = host_.LastErrorMessage();
-      // No part of a file may stay behind looking complete. The file is
-      // the one just created here, never one that was there before.
-      out.reset();
-      host_.DeleteFileAt(destination);
+      out->Abandon();
       return readFailed ? Outcome::Unreadable : Outcome::WriteFailed;
     }
-    host_.SetNormalAttributes(destination);
-    ++result_.added;
+    switch (out->PutInPlace(!options_.addOnly && !options_.neverReplace)) {
+      case TargetFile::Placement::Placed:
+        ++result_.added;
+        break;
+      case TargetFile::Placement::NameTaken:
+        ++result_.kept;
+        break;
+      case TargetFile::Placement::Failed:
+        reason_ = host_.LastErrorMessage();
+        return Outcome::WriteFailed;
+    }
     return Outcome::Done;
   }
 
   HostServices& host_;
+  const Text target_;
   const Text prefix_;  // the target ending with a separator
   const TemplateFillOptions& options_;
   const bool ignoreCase_;
   TemplateFillResult& result_;
   DirectoryChain directories_;
+  LeftoverSweep leftovers_;
   std::vector<char> buffer_;
   Text reason_;
   // Claimed name (case-folded where case is ignored) -> spelling, folder.

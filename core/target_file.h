@@ -1,15 +1,77 @@
-// Opening a file a template writes into the project folder.
+// A file that a template writes into the project folder. It is written
+// under a temporary name of ours in its folder and takes its own name only
+// once it is whole, checked, closed and given its times: a fill stopped at
+// any moment, even by the end of the process or of the machine, leaves
+// each file of the template either missing or complete, never a part of it
+// under its own name. A temporary file that is left over that way is
+// removed by the next fill that writes into its folder (RemoveLeftovers).
 #pragma once
 
 #include <memory>
+#include <unordered_set>
 
+#include "core/text.h"
 #include "host/host_services.h"
 
 namespace tarnwick {
 
-// Adding only, a file that exists is never opened (the result is null).
-// Otherwise an existing file is replaced, also when it is read-only.
-std::unique_ptr<WritableFile> CreateTargetFile(HostServices& host, const HostText& destination,
-                                               bool addOnly);
+// Whether `name` (one component) is one of our temporary names:
+// "~tarnwick-", eight lower-case hexadecimal digits, ".tmp".
+bool IsTemporaryFileName(TextView name);
+
+class TargetFile {
+ public:
+  // Creates a new temporary file in the folder of `destination`; null when
+  // that fails (the host's LastErrorMessage says why). Nothing is at
+  // `destination` yet.
+  static std::unique_ptr<TargetFile> Create(HostServices& host, const HostText& destination);
+  // Removes the temporary file unless it has been put in place.
+  ~TargetFile();
+  TargetFile(const TargetFile&) = delete;
+  TargetFile& operator=(const TargetFile&) = delete;
+
+  bool Write(const void* data, std::size_t size) { return file_->Write(data, size); }
+  bool SetTimes(const FileTimes& times) { return file_->SetTimes(times); }
+
+  enum class Placement {
+    Placed,
+    // Adding only: something is at the destination by now. It stays as
+    // it is, and the temporary file is removed.
+    NameTaken,
+    // The file could not be closed or renamed (the host's LastErrorMessage
+    // says why); the temporary file is removed.
+    Failed,
+  };
+  // Closes the file and gives it its own name. `replace`: a file of that
+  // name is replaced, also a read-only one; otherwise nothing there is.
+  Placement PutInPlace(bool replace);
+  // Closes and removes the temporary file now.
+  void Abandon();
+
+ private:
+  TargetFile(HostServices& host, std::unique_ptr<WritableFile> file, HostText temporary,
+             HostText destination);
+
+  HostServices& host_;
+  std::unique_ptr<WritableFile> file_;
+  const HostText temporary_;
+  const HostText destination_;
+  bool done_ = false;  // put in place or removed
+};
+
+// Removes our temporary files that an interrupted fill left in folders, once
+// for each folder. A folder that this fill made itself holds none and is
+// not looked at.
+class LeftoverSweep {
+ public:
+  explicit LeftoverSweep(HostServices& host) : host_(host) {}
+  // Before the first file is written into `folder`; `madeNow`: the folder
+  // was made by this fill.
+  void Before(const HostText& folder, bool madeNow);
+
+ private:
+  HostServices& host_;
+  std::unordered_set<HostText> swept_;
+};
 
 }  // namespace tarnwick

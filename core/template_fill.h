@@ -22,6 +22,11 @@ struct TemplateFillOptions {
   // replaced, renamed or deleted there, not even when the fill stops
   // halfway. Off: a file of the template replaces one of the same name.
   bool addOnly = false;
+  // Never replace a file, also when not adding only: a file that appears
+  // at the place of one of the template's while the fill runs stays as it
+  // is, and the template's is left out and counted as kept. Adding only
+  // implies it.
+  bool neverReplace = false;
   // The values that fields in entry names stand for ("{项目名称}" and the
   // like, see template_fields.h); none: names stay as the template has them.
   std::optional<TemplateFieldValues> fields;

@@ -11,6 +11,14 @@ Text PrefixOf(const Text& target) {
   return endsWithSeparator ? target : target + '\\';
 }
 
+std::size_t LastSeparatorOf(const Text& relative) {
+  std::size_t last = Text::npos;
+  ForEachCharacter(relative, [&](std::size_t i, std::size_t length) {
+    if (length == 1 && relative[i] == '\\') last = i;
+  });
+  return last;
+}
+
 bool MakeTarget(HostServices& host, const Text& target, TemplateFillResult& result) {
   if (host.FileExists(target)) {
     if (host.IsDirectory(target)) return true;

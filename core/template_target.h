@@ -10,6 +10,10 @@ namespace tarnwick {
 // separator.
 Text PrefixOf(const Text& target);
 
+// The position of the last "\" of a path below the target; npos when it
+// has none (the path names an item directly in the target).
+std::size_t LastSeparatorOf(const Text& relative);
+
 // Creates the target and every missing folder above it. They are the
 // caller's place, not the template's: they are not counted as added. On
 // failure the result says TargetNotCreated and why.

@@ -52,7 +52,10 @@ bool DirectoryChain::MakeOne(const Text& path, bool parentMade, bool& made) {
 }
 
 bool DirectoryChain::MakeAll(const Text& path) {
-  if (known_.count(path) != 0) return true;
+  if (const auto it = known_.find(path); it != known_.end()) {
+    lastMade_ = it->second;
+    return true;
+  }
   const std::size_t root = RootLengthOf(path);
   std::size_t componentStart = root;
   bool ok = true;
@@ -68,6 +71,7 @@ bool DirectoryChain::MakeAll(const Text& path) {
     componentStart = at + 1;
   });
   if (ok && path.size() > componentStart) ok = MakeOne(path, parentMade, made);
+  lastMade_ = made;
   return ok;
 }
 

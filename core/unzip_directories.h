@@ -21,6 +21,9 @@ class DirectoryChain {
 
   // How many directories this chain has created so far.
   int created() const { return created_; }
+  // Whether the last MakeAll that worked found its directory made by this
+  // chain (now or earlier), not there before.
+  bool lastMade() const { return lastMade_; }
   // The directory that the last failed MakeAll could not create.
   const Text& failedPath() const { return failedPath_; }
 
@@ -36,6 +39,7 @@ class DirectoryChain {
   // archive.
   std::unordered_map<Text, bool> known_;
   int created_ = 0;
+  bool lastMade_ = false;
   Text failedPath_;
 };
 

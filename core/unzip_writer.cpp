@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "core/target_file.h"
-
 namespace tarnwick {
 namespace {
 
@@ -21,7 +19,11 @@ constexpr std::size_t kSmallContent = UnzipWriter::kBufferSize / 4;
 }  // namespace
 
 UnzipWriter::UnzipWriter(HostServices& host, const TemplateFillOptions& options)
-    : host_(host), options_(options), inline_(options.addOnly), directories_(host) {}
+    : host_(host),
+      options_(options),
+      inline_(options.addOnly),
+      directories_(host),
+      leftovers_(host) {}
 
 UnzipWriter::~UnzipWriter() {
   if (thread_.joinable()) {
@@ -287,6 +289,7 @@ void UnzipWriter::DoParent(const Job& job) {
   const int before = directories_.created();
   const bool ready = directories_.MakeAll(job.folder);
   counts_.added += directories_.created() - before;
+  if (ready) leftovers_.Before(job.folder, directories_.lastMade());
   if (!ready) {
     decision_ = FolderRefused(job.shownName) ? FileStart::Skip : FileStart::Stop;
   } else if (options_.addOnly && host_.FileExists(job.file)) {
@@ -298,14 +301,13 @@ void UnzipWriter::DoParent(const Job& job) {
 }
 
 UnzipWriter::FileStart UnzipWriter::OpenFile(const Job& job) {
-  file_ = CreateTargetFile(host_, job.file, options_.addOnly);
+  file_ = TargetFile::Create(host_, job.file);
   if (!file_) {
     reason_ = host_.LastErrorMessage();
     Fail(TemplateFillStatus::WriteFailed, job.shownName);
     return FileStart::Stop;
   }
   openName_ = job.shownName;
-  openPath_ = job.file;
   openTimes_ = job.times;
   return FileStart::Write;
 }
@@ -326,40 +328,32 @@ void UnzipWriter::WriteContent(const char* data, std::size_t size) {
   if (!file_) return;
   if (!file_->Write(data, size)) {
     reason_ = host_.LastErrorMessage();
-    // No part of a file may stay behind looking complete. The file is the
-    // one just created here, never one that was there before.
-    file_.reset();
-    host_.DeleteFileAt(openPath_);
+    file_.reset();  // the temporary file goes
     Fail(TemplateFillStatus::WriteFailed, openName_);
   }
 }
 
 void UnzipWriter::CloseFile(bool complete) {
-  const bool normalOnClose = file_->NormalAttributesOnClose();
-  bool closed = complete && file_->SetTimes(openTimes_);
-  bool writeFailed = false;
-  if (closed && !file_->Close()) {
-    writeFailed = true;
-    closed = false;
+  const std::unique_ptr<TargetFile> file = std::move(file_);
+  if (!complete || !file->SetTimes(openTimes_)) {
+    Fail(TemplateFillStatus::NotAnArchive, openName_);
+    return;  // the temporary file goes
   }
-  if (!closed) {
-    if (writeFailed) reason_ = host_.LastErrorMessage();
-    file_.reset();
-    host_.DeleteFileAt(openPath_);
-    Fail(writeFailed ? TemplateFillStatus::WriteFailed : TemplateFillStatus::NotAnArchive,
-         openName_);
-    return;
+  switch (file->PutInPlace(!options_.addOnly && !options_.neverReplace)) {
+    case TargetFile::Placement::Placed:
+      ++counts_.added;
+      break;
+    case TargetFile::Placement::NameTaken:
+      ++counts_.kept;
+      break;
+    case TargetFile::Placement::Failed:
+      reason_ = host_.LastErrorMessage();
+      Fail(TemplateFillStatus::WriteFailed, openName_);
+      break;
   }
-  file_.reset();
-  if (!normalOnClose) host_.SetNormalAttributes(openPath_);
-  ++counts_.added;
 }
 
 // A file left open when the work was broken off is removed.
-void UnzipWriter::Discard() {
-  if (!file_) return;
-  file_.reset();
-  host_.DeleteFileAt(openPath_);
-}
+void UnzipWriter::Discard() { file_.reset(); }
 
 }  // namespace tarnwick

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/target_file.h"
 #include "core/template_fill.h"
 #include "core/unzip_directories.h"
 
@@ -70,8 +71,8 @@ class UnzipWriter {
   // The next `size` bytes of the file started last.
   bool Write(Buffer buffer, std::size_t size);
   // The end of the file started last. `complete`: the reading side found
-  // the content whole, of the declared size and CRC-32; the file is kept,
-  // else removed and the extraction ends as damaged.
+  // the content whole, of the declared size and CRC-32; the file is put in
+  // place, else removed and the extraction ends as damaged.
   bool EndFile(bool complete);
 
   // Waits until everything queued is done and puts the counts into
@@ -141,14 +142,14 @@ class UnzipWriter {
   // The writing side's (the caller's before the thread starts and after
   // it ends).
   DirectoryChain directories_;
+  LeftoverSweep leftovers_;
   TemplateFillResult counts_;
   TemplateFillStatus failure_ = TemplateFillStatus::Complete;
   Text failedName_;
   Text reason_;
   FileStart decision_ = FileStart::Write;  // of the last job that prepared or started a file
-  std::unique_ptr<WritableFile> file_;
-  Text openName_;  // the open file's entry and path
-  Text openPath_;
+  std::unique_ptr<TargetFile> file_;
+  Text openName_;  // the open file's entry
   FileTimes openTimes_;
   bool skipping_ = false;  // the started file is not written
 };

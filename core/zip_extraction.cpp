@@ -179,14 +179,6 @@ class Extraction {
   // How the copy of an entry's content ended.
   enum class Copy { Complete, Damaged, Stopped };
 
-  static std::size_t LastSeparatorOf(const Text& relative) {
-    std::size_t last = Text::npos;
-    ForEachCharacter(relative, [&](std::size_t i, std::size_t length) {
-      if (length == 1 && relative[i] == '\\') last = i;
-    });
-    return last;
-  }
-
   // On a file system that ignores case, a later entry whose name differs
   // from an earlier one's only in case would land on it: the first stays,
   // the later one is refused. The same folder named twice is no clash. The

@@ -35,6 +35,7 @@ std::optional<std::vector<DirectoryEntry>> HostServices::ListDirectory(const Hos
   return std::nullopt;
 }
 FileTimes HostServices::FileTimesOf(const HostText&) { return {}; }
+bool HostServices::RenameFile(const HostText&, const HostText&, bool) { return false; }
 
 LockedAppendResult HostServices::OpenLockedForAppending(const HostText&, int) {
   return {nullptr, SharedFileProblem::Unavailable, "not supported"};

@@ -230,6 +230,12 @@ class HostServices {
   virtual std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path);
   // The times of the file or folder at `path`; unset where unknown.
   virtual FileTimes FileTimesOf(const HostText& path);
+  // Gives the file at `from` the name `to` in the same folder. With
+  // `replace`, a file at `to` is replaced (a read-only one is refused, as
+  // Windows does); without, the rename fails when anything is at `to`, and
+  // what is there is never replaced, not even one that appears while the
+  // rename runs.
+  virtual bool RenameFile(const HostText& from, const HostText& to, bool replace);
 
   // The settings store's operations.
 

@@ -183,6 +183,8 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
         messages, plan.folderPath,
         ownArchive.empty() ? ListTemplateArchive(DefaultTemplateArchive, fillOptions) : ownListing);
     fillOptions.addOnly = outcome.folderExisted;
+    // Not even a file that appears in the new folder while it is filled.
+    fillOptions.neverReplace = true;
     const TemplateFillResult fill =
         FillFromTemplate(host, outcome.archivePath, plan.folderPath, fillOptions);
     outcome.entriesAdded = fill.added;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -156,6 +157,48 @@ bool PosixHost::ReplaceFileAtomically(const HostText& path, const Bytes& bytes) 
 bool PosixHost::CopyFileTo(const HostText& source, const HostText& destination) {
   const std::optional<Bytes> bytes = ReadFileBytes(source);
   return bytes && ReplaceFileAtomically(destination, *bytes);
+}
+
+bool PosixHost::RenameFile(const HostText& from, const HostText& to, bool replace) {
+  const std::string source = NativePathOf(from);
+  const std::string destination = NativePathOf(to);
+  if (replace) {
+    // Windows refuses to replace a read-only file; so does this host.
+    if (::access(destination.c_str(), F_OK) == 0 && ::access(destination.c_str(), W_OK) != 0) {
+      lastError_ = EACCES;
+      return false;
+    }
+    if (::rename(source.c_str(), destination.c_str()) == 0) return true;
+    lastError_ = errno;
+    return false;
+  }
+  if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, destination.c_str(), RENAME_NOREPLACE) == 0) {
+    return true;
+  }
+  if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) {
+    lastError_ = errno;
+    return false;
+  }
+  // File systems without the flag (network shares, some FUSE ones): a hard
+  // link fails just as surely when the name is taken.
+  if (::link(source.c_str(), destination.c_str()) == 0) {
+    ::unlink(source.c_str());
+    return true;
+  }
+  if (errno != EPERM && errno != EOPNOTSUPP && errno != ENOSYS && errno != EMLINK) {
+    lastError_ = errno;
+    return false;
+  }
+  // Nor hard links (FAT, exFAT): a look just before the rename is the best
+  // there is.
+  struct stat info {};
+  if (::lstat(destination.c_str(), &info) == 0) {
+    lastError_ = EEXIST;
+    return false;
+  }
+  if (::rename(source.c_str(), destination.c_str()) == 0) return true;
+  lastError_ = errno;
+  return false;
 }
 
 bool PosixHost::DeleteFileAt(const HostText& path) {

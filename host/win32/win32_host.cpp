@@ -102,6 +102,15 @@ bool Win32Host::CopyFileTo(const HostText& source, const HostText& destination) 
   return false;
 }
 
+bool Win32Host::RenameFile(const HostText& from, const HostText& to, bool replace) {
+  if (MoveFileExW(WideFromCp936(from).c_str(), WideFromCp936(to).c_str(),
+                  replace ? MOVEFILE_REPLACE_EXISTING : 0)) {
+    return true;
+  }
+  lastError_ = GetLastError();
+  return false;
+}
+
 bool Win32Host::DeleteFileAt(const HostText& path) {
   if (DeleteFileW(WideFromCp936(path).c_str())) return true;
   lastError_ = GetLastError();

@@ -117,6 +117,28 @@ TEST_F(HostServicesTest, SetNormalAttributesMakesAReadOnlyFileWritable) {
   EXPECT_TRUE(host_->WriteFileBytes(file, "y"));
 }
 
+// Without replacing, a taken name is never replaced; with it, a file is.
+TEST_F(HostServicesTest, RenameFileReplacesOnlyWhenAsked) {
+  const HostText from = work_.Join("新.tmp");
+  const HostText to = work_.Join("表.xlsx");
+  WriteTestFile(from, "new");
+  ASSERT_TRUE(host_->RenameFile(from, to, false));
+  EXPECT_EQ(ReadTestFile(to), "new");
+  EXPECT_FALSE(host_->FileExists(from));
+
+  WriteTestFile(from, "newer");
+  EXPECT_FALSE(host_->RenameFile(from, to, false));
+  EXPECT_FALSE(host_->LastErrorMessage().empty());
+  EXPECT_EQ(ReadTestFile(to), "new");
+  EXPECT_EQ(ReadTestFile(from), "newer");
+  std::filesystem::create_directory(testing::FsPath(work_.Join("文件夹")));
+  EXPECT_FALSE(host_->RenameFile(from, work_.Join("文件夹"), false));
+
+  ASSERT_TRUE(host_->RenameFile(from, to, true));
+  EXPECT_EQ(ReadTestFile(to), "newer");
+  EXPECT_FALSE(host_->FileExists(from));
+}
+
 TEST_F(HostServicesTest, ShortPathNamesAnExistingFile) {
   const HostText file = work_.Join("带 空格 的文件.txt");
   WriteTestFile(file, "x");

@@ -2,9 +2,8 @@
 // that counts the bytes written to files.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "core/unzip.h"
+#include "tests/support/forwarding_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "tests/support/zip_builder.h"
@@ -33,73 +32,33 @@ class CountedFile : public WritableFile {
 };
 
 // Every operation goes to the real host; files written are counted.
-class WriteCountingHost : public HostServices {
+class WriteCountingHost : public testing::ForwardingHost {
  public:
-  explicit WriteCountingHost(std::unique_ptr<HostServices> host) : host_(std::move(host)) {}
+  explicit WriteCountingHost(std::unique_ptr<HostServices> host)
+      : ForwardingHost(*host), host_(std::move(host)) {}
   std::uint64_t written() const { return written_; }
 
   std::unique_ptr<WritableFile> CreateForWriting(const HostText& path) override {
-    auto file = host_->CreateForWriting(path);
-    if (!file) return nullptr;
-    return std::make_unique<CountedFile>(std::move(file), written_);
+    return Counted(inner_.CreateForWriting(path));
   }
-  HostText SpecialFolderPath(SpecialFolder folder) override {
-    return host_->SpecialFolderPath(folder);
+  std::unique_ptr<WritableFile> CreateNewForWriting(const HostText& path) override {
+    return Counted(inner_.CreateNewForWriting(path));
   }
-  HostText PickFolder(const HostText& title, const HostText& initialFolder) override {
-    return host_->PickFolder(title, initialFolder);
-  }
-  std::optional<HostText> PickOpenFile(const OpenFileDialogSetup& setup) override {
-    return host_->PickOpenFile(setup);
-  }
-  Bytes HttpGet(const HostText& url) override { return host_->HttpGet(url); }
-  bool OpenInBrowser(const HostText& url) override { return host_->OpenInBrowser(url); }
-  bool LaunchCommand(const HostText& commandLine, bool wait, ShowMode show) override {
-    return host_->LaunchCommand(commandLine, wait, show);
-  }
-  bool CreateShortcut(const HostText& linkPath, const HostText& target) override {
-    return host_->CreateShortcut(linkPath, target);
-  }
-  std::optional<HostText> ShortcutTarget(const HostText& linkPath) override {
-    return host_->ShortcutTarget(linkPath);
-  }
-  bool IsSameItem(const HostText& first, const HostText& second) override {
-    return host_->IsSameItem(first, second);
-  }
-  bool MakeDirectory(const HostText& path) override { return host_->MakeDirectory(path); }
   bool WriteFileBytes(const HostText& path, const Bytes& bytes) override {
     written_ += bytes.size();
-    return host_->WriteFileBytes(path, bytes);
-  }
-  std::optional<Bytes> ReadFileBytes(const HostText& path) override {
-    return host_->ReadFileBytes(path);
+    return inner_.WriteFileBytes(path, bytes);
   }
   bool ReplaceFileAtomically(const HostText& path, const Bytes& bytes) override {
     written_ += bytes.size();
-    return host_->ReplaceFileAtomically(path, bytes);
-  }
-  bool CopyFileTo(const HostText& source, const HostText& destination) override {
-    return host_->CopyFileTo(source, destination);
-  }
-  bool DeleteFileAt(const HostText& path) override { return host_->DeleteFileAt(path); }
-  bool FileExists(const HostText& path) override { return host_->FileExists(path); }
-  bool IsDirectory(const HostText& path) override { return host_->IsDirectory(path); }
-  bool SetNormalAttributes(const HostText& path) override {
-    return host_->SetNormalAttributes(path);
-  }
-  std::unique_ptr<ReadableFile> OpenForReading(const HostText& path) override {
-    return host_->OpenForReading(path);
-  }
-  HostText ShortPathOf(const HostText& path) override { return host_->ShortPathOf(path); }
-  HostText ProgramDirectory() override { return host_->ProgramDirectory(); }
-  HostText ProgramFileName() override { return host_->ProgramFileName(); }
-  HostText LastErrorMessage() override { return host_->LastErrorMessage(); }
-  [[noreturn]] void TerminateSelf() override {
-    host_->TerminateSelf();
-    std::abort();  // not reached; the compiler cannot see through the call
+    return inner_.ReplaceFileAtomically(path, bytes);
   }
 
  private:
+  std::unique_ptr<WritableFile> Counted(std::unique_ptr<WritableFile> file) {
+    if (!file) return nullptr;
+    return std::make_unique<CountedFile>(std::move(file), written_);
+  }
+
   std::unique_ptr<HostServices> host_;
   std::uint64_t written_ = 0;
 };

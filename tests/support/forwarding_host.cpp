@@ -109,6 +109,10 @@ std::optional<std::vector<DirectoryEntry>> ForwardingHost::ListDirectory(const H
 
 FileTimes ForwardingHost::FileTimesOf(const HostText& path) { return inner_.FileTimesOf(path); }
 
+bool ForwardingHost::RenameFile(const HostText& from, const HostText& to, bool replace) {
+  return inner_.RenameFile(from, to, replace);
+}
+
 HostText UserStandInHost::PickFolder(const HostText& title, const HostText& initialFolder) {
   folderTitles.push_back(title);
   folderStarts.push_back(initialFolder);

@@ -51,6 +51,7 @@ class ForwardingHost : public HostServices {
   bool NamesIgnoreCase(const HostText& path) override;
   std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path) override;
   FileTimes FileTimesOf(const HostText& path) override;
+  bool RenameFile(const HostText& from, const HostText& to, bool replace) override;
   // The settings store's batch, lock and clean-up.
   IniWriteOutcome IniWrite(const HostText& file, const std::vector<IniEntry>& entries) override;
   std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeoutMilliseconds) override;

@@ -199,6 +199,11 @@ FileTimes RecordingHost::FileTimesOf(const HostText& path) {
   return real_.FileTimesOf(path);
 }
 
+bool RecordingHost::RenameFile(const HostText& from, const HostText& to, bool replace) {
+  Record("RenameFile", from, to);
+  return real_.RenameFile(from, to, replace);
+}
+
 // One call is recorded for each value, as a store of one value at a time would be.
 IniWriteOutcome RecordingHost::IniWrite(const HostText& file,
                                         const std::vector<IniEntry>& entries) {
