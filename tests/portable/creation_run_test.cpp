@@ -447,7 +447,9 @@ TEST_P(StepOptionsTest, StepsLeftOutOrRedirected) {
 INSTANTIATE_TEST_SUITE_P(
     Options, StepOptionsTest,
     ::testing::Values(
-        StepOptionsCase{"Window", {}, {"CreateShortcut", "LaunchCommand", "IniWrite"}, true},
+        // The settings are stored before the folder opens, so that the note
+        // of the run comes before the file manager's window.
+        StepOptionsCase{"Window", {}, {"CreateShortcut", "IniWrite", "LaunchCommand"}, true},
         StepOptionsCase{"NoneOfThem", {false, false, false, ""}, {}, false},
         StepOptionsCase{"OnlyStore", {false, false, true, ""}, {"IniWrite"}, true},
         StepOptionsCase{"StoreElsewhere",
@@ -663,7 +665,7 @@ INSTANTIATE_TEST_SUITE_P(
                          project = "   ";
                          w.SetSelection(kSlotBoxes[0], static_cast<int>(ElementKind::LeaveBlank));
                        },
-                       "文件夹名称为空", "设置>>"},
+                       "请填写项目名称", "项目名称"},
         UnsafeNameCase{"TooLong",
                        [](MemoryWindow&, Text&, Text& project) { project = Text(250, 'x'); },
                        "文件夹名称", "个字符"},
