@@ -29,7 +29,12 @@ bool ExcelWouldConvert(TextView text) {
 
 Text ProtectedField(TextView text, bool always) {
   if (text.empty() || (!always && !ExcelWouldConvert(text))) return Text(text);
-  if (Utf16LengthOf(text) > kMaxFormulaText) return "'" + Text(text);
+  if (Utf16LengthOf(text) > kMaxFormulaText) {
+    // Built in pieces: GCC 12 takes "'" + Text for an overlapping copy.
+    Text quoted = "'";
+    quoted += text;
+    return quoted;
+  }
   Text formula = "=\"";
   for (const char c : text) {
     if (c == '"') formula += '"';

@@ -67,7 +67,9 @@ TEST_P(DesktopCaseTest, NeverReplacesAndNeverDoublesAShortcut) {
   EXPECT_TRUE(host_->IsSameItem(*made, Folder())) << *made;
   // Everything that was there before is as it was.
   for (int number = 1; number <= 3; ++number) {
-    if (before[number - 1]) EXPECT_EQ(host_->ShortcutTarget(Link(number)), before[number - 1]);
+    if (before[number - 1]) {
+      EXPECT_EQ(host_->ShortcutTarget(Link(number)), before[number - 1]);
+    }
   }
 }
 

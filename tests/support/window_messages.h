@@ -1,9 +1,11 @@
-// Running a real window's messages from a test on the window's thread, and
-// waiting for what another process does.
+// Running a real window's messages from a test on the window's thread;
+// waiting for what another process does is in eventually.h.
 #pragma once
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "tests/support/eventually.h"
 
 namespace tarnwick::testing {
 
@@ -20,18 +22,6 @@ bool PumpUntil(Condition done, int seconds = 30) {
     if (GetTickCount64() > limit) return false;
     PumpMessages();
     Sleep(10);
-  }
-  return true;
-}
-
-// Waits up to `seconds` for a condition that another process brings about
-// (no messages are run); true when it held.
-template <typename Condition>
-bool Eventually(Condition condition, int seconds) {
-  const ULONGLONG limit = GetTickCount64() + static_cast<ULONGLONG>(seconds) * 1000;
-  while (!condition()) {
-    if (GetTickCount64() > limit) return false;
-    Sleep(50);
   }
   return true;
 }

@@ -168,7 +168,7 @@ TEST_F(CliTest, EmptyNameIsRefusedWithOneLine) {
 
 // The default slots hold the project name: without one, nothing is made.
 TEST_F(CliTest, EmptyProjectNameIsRefused) {
-  for (const Text& last : {"--tree", "--shortcut"}) {
+  for (const Text last : {"--tree", "--shortcut"}) {
     const Text command = last == "--tree" ? "preview" : "create";
     const ToolRun run =
         Run({command, "--city", "北京", "--project", "", "--out", work_.Join("out"), last});
