@@ -209,7 +209,8 @@ xdotool type --delay 20 "$output_dir"
 sleep 0.3
 click 122 82 192 24   # 编辑框1
 type_text "$city"
-check "the name line shows the typed city" state_until grep -q "^name-line 将创建：.*BJ北京" "$session/state"
+# The project name is still empty: the line asks for it.
+check "the name line asks for the project name" state_until grep -q "^name-line 请填写项目名称" "$session/state"
 click 122 124 192 24  # 编辑框2
 type_text "$project"
 name="$(date +%y%m)BJ$city$project"
