@@ -87,8 +87,9 @@ class NumberClaimProcessesTest : public ::testing::Test {
     for (const auto& entry : std::filesystem::directory_iterator(out_.fsPath())) {
       if (!entry.is_directory()) continue;
       const std::string name = entry.path().filename().string();
+      // Names on disk are UTF-8; the claimers' names here are code page 936.
       numbers.emplace(std::stoull(name.substr(5, name.find(' ') - 5)),
-                      name.substr(name.find(' ') + 1));
+                      Cp936FromUtf8(name.substr(name.find(' ') + 1)));
     }
     return numbers;
   }
