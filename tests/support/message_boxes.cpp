@@ -41,14 +41,17 @@ std::vector<int> ButtonsOf(HWND box) {
 
 // The button that Enter presses: the dialog's default, or the push button
 // drawn as the default one.
+// The button drawn as the default one; Wine's message boxes answer
+// DM_GETDEFID with IDOK even when another button is the default, so the
+// dialog's own answer counts only when no button says.
 int DefaultButtonOf(HWND box, const std::vector<int>& buttons) {
-  const LRESULT defined = SendMessageW(box, DM_GETDEFID, 0, 0);
-  if (HIWORD(defined) == DC_HASDEFID) return LOWORD(defined);
   for (const int id : buttons) {
     if ((GetWindowLongW(GetDlgItem(box, id), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON) {
       return id;
     }
   }
+  const LRESULT defined = SendMessageW(box, DM_GETDEFID, 0, 0);
+  if (HIWORD(defined) == DC_HASDEFID) return LOWORD(defined);
   return 0;
 }
 

@@ -13,6 +13,7 @@
 #include "host/code_page.h"
 #include "host/win32/win32_host.h"
 #include "settings/settings_codec.h"
+#include "tests/support/message_boxes.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
@@ -245,7 +246,8 @@ TEST_F(WindowTest, TabRunsInReadingOrderOverTheControlsInView) {
   SetFocus(Control(kSettingsPanelButton));
   tab = KeyDown(Control(kSettingsPanelButton), VK_TAB);
   EXPECT_TRUE(Window().TranslateKeyboard(tab));
-  EXPECT_EQ(GetFocus(), Control(kDateFormatBox)) << "on into the settings panel";
+  // The right-click entry's box is the settings panel's first stop.
+  EXPECT_EQ(GetFocus(), Control("复选框1")) << "on into the settings panel";
 
   // Collapsed again, the cut-off controls keep their place and state.
   Window().SetSelection(kDateFormatBox, 5);
@@ -477,29 +479,34 @@ TEST_F(WindowTest, PanelButtonTwiceReturnsToTheCollapsedWindow) {
   EXPECT_EQ(WindowTextOf(Control(kSettingsPanelButton)), L"设置>>");
 }
 
-TEST_F(WindowTest, PlusAddsEmptyAndDuplicateTextsAndMinusNeedsASelection) {
+// "+" on the real window: an empty text and a text already in the list are
+// told in a message box and not added; "-" needs a selection.
+TEST_F(WindowTest, PlusRefusesEmptyAndDuplicateTextsAndMinusNeedsASelection) {
   Start();
-  Click("按钮3");  // empty text field
-  Type(kClientBox, "甲方A");
-  Click("按钮3");
-  Click("按钮3");
-  ASSERT_EQ(Window().ItemCount(kClientBox), 3);
-  EXPECT_EQ(Window().ItemText(kClientBox, 0), "");
-  EXPECT_EQ(Window().ItemText(kClientBox, 1), "甲方A");
-  EXPECT_EQ(Window().ItemText(kClientBox, 2), "甲方A");
-  EXPECT_EQ(Cp936FromWide(WindowTextOf(Control(kClientBox))), "甲方A") << "the text field stays";
+  {
+    testing::MessageBoxAnswerer answerer;
+    Click("按钮3");  // empty text field
+    Type(kClientBox, "甲方A");
+    Click("按钮3");
+    Click("按钮3");
+    ASSERT_EQ(answerer.Answered().size(), 2u);
+    EXPECT_NE(answerer.Texts()[0].find("为空"), std::string::npos);
+    EXPECT_NE(answerer.Texts()[1].find("已有"), std::string::npos);
+  }
+  ASSERT_EQ(Window().ItemCount(kClientBox), 1);
+  EXPECT_EQ(Window().ItemText(kClientBox, 0), "甲方A");
+  EXPECT_EQ(Window().Selection(kClientBox), 0) << "the entry that is there is selected";
 
-  EXPECT_EQ(Window().Selection(kClientBox), -1);
+  SendMessageW(Control(kClientBox), CB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+  ASSERT_EQ(Window().Selection(kClientBox), -1);
   Click("按钮4");
-  EXPECT_EQ(Window().ItemCount(kClientBox), 3) << "nothing selected, nothing removed";
+  EXPECT_EQ(Window().ItemCount(kClientBox), 1) << "nothing selected, nothing removed";
 
-  // The user picks the second item from the list with the keyboard.
-  SendMessageW(Control(kClientBox), CB_SETCURSEL, 0, 0);
+  // The user picks the item from the list with the keyboard.
   SendMessageW(Control(kClientBox), WM_KEYDOWN, VK_DOWN, 0);
-  ASSERT_EQ(Window().Selection(kClientBox), 1);
+  ASSERT_EQ(Window().Selection(kClientBox), 0);
   Click("按钮4");
-  EXPECT_EQ(Window().ItemCount(kClientBox), 2);
-  EXPECT_EQ(Window().ItemText(kClientBox, 1), "甲方A");
+  EXPECT_EQ(Window().ItemCount(kClientBox), 0);
 
   Click("按钮6");  // the discipline box's first item is selected at start
   EXPECT_EQ(Window().ItemCount(kDisciplineBox), 5);
