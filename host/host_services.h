@@ -226,7 +226,8 @@ class HostServices {
   // other item that stands for another name is Link (a cloud file's
   // placeholder is the file or folder it keeps). `lossless` is false for a
   // name that has no exact code page 936 form. Nothing when the folder
-  // cannot be read.
+  // cannot be read, also when reading it fails before its end (a share
+  // that drops): a part of a folder never passes for the whole.
   virtual std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path);
   // The times of the file or folder at `path`; unset where unknown.
   virtual FileTimes FileTimesOf(const HostText& path);
