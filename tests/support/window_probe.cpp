@@ -30,10 +30,13 @@ HWND ControlOf(HWND window, TextView name) {
   return nullptr;
 }
 
+// Asked with WM_GETTEXT: GetWindowText reads only the caption a window of
+// another process was created with, not what an edit box holds now.
 Text WindowTextOf(HWND control) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+  const LRESULT length = SendMessageW(control, WM_GETTEXTLENGTH, 0, 0);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
   text.resize(static_cast<std::size_t>(
-      GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+      SendMessageW(control, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()))));
   return Cp936FromWide(text);
 }
 

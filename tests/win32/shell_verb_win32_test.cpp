@@ -74,29 +74,43 @@ struct ProcessRun {
   Text out;  // what it printed, as UTF-8 bytes turned into code page 936
 };
 
-// Runs a command line to its end, its standard output into a file.
+// Runs a command line to its end, its standard output into a file of its
+// own: the handle a finished program inherited can still be open for a
+// moment under Wine, and a file used again would then keep the output of
+// the run before. Started without CREATE_NO_WINDOW: under Wine a console
+// program started with it now and then writes nothing to the handles it
+// was given.
 ProcessRun RunToEnd(std::wstring commandLine, const TempDir& work) {
-  const std::wstring outPath = WideFromCp936(work.Join("out.txt"));
+  static int runs = 0;
+  const HostText outName = work.Join("out" + std::to_string(++runs) + ".txt");
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE out = CreateFileW(outPath.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
-                           FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE out = CreateFileW(WideFromCp936(outName).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit,
+                           CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ProcessRun run;
+  if (out == INVALID_HANDLE_VALUE) {
+    run.out = "no output file";
+    return run;
+  }
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdOutput = out;
   startup.hStdError = out;
   PROCESS_INFORMATION process{};
-  ProcessRun run;
-  if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                     nullptr, &startup, &process)) {
+  if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                     &startup, &process)) {
     WaitForSingleObject(process.hProcess, 60000);
     GetExitCodeProcess(process.hProcess, &run.exitCode);
     CloseHandle(process.hProcess);
     CloseHandle(process.hThread);
+  } else {
+    CloseHandle(out);
+    run.out = "not started: " + std::to_string(GetLastError());
+    return run;
   }
   CloseHandle(out);
   Win32Host host;
-  run.out = Cp936FromUtf8(host.ReadFileBytes(work.Join("out.txt")).value_or(""));
+  run.out = Cp936FromUtf8(host.ReadFileBytes(outName).value_or(""));
   return run;
 }
 
@@ -182,10 +196,7 @@ class ShellVerbOnWindowsTest : public ::testing::Test {
   const HostText tool_ = BuiltProgram("app/cli/tarnwick.exe");
 };
 
-// Disabled: under Wine the tool's "status" after "add" does not report the
-// entry as registered; not yet explained (the registry layer's own test
-// passes, and a manual add, status and remove under Wine worked).
-TEST_F(ShellVerbOnWindowsTest, DISABLED_ToolAddsTellsAndRemovesTheFourVerbs) {
+TEST_F(ShellVerbOnWindowsTest, ToolAddsTellsAndRemovesTheFourVerbs) {
   const ProcessRun added = Tool(L"shell-verb add");
   ASSERT_EQ(added.exitCode, 0u) << added.out;
   for (const char* place : {"Directory\\shell", "Directory\\Background\\shell",
@@ -207,7 +218,7 @@ TEST_F(ShellVerbOnWindowsTest, DISABLED_ToolAddsTellsAndRemovesTheFourVerbs) {
     EXPECT_FALSE(registry_.KeyExists(ShellVerbKey(place))) << place;
   }
   const ProcessRun gone = Tool(L"shell-verb status");
-  EXPECT_EQ(gone.exitCode, 1u);
+  EXPECT_EQ(gone.exitCode, 1u) << gone.out;
   EXPECT_NE(FindFrom(gone.out, ": not registered"), 0u) << gone.out;
 }
 
@@ -240,9 +251,7 @@ HostText MadeFolder(const HostText& path) {
 class StartedFromTheEntryTest : public ShellVerbOnWindowsTest,
                                 public ::testing::WithParamInterface<FolderForm> {};
 
-// Disabled: fails under Wine for every path form; not yet explained (it
-// depends on the tool's "add" above).
-TEST_P(StartedFromTheEntryTest, DISABLED_OpensTheWindowOnThatFolder) {
+TEST_P(StartedFromTheEntryTest, OpensTheWindowOnThatFolder) {
   const FolderForm& form = GetParam();
   ASSERT_EQ(Tool(L"shell-verb add").exitCode, 0u);
   const HostText folder = form.make(work_);
