@@ -68,6 +68,12 @@ LockedAppendResult Win32Host::OpenLockedForAppending(const HostText& path,
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       return refuse(SharedFileProblem::Unavailable, ERROR_DIRECTORY);
     }
+    // Asked before the open: a process with the rights to write anyway (an
+    // administrator, root under Wine) would otherwise append to a register
+    // its owner has marked read-only.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      return refuse(SharedFileProblem::ReadOnly, ERROR_ACCESS_DENIED);
+    }
     UniqueHandle handle(CreateFileW(wide.c_str(), GENERIC_READ | GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
                                     FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -107,10 +107,13 @@ class Win32WritableFile final : public WritableFile {
 
 }  // namespace
 
+// Others may go on writing while we read, as on POSIX: a register being
+// appended to by another workstation's claim stays readable (a share-read
+// open would fail while the claim's handle can write).
 std::unique_ptr<ReadableFile> OpenWin32FileForReading(const std::wstring& path) {
-  UniqueHandle handle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
-                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN,
-                                  nullptr));
+  UniqueHandle handle(CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
   if (!handle.valid()) return nullptr;
   return std::make_unique<Win32ReadableFile>(std::move(handle));
 }

@@ -51,9 +51,8 @@ TEST(NumberClaimWin32Test, ARegisterOpenInExcelIsRefusedAfterTheWait) {
   EXPECT_EQ(ClaimNumberAndFolder(host, RequestIn(out)).status, ClaimStatus::Created);
 }
 
-// Disabled: the tests run as root, and Wine then opens a read-only file for
-// writing (the POSIX form of this test skips itself for root likewise).
-TEST(NumberClaimWin32Test, DISABLED_AReadOnlyRegisterIsRefusedAtOnce) {
+// Also where the process could write anyway (root under Wine).
+TEST(NumberClaimWin32Test, AReadOnlyRegisterIsRefusedAtOnce) {
   TempDir out;
   Win32Host host;
   const HostText path = out.Join(kRegisterFileName);
@@ -68,10 +67,7 @@ TEST(NumberClaimWin32Test, DISABLED_AReadOnlyRegisterIsRefusedAtOnce) {
 
 // Readers are not kept out while a claim holds the lock: the name line of
 // another workstation, or Excel, can still read the register.
-// Disabled: under Wine the register cannot be read while a claim holds it;
-// whether the reader's share mode or the claim's open is at fault is not
-// yet known.
-TEST(NumberClaimWin32Test, DISABLED_TheLockLeavesTheContentReadable) {
+TEST(NumberClaimWin32Test, TheLockLeavesTheContentReadable) {
   TempDir out;
   Win32Host host;
   const HostText path = out.Join(kRegisterFileName);
