@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The release as a user gets it: built twice from nothing, the two archives
 # must be byte-identical; unpacked, it holds the two programs, a CRLF
-# README.txt and the licences, and its tarnwick.exe runs under Wine and
+# README.txt and the licences, no two names that Windows would take for one,
+# and its cli/tarnwick.exe runs under Wine and
 # reports the version of CMakeLists.txt.
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,11 +23,15 @@ ctest --test-dir build/release >/dev/null 2>&1 || fail "ctest in the release tre
 
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && unzip -q "$repo/$zip")
-expected="LICENSES/isa-l.txt LICENSES/mingw-w64-runtime.txt LICENSES/minizip.txt LICENSES/pinyin-data.txt LICENSES/zlib.txt README.txt Tarnwick.exe tarnwick.exe"
+expected="LICENSES/isa-l.txt LICENSES/mingw-w64-runtime.txt LICENSES/minizip.txt LICENSES/pinyin-data.txt LICENSES/zlib.txt README.txt Tarnwick.exe cli/tarnwick.exe"
 expected="LICENSES/Tarnwick.txt $expected"
 listed=$(cd "$work/unpacked" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
 [ "$listed" = "$(echo "$expected" | tr ' ' '\n' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')" ] ||
   fail "unexpected contents: $listed"
+# Windows ignores letter case: two entries of one name there would unpack
+# as one file.
+clashes=$(unzip -Z1 "$zip" | tr '[:upper:]' '[:lower:]' | sort | uniq -d)
+[ -z "$clashes" ] || fail "names that are one on Windows: $clashes"
 grep -q "Permission is hereby granted" "$work/unpacked/LICENSES/Tarnwick.txt" ||
   fail "the project's own licence missing"
 grep -q "Gailly" "$work/unpacked/LICENSES/zlib.txt" || fail "zlib licence missing"
@@ -38,7 +43,7 @@ grep -q "winpthreads" "$work/unpacked/LICENSES/mingw-w64-runtime.txt" || fail "m
   fail "README.txt lines do not all end in CRLF"
 
 # The version resources and manifests carry the same version.
-for program in Tarnwick.exe tarnwick.exe; do
+for program in Tarnwick.exe cli/tarnwick.exe; do
   for key in FileVersion ProductVersion; do
     value=$(x86_64-w64-mingw32-strings -el "$work/unpacked/$program" | grep -x -A1 "$key" | sed -n 2p)
     want=$version
@@ -49,6 +54,6 @@ for program in Tarnwick.exe tarnwick.exe; do
     "$work/unpacked/$program" || fail "$program: manifest does not carry version $version.0"
 done
 
-reported=$(sh cmake/wine-run.sh "$work/unpacked/tarnwick.exe" --version </dev/null 2>/dev/null | tr -d '\r')
+reported=$(sh cmake/wine-run.sh "$work/unpacked/cli/tarnwick.exe" --version </dev/null 2>/dev/null | tr -d '\r')
 [ "$reported" = "tarnwick $version" ] || fail "tarnwick.exe --version said: $reported"
 echo "release-test: $zip reproducible, complete, runs under Wine ($reported)"

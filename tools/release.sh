@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the release for Windows and writes
-#   dist/Tarnwick-<version>-win64.zip   Tarnwick.exe, tarnwick.exe, README.txt,
-#                                       LICENSES/
+#   dist/Tarnwick-<version>-win64.zip   Tarnwick.exe, cli/tarnwick.exe,
+#                                       README.txt, LICENSES/
 #   dist/SHA256SUMS
 # The version is the one of project() in CMakeLists.txt. The build is the
 # "release" preset (stripped, no PE timestamp) and the archive is made the
@@ -27,9 +27,11 @@ cmake --build --preset release
 
 stage=build/release/stage
 rm -rf "$stage"
-mkdir -p "$stage/LICENSES" dist
+mkdir -p "$stage/LICENSES" "$stage/cli" dist
 cp build/release/app/Tarnwick.exe "$stage/Tarnwick.exe"
-cp build/release/app/cli/tarnwick.exe "$stage/tarnwick.exe"
+# In a folder of its own: on Windows Tarnwick.exe and tarnwick.exe are one
+# name, and unpacking both side by side would keep only one of them.
+cp build/release/app/cli/tarnwick.exe "$stage/cli/tarnwick.exe"
 # Line ends as Notepad expects them, and a byte-order mark so that the
 # Chinese reads right whatever the system's code page.
 { printf '\xEF\xBB\xBF'; sed "s/@VERSION@/$version/; s/\$/\r/" tools/release/README.txt; } \
