@@ -8,6 +8,48 @@
 
 namespace tarnwick::testing {
 
+std::vector<HWND> OtherProgramsWindows() {
+  std::vector<HWND> found;
+  EnumWindows(
+      [](HWND window, LPARAM parameter) -> BOOL {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        wchar_t className[64] = {};
+        GetClassNameW(window, className, 64);
+        if (process != GetCurrentProcessId() && IsWindowVisible(window) &&
+            std::wstring(className) == L"TarnwickWindow") {
+          reinterpret_cast<std::vector<HWND>*>(parameter)->push_back(window);
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+void EndProgramOf(HWND window) {
+  DWORD id = 0;
+  GetWindowThreadProcessId(window, &id);
+  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
+  if (process == nullptr) return;
+  TerminateProcess(process, 0);
+  WaitForSingleObject(process, 10000);
+  CloseHandle(process);
+}
+
+bool StartProgram(const std::wstring& program, const std::wstring& arguments) {
+  std::wstring line = L"\"" + program + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    return false;
+  }
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return true;
+}
+
 const char* ControlNameAt(HWND window, HWND child) {
   RECT place;
   GetWindowRect(child, &place);

@@ -5,9 +5,19 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include <vector>
+
 #include "core/text.h"
 
 namespace tarnwick::testing {
+
+// The main windows of Tarnwick.exe copies that other processes show now.
+std::vector<HWND> OtherProgramsWindows();
+// Ends the program that shows the window, without a close: nothing is stored.
+void EndProgramOf(HWND window);
+// Starts the window program with the arguments (they follow its quoted
+// path); false when it could not be started.
+bool StartProgram(const std::wstring& program, const std::wstring& arguments);
 
 // The description's name of a child window of the main window, found by
 // its place (client pixels at the window's DPI, the description's at 96

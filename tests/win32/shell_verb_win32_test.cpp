@@ -114,39 +114,6 @@ ProcessRun RunToEnd(std::wstring commandLine, const TempDir& work) {
   return run;
 }
 
-// The main window of another process, once it shows.
-HWND OtherProgramsWindow() {
-  struct Search {
-    HWND found = nullptr;
-  } search;
-  EnumWindows(
-      [](HWND window, LPARAM parameter) -> BOOL {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        wchar_t title[64] = {};
-        GetWindowTextW(window, title, 64);
-        if (process == GetCurrentProcessId() || !IsWindowVisible(window) ||
-            std::wstring(title) != L"TarnwickV2.2.2") {
-          return TRUE;
-        }
-        reinterpret_cast<Search*>(parameter)->found = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-// Ends the program that shows the window, without a close: nothing is stored.
-void EndProgramOf(HWND window) {
-  DWORD id = 0;
-  GetWindowThreadProcessId(window, &id);
-  HANDLE process = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, id);
-  if (process == nullptr) return;
-  TerminateProcess(process, 0);
-  WaitForSingleObject(process, 10000);
-  CloseHandle(process);
-}
-
 // What the window shows once it is there: the output folder, the name
 // line, the control with the focus and the check box.
 struct WindowSeen {
@@ -160,7 +127,15 @@ struct WindowSeen {
 WindowSeen SeeWindowAndEndIt() {
   WindowSeen seen;
   HWND window = nullptr;
-  if (!Eventually([&] { return (window = OtherProgramsWindow()) != nullptr; }, 30)) return seen;
+  if (!Eventually(
+          [&] {
+            const std::vector<HWND> shown = testing::OtherProgramsWindows();
+            window = shown.empty() ? nullptr : shown.front();
+            return window != nullptr;
+          },
+          30)) {
+    return seen;
+  }
   seen.shown = true;
   // Shown comes right before the focus is set: give the program a moment.
   Eventually([&] { return Text(testing::FocusedControlOf(window)) != "none"; }, 5);
@@ -170,7 +145,7 @@ WindowSeen SeeWindowAndEndIt() {
   seen.focus = testing::FocusedControlOf(window);
   seen.entryTicked = SendMessageW(testing::ControlOf(window, kShellVerbCheckBox), BM_GETCHECK, 0,
                                   0) == BST_CHECKED;
-  EndProgramOf(window);
+  testing::EndProgramOf(window);
   return seen;
 }
 
@@ -313,14 +288,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ShellVerbOnWindowsTest, StartRepairsTheEntryOfAMovedProgram) {
   ASSERT_TRUE(AddShellVerb(registry_, work_.Join("旧位置\\Tarnwick.exe")));
-  std::wstring line = L"\"" + WideFromCp936(program_) + L"\"";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION process{};
-  ASSERT_TRUE(CreateProcessW(nullptr, line.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                             &startup, &process));
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
+  ASSERT_TRUE(testing::StartProgram(WideFromCp936(program_), L""));
 
   const WindowSeen seen = SeeWindowAndEndIt();
   ASSERT_TRUE(seen.shown);

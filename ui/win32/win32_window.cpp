@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "host/code_page.h"
 #include "settings/settings_codec.h"
 #include "ui/win32/picture_box.h"
 #include "ui/win32/program_resources.h"
+#include "ui/window_placement.h"
 
 namespace tarnwick {
 namespace {
@@ -35,6 +37,29 @@ Text TextOf(HWND handle) {
   const int copied = GetWindowTextW(handle, text.data(), length + 1);
   text.resize(static_cast<std::size_t>(copied > 0 ? copied : 0));
   return Cp936FromWide(text);
+}
+
+// The top-left corners of the main windows of the program's other copies
+// that are on the screen now.
+std::vector<ScreenPoint> OtherCopiesWindows(HWND own) {
+  struct Search {
+    HWND own;
+    std::vector<ScreenPoint> found;
+  } search{own, {}};
+  EnumWindows(
+      [](HWND window, LPARAM parameter) -> BOOL {
+        auto& found = *reinterpret_cast<Search*>(parameter);
+        wchar_t className[64] = {};
+        RECT rect{};
+        if (window != found.own && IsWindowVisible(window) &&
+            GetClassNameW(window, className, 64) != 0 &&
+            std::wstring_view(className) == kClassName && GetWindowRect(window, &rect)) {
+          found.found.push_back({rect.left, rect.top});
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
 void SetTextOf(HWND handle, TextView text) { SetWindowTextW(handle, WideFromCp936(text).c_str()); }
@@ -143,14 +168,17 @@ Win32Window::Win32Window(const WindowDescription& description, Win32WindowOption
   ApplyIcons();
   CreateControls();
 
-  // Centred on the screen for the full size.
+  // Centred on the screen for the full size, beside the other copies.
   const SIZE size = PhysicalSize(description_.width, description_.height);
   MONITORINFO monitor{};
   monitor.cbSize = sizeof monitor;
   GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &monitor);
   const RECT& work = monitor.rcWork;
-  POINT place{work.left + (work.right - work.left - size.cx) / 2,
-              work.top + (work.bottom - work.top - size.cy) / 2};
+  const int step = GetSystemMetricsForDpi(SM_CYCAPTION, dpi_) +
+                   GetSystemMetricsForDpi(SM_CYSIZEFRAME, dpi_) +
+                   GetSystemMetricsForDpi(SM_CXPADDEDBORDER, dpi_);
+  const ScreenPoint place = PlaceForNewWindow({work.left, work.top, work.right, work.bottom},
+                                              size.cx, size.cy, OtherCopiesWindows(window_), step);
   SetWindowPos(window_, nullptr, place.x, place.y, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
