@@ -99,6 +99,9 @@ project="某项目"
 give_keys_to "$city$project"
 
 started=$(date +%s.%N)
+# The program takes its date stamp when it starts; a month may turn while
+# the script runs, so the stamp is read on both sides.
+month_at_start=$(date +%y%m)
 (exec env "${locale_env[@]}" wine "$exe" >/dev/null 2>&1 </dev/null) &
 program_pid=$!
 window=$(wait_for_window 60) || fail "the program shows no window"
@@ -213,9 +216,17 @@ type_text "$city"
 check "the name line asks for the project name" state_until grep -q "^name-line 请填写项目名称" "$session/state"
 click 122 124 192 24  # 编辑框2
 type_text "$project"
-name="$(date +%y%m)BJ$city$project"
 name_line_is() { test "$(state_of name-line)" = "$1"; }
-check "the name line shows the folder name as typed" state_until name_line_is "将创建：$name"
+# Sets `name` to the folder name the line shows, of either month.
+name_line_shows_name() {
+  local month
+  for month in "$month_at_start" "$(date +%y%m)"; do
+    name="${month}BJ$city$project"
+    name_line_is "将创建：$name" && return 0
+  done
+  return 1
+}
+check "the name line shows the folder name as typed" state_until name_line_shows_name
 
 if [ -n "$shots" ]; then
   suffix=""

@@ -91,6 +91,9 @@ project="某项目"
 give_keys_to "$city$project"
 env "${locale_env[@]}" wineserver -p >/dev/null 2>&1 </dev/null
 
+# The program takes its date stamp when it starts; a month may turn while
+# the script runs, so the stamp is read on both sides.
+month_at_start=$(date +%y%m)
 wine_run "$exe" >"$work/program.log" 2>&1 </dev/null &
 program_pid=$!
 window=""
@@ -134,9 +137,12 @@ program_pid=""
 [ -z "$(xdotool search --onlyvisible --name 'TarnwickV2\.2\.2' 2>/dev/null || true)" ] ||
   fail "the window is still shown"
 
-name="$(date +%y%m)BJ$city$project"
+name=""
+for month in "$month_at_start" "$(date +%y%m)"; do
+  [ -d "$work/output/${month}BJ$city$project" ] && name="${month}BJ$city$project" && break
+done
 folder="$work/output/$name"
-[ -d "$folder" ] || fail "no project folder $name (found: $(ls "$work/output"))"
+[ -n "$name" ] || fail "no project folder $name (found: $(ls "$work/output"))"
 subfolders=$(find "$folder" -mindepth 1 -type d | wc -l)
 [ "$subfolders" -eq 18 ] || fail "the project folder holds $subfolders folders, not the template's 18"
 link="$work/desktop/$name.lnk"
