@@ -11,6 +11,9 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 exe=${1:-$repo/build/windows/app/Tarnwick.exe}
+# The probe that tells where the window and its controls are.
+helper=$(dirname "$exe")/../tests/tarnwick_tests.exe
+dpi=96
 # shellcheck source=tools/window-under-wine.sh
 . "$repo/tools/window-under-wine.sh"
 
@@ -39,10 +42,12 @@ export TARNWICK_PROMOTION_SERVER="http://127.0.0.1:$port"
 
 (exec wine "$exe" >/dev/null 2>&1 </dev/null) &
 window=$(wait_for_window 60) || { echo "FAILED: the program shows no window"; exit 1; }
-check "the picture was fetched at start-up" grep -q 'GET /AD/QKVAPROMO.gif' "$session/http.log"
+# The window shows first; the picture is asked for a moment later.
+check "the picture was fetched at start-up" eventually 30 grep -q 'GET /AD/QKVAPROMO.gif' "$session/http.log"
+read_client_origin "$helper"
+read_control_places "$helper"
 
-# shellcheck disable=SC2086
-click_control "$window" $panel_button
+click_named 更多设置
 sleep 0.5
 magenta_pixels() {
   import -window root "$session/screen.png"
@@ -70,8 +75,7 @@ wait_for_links() {
 }
 
 pressed_at=$(now_ns)
-# shellcheck disable=SC2086
-click_control "$window" $promotion_picture
+click_named 图片框广告
 if wait_for_links 1 60; then
   echo "    link written $(( ($(now_ns) - pressed_at) / 1000000 )) ms after the press"
 else
@@ -84,8 +88,7 @@ check "a press opened the page's link" test "$(opened_link 1)" = "$link"
 
 # A tampered page: its link names a program.
 printf 'GG@<a href=C:\\Windows\\System32\\cmd.exe@GG' > "$site/AD/QKVAPROMO.html"
-# shellcheck disable=SC2086
-click_control "$window" $promotion_picture
+click_named 图片框广告
 for _ in $(seq 1 600); do
   [ "$(grep -c 'GET /AD/QKVAPROMO.html' "$session/http.log")" -ge 2 ] && break
   sleep 0.05
@@ -99,8 +102,7 @@ check "the page was fetched again" test "$(grep -c 'GET /AD/QKVAPROMO.html' "$se
 second_link='http://promo.example/second'
 printf 'GG@<a href=%s@GG' "$second_link" > "$site/AD/QKVAPROMO.html"
 for _ in 1 2 3 4 5; do
-  # shellcheck disable=SC2086
-  click_control "$window" $promotion_picture
+  click_named 图片框广告
   wait_for_links 2 30 && break
 done
 # Only the two good links, the second coming after the first.

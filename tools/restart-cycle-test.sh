@@ -17,13 +17,15 @@
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 exe=${1:-$repo/build/windows/app/Tarnwick.exe}
+# The probe that tells where the window and its controls are.
+helper=$(dirname "$exe")/../tests/tarnwick_tests.exe
+dpi=96
 # shellcheck source=tools/window-under-wine.sh
 . "$repo/tools/window-under-wine.sh"
 
-import_button="745 193 70 24"  # 更多设置2
-
 wine_session_start "$repo"
 trap wine_session_end EXIT
+read_control_places "$helper"
 
 # The program in a folder with a blank and Chinese characters in its name.
 program_dir="$session/程序 目录"
@@ -38,16 +40,15 @@ settings_text() { iconv -f GBK -t UTF-8 "$settings"; }
 settings_hold() { grep -q "$1" < <(settings_text); }
 
 # Starts the program in its own directory, expands the window and presses
-# a settings button; sets `window` and `program`.
+# the settings button named $1; sets `window` and `program`.
 start_and_press() {
   (cd "$program_dir" && exec wine "$program_dir/Tarnwick.exe" >/dev/null 2>&1 </dev/null) &
   program=$!
   window=$(wait_for_window 60) || { echo "FAILED: the program shows no window"; exit 1; }
-  # shellcheck disable=SC2086
-  click_control "$window" $panel_button
+  read_client_origin "$helper"
+  click_named 更多设置
   sleep 0.5
-  # shellcheck disable=SC2086
-  click_control "$window" $1
+  click_named "$1"
 }
 
 # Import and reset tell the user what they did (and where the old settings
@@ -117,7 +118,7 @@ follow_restart() {
 
 echo "== reset"
 printf '[编辑框]\r\n编辑框3=D:\\旧的路径\r\n' | iconv -f UTF-8 -t GBK > "$settings"
-start_and_press "$reset_button"
+start_and_press 更多设置1  # 重置
 # The question has No as its default; "y" answers Yes.
 confirm_message y "the reset asks first"
 confirm_message
@@ -138,7 +139,7 @@ imported="$session/import/exported settings.ini"
 mkdir -p "$session/import"
 printf '[组合框]\r\n甲方名称=甲方A<|>0<||>甲方B<|>3<||>1<|>甲方B\r\n[编辑框]\r\n编辑框3=D:\\导入的路径\r\n' |
   iconv -f UTF-8 -t GBK > "$imported"
-start_and_press "$import_button"
+start_and_press 更多设置2  # 导入配置
 dialog=""
 for _ in $(seq 1 600); do
   dialog=$(xdotool search --onlyvisible --name '.' 2>/dev/null | grep -vx "$window" | head -n 1) || true

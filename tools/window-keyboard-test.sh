@@ -15,10 +15,13 @@
 # Options:
 #   --dpi N            run at N DPI (default 96; the screen is 1920x1080)
 #   --screenshots DIR  also save the collapsed and the expanded window with a
-#                      realistic name on the name line, and the collapsed one
-#                      with a long refusal on it, as
-#                      window-{collapsed,expanded,name-refusal}.png at 96 DPI
-#                      and window-{...}-<N>dpi.png otherwise
+#                      realistic name on the name line, the collapsed one
+#                      with a long refusal on it, and the expanded one with
+#                      the reset question and with the export's message, as
+#                      window-{collapsed,expanded,name-refusal,reset-question,
+#                      export-message}.png at 96 DPI and
+#                      window-{...}-<N>dpi.png otherwise (the reset's default
+#                      answer and the export's typed folder are checked)
 #   --build DIR        the Windows build to use (default build/windows)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
@@ -94,6 +97,21 @@ until python3 -c "import socket; socket.create_connection(('127.0.0.1', $port), 
 done
 export TARNWICK_PROMOTION_SERVER="http://127.0.0.1:$port"
 
+# A drive D: of the session's own, holding Documents, the output folder
+# and the export's folder, so that the boxes, the messages (and the
+# screenshots) show paths as a user's would look.
+mkdir -p "$session/drive-d/Documents" "$session/drive-d/项目" "$session/drive-d/export"
+ln -sfn "$session/drive-d" "$WINEPREFIX/dosdevices/d:"
+documents="$session/drive-d/Documents"
+for folders in 'User Shell Folders' 'Shell Folders'; do
+  wine_registry reg add "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\$folders" \
+    /v Personal /t REG_SZ /d 'D:\Documents' /f
+done
+# A returning user, with a client in the list (so that the reset question
+# names the backup it keeps).
+printf '[组合框]\r\n甲方名称=某甲方<|>0<||>0<|>某甲方\r\n' | iconv -f UTF-8 -t GBK \
+  >"$documents/QKVA.ini"
+
 city="北京"
 project="某项目"
 give_keys_to "$city$project"
@@ -148,15 +166,15 @@ focus_is() { test "$(state_of focus)" = "$1"; }
 focus_left() { test "$(state_of focus)" != "$1"; }
 read_client_origin "$helper"
 [ "$window_dpi" = "$dpi" ] || fail "the window runs at ${window_dpi:-no} DPI, not $dpi"
-# shellcheck disable=SC2086
-toggle_panel() { click $panel_button; sleep 0.3; }
+read_control_places "$helper"
+toggle_panel() { click_named 更多设置; sleep 0.3; }
 
 state
 check "the date picker has the focus at start" test "$(state_of focus)" = "日期框1"
 check "the name line asks for an output folder" test "$(state_of name-line)" = "请先选择生成路径。"
 
 # Tab: give the window the keyboard by clicking a label, then walk.
-click 54 40 60 24  # 标签1
+click_named 标签1
 tab_walk() {
   local expected previous
   state
@@ -190,7 +208,7 @@ holds_soon() {
   for _ in $(seq 20); do "$@" >/dev/null && return 0; sleep 0.5; done
   return 1
 }
-settings_sum() { md5sum "$session/documents/QKVA.ini" 2>/dev/null || echo none; }
+settings_sum() { md5sum "$documents/QKVA.ini" 2>/dev/null || echo none; }
 settings_before=$(settings_sum)
 check "Tab from 设置<< reaches the right-click entry's box" tab_walk 复选框1
 xdotool key space
@@ -202,19 +220,16 @@ toggle_panel
 check "collapsed again: Tab skips the settings panel" tab_walk 日期框1
 
 # The name line follows typing.
-# The output folder on a drive of its own, so that its box (and the
-# screenshots) show a path as a user's would look.
-mkdir -p "$session/drive-d/项目"
-ln -sfn "$session/drive-d" "$WINEPREFIX/dosdevices/d:"
 output_dir='D:\项目'
-click 121 164 150 24  # 编辑框3
-xdotool type --delay 20 "$output_dir"
-sleep 0.3
-click 122 82 192 24   # 编辑框1
+click_named 编辑框3
+type_text "$output_dir"
+output_folder_is() { test "$(state_of output-folder)" = "$output_dir"; }
+check "the output folder's box holds the folder typed" state_until output_folder_is
+click_named 编辑框1
 type_text "$city"
 # The project name is still empty: the line asks for it.
 check "the name line asks for the project name" state_until grep -q "^name-line 请填写项目名称" "$session/state"
-click 122 124 192 24  # 编辑框2
+click_named 编辑框2
 type_text "$project"
 name_line_is() { test "$(state_of name-line)" = "$1"; }
 # Sets `name` to the folder name the line shows, of either month.
@@ -237,16 +252,52 @@ if [ -n "$shots" ]; then
   import -window "$window" "$shots/window-expanded$suffix.png"
   toggle_panel
   # A long refusal on the name line: an output folder that is no full path.
-  click 121 164 150 24  # 编辑框3
+  click_named 编辑框3
   xdotool key End shift+Home
   xdotool type --delay 20 'Projects\Studio\2024\Clients\Residential\Phase-2'
   check "the name line refuses a relative output folder" \
     state_until grep -q "^name-line 请选择以盘符" "$session/state"
   import -window "$window" "$shots/window-name-refusal$suffix.png"
-  click 121 164 150 24
+  click_named 编辑框3
   xdotool key End shift+Home
-  xdotool type --delay 20 "$output_dir"
+  type_text "$output_dir"
   check "the name line shows the folder name again" state_until name_line_is "将创建：$name"
+
+  # The reset question over the expanded window; its default answer (No)
+  # resets nothing and the window stays.
+  toggle_panel
+  settings_before=$(settings_sum)
+  others=$(visible_windows)
+  click_named 更多设置1
+  box=$(wait_for_new_window "$others") || fail "重置 asked nothing"
+  sleep 0.3
+  shoot_with "$box" "$shots/window-reset-question$suffix.png"
+  xdotool windowfocus "$box" 2>/dev/null || true
+  xdotool key Return
+  check "the reset question's default answer closes it" holds_soon window_gone "$box"
+  check "... and resets nothing: the settings file is as it was" test "$(settings_sum)" = "$settings_before"
+  check "... and the window stays" window_shown "$window"
+
+  # The export: the folder typed into the folder dialog's box is the one
+  # used, and the message names the copy's full path.
+  others=$(visible_windows)
+  click_named 更多设置3
+  dialog=$(wait_for_new_window "$others") || fail "导出配置 opened no folder dialog"
+  sleep 0.5
+  xdotool windowfocus "$dialog" 2>/dev/null || true
+  xdotool key Tab  # from the folder tree to the box under it
+  xdotool key ctrl+a
+  xdotool type --delay 20 'D:\export'
+  xdotool key Return
+  check "the export's folder dialog closes" holds_soon window_gone "$dialog"
+  box=$(wait_for_new_window "$others") || fail "导出配置 told nothing"
+  sleep 0.3
+  shoot_with "$box" "$shots/window-export-message$suffix.png"
+  check "the export wrote its copy into the folder typed" test -s "$session/drive-d/export/Tarnwick配置文件.ini"
+  xdotool windowfocus "$box" 2>/dev/null || true
+  xdotool key Return
+  check "the export's message closes" holds_soon window_gone "$box"
+  toggle_panel
 fi
 
 # A press on the picture while its page hangs: the window answers at once.
@@ -265,17 +316,13 @@ wait_for_width() {
 }
 toggle_panel  # the picture is in the settings panel
 expanded_width=$(window_width)
-# shellcheck disable=SC2086
-click $promotion_picture
-# shellcheck disable=SC2086
-click $promotion_picture  # again, while the first fetch runs
+click_named 图片框广告
+click_named 图片框广告  # again, while the first fetch runs
 for _ in $(seq 400); do grep -q 'QKVAPROMO.html' "$server_log" && break; sleep 0.05; done
 check "the press asked for the page" grep -q 'QKVAPROMO.html' "$server_log"
-# shellcheck disable=SC2086
-click $panel_button
+click_named 更多设置
 check "设置<< collapsed the window while the page hangs" wait_for_width -lt "$(( expanded_width / 2 ))"
-# shellcheck disable=SC2086
-click $panel_button
+click_named 更多设置
 check "设置>> expanded it again" wait_for_width -eq "$expanded_width"
 # The settings panel's heading 元素设置 was painted: dark pixels in its place.
 # The painting follows the toggle a moment later: a few looks.
@@ -301,8 +348,7 @@ check "a second press while the fetch runs starts no second one" \
 # out, a press starts another, and the window is closed while the server
 # holds it. The program ends, with exit status 0.
 for _ in $(seq 600); do [ -n "$(request_closed_at 'QKVAPROMO\\.html')" ] && break; sleep 0.05; done
-# shellcheck disable=SC2086
-click $promotion_picture
+click_named 图片框广告
 for _ in $(seq 400); do [ "$(grep -c 'QKVAPROMO.html' "$server_log")" -ge 2 ] && break; sleep 0.05; done
 check "a press after the first fetch ended asked for the page again" \
   test "$(grep -c 'QKVAPROMO.html' "$server_log")" -eq 2

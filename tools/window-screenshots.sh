@@ -2,9 +2,17 @@
 # The window's pictures in docs/: collapsed and expanded, at 96 DPI
 # (window-collapsed.png, window-expanded.png) and at 144 DPI
 # (window-collapsed-144dpi.png, window-expanded-144dpi.png), with a project
-# typed in so that the name line shows a real folder name, and the name line
-# with a long refusal (window-name-refusal.png, ...-144dpi.png). Taken by
+# typed in so that the name line shows a real folder name, the name line
+# with a long refusal (window-name-refusal.png, ...-144dpi.png), the reset
+# question (window-reset-question.png, ...) and the export's message
+# (window-export-message.png, ...). Taken by
 # tools/window-keyboard-test.sh, whose checks run on the way.
+#
+# Wine draws two things at 144 DPI as Windows does not: a combo box's text
+# sits at the top of its field (Wine places the text area at the field's
+# top, with the height of one text line) and the date picker's drop button
+# keeps 15 pixels (Wine's date control has that width built in). The
+# window's own layout scales; at 96 DPI both look as on Windows.
 #
 # Usage: tools/window-screenshots.sh [--build DIR]
 set -euo pipefail

@@ -4,9 +4,10 @@
 # button, and checks the project folder, the desktop shortcut and that the
 # program ended. A settings file of a returning user is restored at start.
 #
-# Runs in a private copy of the test prefix (tools/setup.sh makes it) with
-# its own Xvfb and wineserver, and Documents and Desktop in a temporary
-# folder; removes everything when it ends.
+# Runs in a session of its own (tools/window-under-wine.sh: a copy of the
+# test prefix that tools/setup.sh makes, its own Xvfb and wineserver, and
+# Documents and Desktop in a temporary folder); removes everything when it
+# ends (TARNWICK_SMOKE_KEEP=1 keeps it).
 #
 # Options:
 #   --screenshots DIR  also save window-collapsed.png and window-expanded.png
@@ -14,7 +15,6 @@
 #   --build DIR        the Windows build to use (default build/windows)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-# The helpers for driving the window; this script makes its session itself.
 # shellcheck source=tools/window-under-wine.sh
 . "$repo/tools/window-under-wine.sh"
 build="$repo/build/windows"
@@ -30,101 +30,66 @@ while [ $# -gt 0 ]; do
 done
 exe="$build/app/Tarnwick.exe"
 helper="$build/tests/tarnwick_tests.exe"
-shared_prefix="$repo/build/wine/prefix"
-for needed in "$exe" "$helper" "$shared_prefix/.tarnwick-ready"; do
+for needed in "$exe" "$helper"; do
   [ -e "$needed" ] || { echo "smoke: $needed is missing (build, tools/setup.sh)" >&2; exit 1; }
 done
 
-# No "." in the folder's path: the shortcut gets its ".lnk" only when the
-# whole link path has none.
-work=$(mktemp -d "${TMPDIR:-/tmp}/tarnwick-smoke-XXXXXXXX")
-xvfb_pid=""
+export TARNWICK_SCREEN=1920x1080x24
+wine_session_start "$repo"
+work=$session
 program_pid=""
 cleanup() {
   if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
-  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  if [ -n "${TARNWICK_SMOKE_KEEP:-}" ]; then echo "smoke: kept $work" >&2; else rm -rf "$work"; fi
+  if [ -n "${TARNWICK_SMOKE_KEEP:-}" ]; then session_owned=0; echo "smoke: kept $work" >&2; fi
+  wine_session_end
 }
 trap cleanup EXIT
 fail() {
   echo "smoke: FAILED: $*" >&2
   exit 1
 }
-
-# The private prefix: Documents, Desktop and DPI of its own, and the Marlett
-# font that Wine draws the caption buttons with.
-mkdir -p "$work/documents" "$work/desktop" "$work/output" "$work/home"
-cp -a "$shared_prefix" "$work/prefix"
-cp /usr/share/wine/fonts/marlett.ttf "$work/prefix/drive_c/windows/Fonts/" 2>/dev/null || true
-python3 - "$work/prefix/user.reg" "$repo/build/wine" "$work" "$dpi" <<'PY'
-import re, sys
-path, shared, work, dpi = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
-def reg_path(p):  # Z:\... with the backslashes doubled as the registry file stores them
-    return ("Z:" + p).replace("/", "\\\\")
-text = open(path, encoding="utf-8", errors="surrogateescape").read()
-for name in ("documents", "desktop"):
-    text = text.replace(reg_path(shared + "/" + name), reg_path(work + "/" + name))
-text = re.sub(r'"LogPixels"=dword:[0-9a-f]+', '"LogPixels"=dword:%08x' % dpi, text)
-open(path, "w", encoding="utf-8", errors="surrogateescape").write(text)
-PY
+wine_registry reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f
+mkdir -p "$work/output"
 windows_path() { echo "Z:$1" | tr '/' '\\'; }
 output_dir=$(windows_path "$work/output")
 
 # A returning user, with a client in the list.
 printf '[组合框]\r\n甲方名称=某甲方<|>0<||>0<|>某甲方\r\n' | iconv -f UTF-8 -t GBK \
   >"$work/documents/QKVA.ini"
-
-export WINEPREFIX="$work/prefix" HOME="$work/home" WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
 use_system_code_page_936 "$repo"
-
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-DISPLAY=":$(head -n 1 "$work/display")"
-export DISPLAY
 
 city="北京"
 project="某项目"
 give_keys_to "$city$project"
-env "${locale_env[@]}" wineserver -p >/dev/null 2>&1 </dev/null
 
 # The program takes its date stamp when it starts; a month may turn while
 # the script runs, so the stamp is read on both sides.
 month_at_start=$(date +%y%m)
 wine_run "$exe" >"$work/program.log" 2>&1 </dev/null &
 program_pid=$!
-window=""
-for _ in $(seq 240); do
-  window=$(xdotool search --onlyvisible --name 'TarnwickV2\.2\.2' 2>/dev/null | head -n 1 || true)
-  [ -n "$window" ] && break
-  sleep 0.25
-done
-[ -n "$window" ] || fail "no window appeared"
-sleep 0.5
+window=$(wait_for_window 60) || fail "no window appeared"
 
 # Client coordinates: the program's window reports where its client area is.
 read_client_origin "$helper"
 [ -n "$window_dpi" ] || fail "could not find the window's client area"
 [ "$window_dpi" = "$dpi" ] || fail "the window runs at $window_dpi DPI, not $dpi"
+read_control_places "$helper"
 
 if [ -n "$shots" ]; then
   import -window "$window" "$shots/window-collapsed.png"
-  click 312 223 56 24   # 更多设置: open the settings panel
+  click_named 更多设置   # open the settings panel
   sleep 0.5
   import -window "$window" "$shots/window-expanded.png"
-  click 312 223 56 24   # and close it again
+  click_named 更多设置   # and close it again
 fi
 
-click 121 164 150 24    # 编辑框3, the output directory
+click_named 编辑框3    # the output directory
 xdotool type --delay 20 "$output_dir"
-click 122 82 192 24     # 编辑框1, the project city
+click_named 编辑框1    # the project city
 type_text "$city"
-click 122 124 192 24    # 编辑框2, the project name
+click_named 编辑框2    # the project name
 type_text "$project"
-click 131 222 112 24    # 按钮1, create
+click_named 按钮1      # create
 
 # The run ends the program.
 for _ in $(seq 240); do
@@ -134,8 +99,7 @@ done
 if kill -0 "$program_pid" 2>/dev/null; then fail "the program is still running after the create button"; fi
 wait "$program_pid" || fail "the program ended with status $?"
 program_pid=""
-[ -z "$(xdotool search --onlyvisible --name 'TarnwickV2\.2\.2' 2>/dev/null || true)" ] ||
-  fail "the window is still shown"
+wait_for_no_window 1 || fail "the window is still shown"
 
 name=""
 for month in "$month_at_start" "$(date +%y%m)"; do

@@ -5,7 +5,9 @@
 # call wine_session_start first and wine_session_end on exit.
 #
 # TARNWICK_SESSION_ROOT: an existing session folder to reuse (its prefix is
-# kept); otherwise a fresh one is made in a temporary folder (about 10 s).
+# kept); otherwise a fresh one is made in a temporary folder, as a copy of
+# the prefix tools/setup.sh prepared (or, without one, a new prefix: about
+# 10 s).
 # TARNWICK_SCREEN: the virtual screen (default 1280x800x24).
 
 # A command that fails ends the script (set -e); say which, as the commands
@@ -17,10 +19,6 @@ trap 'failed_status=$?; [ "$BASH_SUBSHELL" -gt 0 ] ||
   echo "FAILED: line $LINENO of ${BASH_SOURCE[0]##*/}: $BASH_COMMAND (status $failed_status)" >&2' ERR
 
 window_title_pattern='TarnwickV2\.2\.2'
-# Client area origin inside an unmanaged Wine window at 96 DPI: the fixed
-# frame, and the frame plus the caption.
-client_dx=3
-client_dy=22
 
 # Runs a registry command of Wine ("reg ..." or "regedit ..."), quietly.
 # One right after a fresh prefix's start was seen to fail once, with no
@@ -41,18 +39,48 @@ wine_session_start() {
     session=$TARNWICK_SESSION_ROOT
     session_owned=0
   else
-    session=$(mktemp -d "${TMPDIR:-/tmp}/tarnwick-session.XXXXXX")
+    # No "." in the name: a shortcut gets its ".lnk" only where the whole
+    # link path has none.
+    session=$(mktemp -d "${TMPDIR:-/tmp}/tarnwick-session-XXXXXX")
     session_owned=1
   fi
-  mkdir -p "$session/prefix" "$session/home" "$session/documents" "$session/desktop"
+  mkdir -p "$session/home" "$session/documents" "$session/desktop"
+  local shared="$repo_root/build/wine/prefix"
+  if [ ! -f "$session/prefix/.tarnwick-ready" ] && [ -f "$shared/.tarnwick-ready" ] &&
+     WINEPREFIX="$shared" bash "$repo_root/tools/wine/prefix-settings.sh" --current; then
+    rm -rf "$session/prefix"
+    mkdir -p "$session/prefix"
+    # Without the temporary files of test runs that may be using the shared
+    # prefix meanwhile; tar's status 1 only says a file changed while read.
+    local copied=0
+    (cd "$shared" && tar -c -f - --exclude='./drive_c/users/*/Temp/*' --warning=no-file-changed \
+       --warning=no-file-removed .) | (cd "$session/prefix" && tar -x -f -) || copied=$?
+    [ "$copied" -le 1 ] || { echo "FAILED: the shared prefix could not be copied" >&2; return 1; }
+    # Documents and Desktop of the session's own, where the copy has the
+    # shared prefix's.
+    python3 - "$session/prefix/user.reg" "$repo_root/build/wine" "$session" <<'PY'
+import sys
+path, shared, session = sys.argv[1:]
+def reg_path(p):  # Z:\... with the backslashes doubled as the registry file stores them
+    return ("Z:" + p).replace("/", "\\\\")
+text = open(path, encoding="utf-8", errors="surrogateescape").read()
+for name in ("documents", "desktop"):
+    text = text.replace(reg_path(shared + "/" + name), reg_path(session + "/" + name))
+open(path, "w", encoding="utf-8", errors="surrogateescape").write(text)
+PY
+  fi
+  mkdir -p "$session/prefix"
   # Nothing stays behind when the start itself fails; callers set their own
   # clean-up (which ends the session) once it has started.
   trap wine_session_end EXIT
   # The virtual screen comes first: Wine's desktop process, started by the
   # first Wine command, keeps the display it found. Xvfb picks a free
   # display number and writes it to fd 3.
-  Xvfb -displayfd 3 -screen 0 "${TARNWICK_SCREEN:-1280x800x24}" -nolisten tcp 3>"$session/display" \
-    >/dev/null 2>&1 </dev/null &
+  # -noreset: a server whose last client leaves resets, dropping the keys
+  # given to characters and refusing connections for a moment; between the
+  # scripts' Wine commands nothing else may be connected.
+  Xvfb -displayfd 3 -screen 0 "${TARNWICK_SCREEN:-1280x800x24}" -nolisten tcp -noreset \
+    3>"$session/display" >/dev/null 2>&1 </dev/null &
   xvfb_pid=$!
   local tries=0
   until [ -s "$session/display" ] || [ $tries -ge 100 ]; do sleep 0.05; tries=$((tries + 1)); done
@@ -80,7 +108,12 @@ wine_session_start() {
 
 wine_session_end() {
   wineserver -k 2>/dev/null || true
-  if [ -n "${xvfb_pid:-}" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  # Waits for the server's end: a server still ending removes its
+  # display's socket, also when the next session's server has taken it.
+  if [ -n "${xvfb_pid:-}" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
   if [ "${session_owned:-0}" = 1 ]; then rm -rf "$session"; fi
 }
 
@@ -107,16 +140,6 @@ wait_for_no_window() {
     sleep 0.05
   done
   return 1
-}
-
-# Clicks the centre of a control given by its client place: window, left,
-# top, width, height.
-click_control() {
-  local x y
-  eval "$(xdotool getwindowgeometry --shell "$1")"
-  x=$(( X + client_dx + $2 + $4 / 2 ))
-  y=$(( Y + client_dy + $3 + $5 / 2 ))
-  xdotool mousemove "$x" "$y" click 1
 }
 
 # Wine with the system code page 936 where the repository ($1) has the
@@ -165,6 +188,34 @@ click() {
   sleep 0.3
 }
 
+# The window's title and every control's place (left, top, width, height
+# at 96 DPI), as the window's description in the test program ($1) gives
+# them: sets window_title_pattern and control_place[NAME].
+declare -A control_place=()
+read_control_places() {
+  local kind name rest
+  while read -r kind rest; do
+    case $kind in
+      title) window_title_pattern=$(printf '%s' "$rest" | sed 's/[]\\.*^$[]/\\&/g') ;;
+      control)
+        read -r name rest <<<"$rest"
+        control_place[$name]=$rest
+        ;;
+    esac
+  done < <(wine_run "$1" --gtest_also_run_disabled_tests \
+    --gtest_filter=WindowSmokeHelper.DISABLED_PrintControlPlaces 2>/dev/null | tr -d '\r')
+  [ ${#control_place[@]} -gt 0 ] || { echo "FAILED: the probe named no control" >&2; return 1; }
+}
+
+# Clicks the middle of the control named $1 (as the window's description
+# names it), from the client origin and DPI read before.
+click_named() {
+  local place=${control_place[$1]:-}
+  [ -n "$place" ] || { echo "FAILED: no control named $1" >&2; return 1; }
+  # shellcheck disable=SC2086
+  click $place
+}
+
 # Types text with Chinese characters into the box that has the focus.
 # Static keys on both sides give Wine time for the characters' keys: "x" +
 # text + "x", and the two x are erased again.
@@ -181,12 +232,45 @@ close_window() {
   xdotool key alt+F4
 }
 
-# Places of the controls the scripts press (left, top, width, height).
-# shellcheck disable=SC2034
-{
-  panel_button="312 223 56 24"        # 更多设置
-  reset_button="745 150 70 24"        # 更多设置1
-  promotion_picture="832 150 140 110" # 图片框广告
+# The ids of the visible windows that have a title, one per line.
+visible_windows() { xdotool search --onlyvisible --name '.' 2>/dev/null | sort || true; }
+
+# Waits (at most 10 s) for a visible titled window that is not among $1 (as
+# visible_windows gave them); prints its id.
+wait_for_new_window() {
+  local id
+  for _ in $(seq 200); do
+    id=$(comm -13 <(printf '%s\n' "$1") <(visible_windows) | head -n 1)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.05
+  done
+  return 1
+}
+window_shown() { visible_windows | grep -qx "$1"; }
+window_gone() { ! window_shown "$1"; }
+
+# Saves the screen where the main window ($window) and the window $1 stand,
+# both together, as the picture $2.
+shoot_with() {
+  local left top right bottom X Y WIDTH HEIGHT
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  left=$X top=$Y right=$((X + WIDTH)) bottom=$((Y + HEIGHT))
+  eval "$(xdotool getwindowgeometry --shell "$1")"
+  [ "$X" -lt "$left" ] && left=$X
+  [ "$Y" -lt "$top" ] && top=$Y
+  [ $((X + WIDTH)) -gt "$right" ] && right=$((X + WIDTH))
+  [ $((Y + HEIGHT)) -gt "$bottom" ] && bottom=$((Y + HEIGHT))
+  import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$2"
+}
+
+# Runs the command $2... until it holds, for at most $1 seconds.
+eventually() {
+  local limit=$(( $(now_ns) + $1 * 1000000000 ))
+  shift
+  until "$@"; do
+    [ "$(now_ns)" -lt "$limit" ] || return 1
+    sleep 0.05
+  done
 }
 
 # Checks of a script: a description, then a command that must succeed;

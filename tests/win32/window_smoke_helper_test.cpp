@@ -54,6 +54,22 @@ TEST(WindowSmokeHelper, DISABLED_PrintWindowState) {
   }
 }
 
+// "title TEXT": the main window's title, in UTF-8; then
+// "control NAME LEFT TOP WIDTH HEIGHT" for every control the window
+// describes with a place (at 96 DPI, in its client area), so that the
+// scripts press controls by name, not by rectangles copied from the
+// description. Needs no running program.
+TEST(WindowSmokeHelper, DISABLED_PrintControlPlaces) {
+  const WindowDescription& window = MainWindowDescription();
+  std::printf("title %s\n", Utf8FromCp936(window.title).c_str());
+  for (const ControlDescription& control : window.controls) {
+    if (!control.place) continue;
+    const Place& place = *control.place;
+    std::printf("control %s %d %d %d %d\n", Utf8FromCp936(control.name).c_str(), place.left,
+                place.top, place.width, place.height);
+  }
+}
+
 // "shortcut-target PATH": the folder that the shell link named by the
 // environment variable TARNWICK_SMOKE_LINK points at, in UTF-8.
 TEST(WindowSmokeHelper, DISABLED_PrintShortcutTarget) {
