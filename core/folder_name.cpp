@@ -19,6 +19,8 @@ Text ElementValueOf(const NamingValues& values, std::optional<ElementKind> kind)
       return values.projectName;
     case ElementKind::CustomCharacters:
       return values.customCharacters;
+    case ElementKind::ProjectNumber:
+      return values.projectNumber;
     case ElementKind::SeparatorItem:
     case ElementKind::LeaveBlank:
       return {};

@@ -101,6 +101,8 @@ const char* FieldLabelOf(ElementKind kind) {
       return "项目名称";
     case ElementKind::CustomCharacters:
       return "自定字符";
+    case ElementKind::ProjectNumber:
+      return "编号格式";
     case ElementKind::SeparatorItem:
     case ElementKind::LeaveBlank:
       break;

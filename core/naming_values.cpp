@@ -10,7 +10,7 @@ const std::array<const char*, kDateStampFormatCount> kDateStampFormatTexts = {
 
 const std::array<const char*, kElementKindCount> kElementKindTexts = {
     "创建日期", "项目城市", "城市首字母", "甲方名称", "专业名称",
-    "项目名称", "自定字符", "分隔符号",   "此项留空",
+    "项目名称", "自定字符", "分隔符号",   "此项留空", "项目编号",
 };
 
 std::optional<DateStampFormat> DateStampFormatAt(int position) {

@@ -19,7 +19,8 @@ enum class DateStampFormat {
 };
 inline constexpr int kDateStampFormatCount = 6;
 
-// The list shared by the six slot boxes, by 0-based position.
+// The list shared by the six slot boxes, by 0-based position. Positions
+// keep their meaning in stored settings: a new element goes at the end.
 enum class ElementKind {
   CreationDate = 0,
   ProjectCity = 1,
@@ -30,8 +31,9 @@ enum class ElementKind {
   CustomCharacters = 6,
   SeparatorItem = 7,
   LeaveBlank = 8,
+  ProjectNumber = 9,  // the number the run claims in the output folder
 };
-inline constexpr int kElementKindCount = 9;
+inline constexpr int kElementKindCount = 10;
 inline constexpr int kSlotCount = 6;
 
 // The texts the window's lists show for the two enumerations, by position.
@@ -78,6 +80,9 @@ struct NamingValues {
   Text disciplineName;
   Text projectName;
   Text customCharacters;
+  // The project number, as its format writes it; empty until a run (or
+  // the name line) knows the number it would take.
+  Text projectNumber;
 };
 
 DateValues DeriveDateValues(const CalendarDate& date);

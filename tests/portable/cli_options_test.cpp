@@ -45,6 +45,13 @@ TEST(CliOptionsTest, EveryOptionSetsItsField) {
   EXPECT_TRUE(o.saveSettings);
 }
 
+TEST(CliOptionsTest, SlotCodeNineIsTheProjectNumber) {
+  const CliParseResult parsed = ParseCliArguments({"create", "--slots", "9,5,8,8,8,8"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_EQ(parsed.options->slots, (std::array<int, kSlotCount>{9, 5, 8, 8, 8, 8}));
+  EXPECT_EQ(ElementKindAt((*parsed.options->slots)[0]), ElementKind::ProjectNumber);
+}
+
 TEST(CliOptionsTest, DefaultsLeaveTheStoredSettingsAndSkipTheExtras) {
   const CliParseResult parsed = ParseCliArguments({"preview"});
   ASSERT_TRUE(parsed.options);
@@ -124,20 +131,20 @@ INSTANTIATE_TEST_SUITE_P(
                 {"create", "--date-format", "-1"},
                 "--date-format expects a number from 0 to 5: -1"},
         BadCase{"SlotOutOfRange",
-                {"create", "--slots", "0,1,2,3,4,9"},
-                "--slots expects six element positions from 0 to 8, separated by commas: "
-                "0,1,2,3,4,9"},
+                {"create", "--slots", "0,1,2,3,4,10"},
+                "--slots expects six element positions from 0 to 9, separated by commas: "
+                "0,1,2,3,4,10"},
         BadCase{"FiveSlots",
                 {"create", "--slots", "0,1,2,3,4"},
-                "--slots expects six element positions from 0 to 8, separated by commas: "
+                "--slots expects six element positions from 0 to 9, separated by commas: "
                 "0,1,2,3,4"},
         BadCase{"SevenSlots",
                 {"create", "--slots", "0,1,2,3,4,5,6"},
-                "--slots expects six element positions from 0 to 8, separated by commas: "
+                "--slots expects six element positions from 0 to 9, separated by commas: "
                 "0,1,2,3,4,5,6"},
         BadCase{"EmptySlot",
                 {"create", "--slots", "0,,2,3,4,5"},
-                "--slots expects six element positions from 0 to 8, separated by commas: "
+                "--slots expects six element positions from 0 to 9, separated by commas: "
                 "0,,2,3,4,5"},
         BadCase{"EmptySettings", {"create", "--settings", ""}, "--settings expects a file name: "},
         BadCase{"PreviewSave",

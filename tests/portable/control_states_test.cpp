@@ -57,7 +57,7 @@ StoredState StateOf(const MemoryWindow& window) {
 
 constexpr char kElementPieces[] =
     "创建日期<|>0<||>项目城市<|>0<||>城市首字母<|>0<||>甲方名称<|>0<||>专业名称<|>0<||>"
-    "项目名称<|>0<||>自定字符<|>0<||>分隔符号<|>0<||>此项留空<|>0<||>";
+    "项目名称<|>0<||>自定字符<|>0<||>分隔符号<|>0<||>此项留空<|>0<||>项目编号<|>0<||>";
 
 class ControlStatesTest : public ::testing::Test {
  protected:
@@ -249,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
         RestoreCase{"FixedListTakesOnlyTheSelection", "组合框1", "X<|>0<||>Y<|>0<||>Z<|>0<||>5<|>",
                     ElementListSelecting(5)},
         RestoreCase{"FixedListSelectionBeyondSelectsLast", "组合框4", "X<|>0<||>99<|>X",
-                    ElementListSelecting(8)},
+                    ElementListSelecting(9)},
         RestoreCase{"FixedListCannotBeEmptied", "组合框1", "-1<|>abc", ElementListSelecting(-1)},
         RestoreCase{"FixedListSelectionFarBelow", "组合框6", "-7<|>", ElementListSelecting(-1)},
         RestoreCase{"DateFormatsKeepTheirItems", "日期格式", "年年<|>0<||>3<|>其它",

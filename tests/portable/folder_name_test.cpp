@@ -15,6 +15,7 @@ NamingValues ExampleValues() {
   values.city = "北京";
   values.cityInitials = "BJ";
   values.projectName = "某项目";
+  values.projectNumber = "2023-015";
   return values;
 }
 
@@ -64,7 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
         ComposeCase{"SpaceSeparator", kExampleSlots, " ", "2304 BJ 北京 某项目"},
         ComposeCase{"AllBlankNoSeparator", kAllBlank, "", ""},
         ComposeCase{"AllBlankWithSeparator", kAllBlank, "_", ""},
-        ComposeCase{"NothingSelected", {}, "_", ""}),
+        ComposeCase{"NothingSelected", {}, "_", ""},
+        ComposeCase{"ProjectNumberFirst",
+                    {K::ProjectNumber, K::ProjectName, kNone, kNone, kNone, kNone},
+                    " ",
+                    "2023-015 某项目"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ComposeFolderName, FirstEmptySlotThenTwoValues) {
@@ -93,7 +98,8 @@ TEST(ElementValue, EachKindYieldsItsField) {
   values.disciplineName = "di";
   values.projectName = "p";
   values.customCharacters = "cu";
-  const std::vector<Text> expected = {"d", "c", "i", "cl", "di", "p", "cu", "", ""};
+  values.projectNumber = "n";
+  const std::vector<Text> expected = {"d", "c", "i", "cl", "di", "p", "cu", "", "", "n"};
   for (int kind = 0; kind < kElementKindCount; ++kind) {
     EXPECT_EQ(ElementValueOf(values, ElementKindAt(kind)), expected[kind]) << kind;
   }

@@ -80,7 +80,7 @@ TEST(MainWindowDescription, ComboStylesAndInitialSelections) {
 TEST(MainWindowDescription, ItemLists) {
   EXPECT_EQ(ItemTextsOf(ItemList::Elements),
             (std::vector<Text>{"创建日期", "项目城市", "城市首字母", "甲方名称", "专业名称",
-                               "项目名称", "自定字符", "分隔符号", "此项留空"}));
+                               "项目名称", "自定字符", "分隔符号", "此项留空", "项目编号"}));
   EXPECT_EQ(ItemTextsOf(ItemList::DateFormats),
             (std::vector<Text>{"年年月月", "年年", "年年月月日日", "年年-月月", "年年-月月-日日",
                                "年年年年-月月日日"}));

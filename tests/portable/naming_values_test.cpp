@@ -35,7 +35,10 @@ TEST(ListTexts, PositionsMatchTheEnumerations) {
   EXPECT_STREQ(kDateStampFormatTexts[static_cast<int>(DateStampFormat::FullYearDashMonthDay)],
                "年年年年-月月日日");
   EXPECT_EQ(ElementKindAt(8), ElementKind::LeaveBlank);
-  EXPECT_EQ(ElementKindAt(9), std::nullopt);
+  // Appended after the nine older ones, which keep their positions.
+  EXPECT_STREQ(kElementKindTexts[static_cast<int>(ElementKind::ProjectNumber)], "项目编号");
+  EXPECT_EQ(ElementKindAt(9), ElementKind::ProjectNumber);
+  EXPECT_EQ(ElementKindAt(10), std::nullopt);
 }
 
 }  // namespace

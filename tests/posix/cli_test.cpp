@@ -270,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         FailureCase{"UnknownOption", {"create", "--bogus"}, 2, "unknown option --bogus", false},
         FailureCase{"BadDate", {"create", "--date", "2023-02-30"}, 2, "--date expects", false},
-        FailureCase{"SlotOutOfRange", {"create", "--slots", "0,1,2,3,4,9"}, 2, "--slots", false},
+        FailureCase{"SlotOutOfRange", {"create", "--slots", "0,1,2,3,4,10"}, 2, "--slots", false},
         FailureCase{"NoCommand", {"--out", "@out"}, 2, "no command", false},
         FailureCase{"EmptyName",
                     {"create", "--out", "@out", "--slots", "8,8,8,8,7,8"},

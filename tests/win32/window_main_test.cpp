@@ -443,7 +443,8 @@ TEST_F(WindowTest, StartRestoresTheSettingsFile) {
                 "专业名称=室内硬装<|>0<||>9<|>室内硬装\r\n"
                 "[编辑框]\r\n编辑框3=D:\\Projects\r\n编辑框6=[kg]-[kg]\r\n编辑框1=上海\r\n");
   Start();
-  EXPECT_EQ(Window().ItemCount("组合框1"), 9) << "a drop-down list keeps the program's items";
+  EXPECT_EQ(Window().ItemCount("组合框1"), kElementKindCount)
+      << "a drop-down list keeps the program's items";
   EXPECT_EQ(Window().Selection("组合框1"), 3) << "and takes the selection";
   EXPECT_EQ(Cp936FromWide(WindowTextOf(Control("组合框1"))), "甲方名称");
   EXPECT_EQ(Window().ItemCount(kClientBox), 2);

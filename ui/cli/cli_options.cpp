@@ -75,7 +75,7 @@ const std::vector<ValueOption>& ValueOptions() {
        },
        "expects a number from 0 to 5"},
       {"--slots", [](CliOptions& o, const Text& v) { return (o.slots = SlotsOf(v)).has_value(); },
-       "expects six element positions from 0 to 8, separated by commas"},
+       "expects six element positions from 0 to 9, separated by commas"},
       {"--settings",
        [](CliOptions& o, const Text& v) {
          o.settingsPath = v;
@@ -247,7 +247,8 @@ Text CliUsage() {
          "  --date-format N       0 YYMM, 1 YY, 2 YYMMDD, 3 YY-MM, 4 YY-MM-DD, 5 YYYY-MMDD\n"
          "  --slots K1,...,K6     the element of each of the six slots: 0 date, 1 city,\n"
          "                        2 city initials, 3 client, 4 discipline, 5 project,\n"
-         "                        6 custom characters, 7 separator item, 8 leave blank\n"
+         "                        6 custom characters, 7 separator item, 8 leave blank,\n"
+         "                        9 project number\n"
          "  --settings FILE       settings file (default: QKVA.ini in Documents)\n"
          "  --shortcut            also put a shortcut on the desktop (create only)\n"
          "  --open                also open the folder in the file manager (create only)\n"

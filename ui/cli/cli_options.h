@@ -27,7 +27,7 @@ struct CliOptions {
   std::optional<Text> customCharacters;
   std::optional<Text> separator;
   std::optional<int> dateFormat;                     // 0 to 5
-  std::optional<std::array<int, kSlotCount>> slots;  // element positions 0 to 8, slot order
+  std::optional<std::array<int, kSlotCount>> slots;  // element positions 0 to 9, slot order
   Text settingsPath;                                 // empty: "QKVA.ini" in Documents
   bool shortcut = false;
   bool openFileManager = false;
