@@ -62,6 +62,11 @@ struct CreationRequest {
   std::array<std::optional<ElementKind>, kSlotCount> slotKinds;
   Text outputDirectory;
   Text templateArchivePath;
+  // 编号格式, the format of the project number (used when a slot holds it).
+  Text numberFormat;
+  // 记入项目台账: every creation gets a row in the output folder's project
+  // register, not only one whose name holds a number.
+  bool recordEveryCreation = false;
 };
 
 struct DateValues {

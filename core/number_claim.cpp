@@ -20,7 +20,42 @@ std::uint64_t NextNumberOf(HostServices& host, const Text& outputDirectory,
   return highest.Value() + 1;
 }
 
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The name of the folder or register row that holds the number for a
+// project other than the one in `folderName`; empty when none does.
+Text OtherHolderOf(HostServices& host, const Text& outputDirectory, TextView registerBytes,
+                   const Text& number, const Text& folderName) {
+  const RegisterTable table = ReadRegister(registerBytes);
+  for (const std::vector<Text>& row : table.rows) {
+    const Text& numberCell = table.Cell(row, kNumberColumn);
+    const Text& nameCell = table.Cell(row, kFolderNameColumn);
+    if ((HoldsNumber(numberCell, number) || HoldsNumber(nameCell, number)) &&
+        nameCell != folderName) {
+      return nameCell.empty() ? numberCell : nameCell;
+    }
+  }
+  if (const auto entries = host.ListDirectory(outputDirectory)) {
+    for (const DirectoryEntry& entry : *entries) {
+      if (entry.name != folderName && HoldsNumber(entry.name, number)) return entry.name;
+    }
+  }
+  return {};
+}
+
 }  // namespace
+
+bool HoldsNumber(TextView text, TextView number) {
+  if (number.empty()) return false;
+  for (std::size_t at = FindFrom(text, number); at != 0; at = FindFrom(text, number, at + 1)) {
+    const std::size_t start = at - 1;
+    const std::size_t end = start + number.size();
+    const bool digitBefore = start > 0 && IsDigit(text[start - 1]) && IsDigit(number.front());
+    const bool digitAfter = end < text.size() && IsDigit(text[end]) && IsDigit(number.back());
+    if (!digitBefore && !digitAfter) return true;
+  }
+  return false;
+}
 
 Text RegisterPathIn(const Text& outputDirectory) {
   return outputDirectory + "\\" + kRegisterFileName;
@@ -71,11 +106,14 @@ NumberClaim ClaimNumberAndFolder(HostServices& host, const NumberClaimRequest& r
     }
   }
 
-  std::uint64_t next =
-      request.series ? NextNumberOf(host, request.outputDirectory, *request.series, *registerBytes)
-                     : 0;
+  const bool given = request.givenNumber.has_value();
+  std::uint64_t next = request.series && !given ? NextNumberOf(host, request.outputDirectory,
+                                                               *request.series, *registerBytes)
+                                                : 0;
   for (int attempt = 0;; ++attempt) {
-    claim.number = request.series ? NumberText(*request.series, next) : Text();
+    claim.number = given            ? *request.givenNumber
+                   : request.series ? NumberText(*request.series, next)
+                                    : Text();
     claim.folderName = request.folderNameOf(claim.number);
     claim.folderPath = request.outputDirectory + "\\" + claim.folderName;
     claim.message = request.nameProblem ? request.nameProblem(claim.folderName) : Text();
@@ -83,14 +121,24 @@ NumberClaim ClaimNumberAndFolder(HostServices& host, const NumberClaimRequest& r
       claim.status = ClaimStatus::NameRefused;
       return claim;
     }
-    if (!request.series && host.IsDirectory(claim.folderPath)) {
+    if (given) {
+      const Text holder = OtherHolderOf(host, request.outputDirectory, *registerBytes, claim.number,
+                                        claim.folderName);
+      if (!holder.empty()) {
+        claim.status = ClaimStatus::NumberTaken;
+        claim.message = "项目编号“" + claim.number + "”已被“" + holder +
+                        "”使用（见生成路径中的文件夹或项目台账），未创建任何内容。";
+        return claim;
+      }
+    }
+    if ((!request.series || given) && host.IsDirectory(claim.folderPath)) {
       claim.status = ClaimStatus::FolderExisted;
       return claim;
     }
     if (host.MakeDirectory(claim.folderPath)) break;
     const Text reason = host.LastErrorMessage();
     // Something of that name is there: the number is taken, try the next.
-    if (request.series && host.KindOf(claim.folderPath) != FileKind::Missing &&
+    if (request.series && !given && host.KindOf(claim.folderPath) != FileKind::Missing &&
         attempt < kMaxTakenNames) {
       ++next;
       continue;

@@ -33,6 +33,11 @@ struct NumberClaimRequest {
   std::function<Text(const Text& folderName)> nameProblem;
   // The register's row for the project.
   std::function<RegisterRow(const Text& number, const Text& folderName)> rowOf;
+  // A number given instead of the next one of the series (a project of
+  // earlier years being filed). It is refused when a register row or an
+  // entry of the output folder holds it (as a whole) for another folder;
+  // its own folder, there already, is only reported as FolderExisted.
+  std::optional<Text> givenNumber;
   bool writeRow = true;
   int timeoutMilliseconds = kRegisterLockMilliseconds;
 };
@@ -42,6 +47,7 @@ enum class ClaimStatus {
   FolderExisted,    // without a number: the folder is there already; no row
   RegisterRefused,  // the register could not be locked or written: nothing made
   NameRefused,      // the name with the number cannot be used: nothing made
+  NumberTaken,      // the given number belongs to another project: nothing made
   FolderNotCreated  // nothing made: see `message`
 };
 
@@ -64,6 +70,10 @@ Text RegisterPathIn(const Text& outputDirectory);
 // What the user is told when the register cannot be locked or written.
 Text RegisterProblemMessage(const Text& registerPath, SharedFileProblem problem,
                             const Text& reason);
+
+// Whether the number stands as a whole in the text: no digit touches it
+// on either side ("2019-007" is in "2019-007 某项目", not in "2019-0071").
+bool HoldsNumber(TextView text, TextView number);
 
 // The next number of a series as the register and the folder's entries
 // stand, read without the lock (for showing it before a claim).

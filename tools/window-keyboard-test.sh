@@ -192,8 +192,9 @@ tab_walk() {
 main_panel=(编辑框1 编辑框2 编辑框3 按钮2 按钮1 更多设置 日期框1)
 check "collapsed: Tab walks the main panel and comes round" tab_walk "${main_panel[@]}"
 toggle_panel  # the panel button now has the focus
-settings_panel=(复选框1 日期格式 甲方名称 按钮3 按钮4 专业名称 按钮5 按钮6 编辑框5 编辑框6 编辑框4 按钮7
-                组合框1 组合框4 组合框5 更多设置1 组合框6 组合框3 组合框2 更多设置2 更多设置3)
+settings_panel=(编辑框7 复选框2 复选框1 日期格式 甲方名称 按钮3 按钮4 专业名称 按钮5 按钮6 编辑框5 编辑框6
+                编辑框4 按钮7 组合框1 组合框4 组合框5 更多设置1 组合框6 组合框3 组合框2 更多设置2
+                更多设置3)
 check "expanded: Tab goes on into the settings panel row by row and comes round" \
   tab_walk "${settings_panel[@]}" 日期框1 编辑框1 编辑框2 编辑框3 按钮2 按钮1 更多设置
 # The right-click entry's box: Space ticks it (the entry is written) and
@@ -210,7 +211,8 @@ holds_soon() {
 }
 settings_sum() { md5sum "$documents/QKVA.ini" 2>/dev/null || echo none; }
 settings_before=$(settings_sum)
-check "Tab from 设置<< reaches the right-click entry's box" tab_walk 复选框1
+check "Tab from 设置<< reaches the right-click entry's box after the number format's" \
+  tab_walk 编辑框7 复选框2 复选框1
 xdotool key space
 check "Space ticks it and the entry is written with its command" holds_soon entry_command
 xdotool key space

@@ -33,19 +33,28 @@ CreationPlan PlanCreation(const ControlModel& window, const Text& trackedCity,
   request.separator = window.EditText(kSeparatorBox);
   request.outputDirectory = window.EditText(kOutputDirectoryBox);
   request.templateArchivePath = window.EditText(kTemplateArchiveBox);
+  request.numberFormat = window.EditText(kNumberFormatBox);
+  request.recordEveryCreation = window.IsChecked(kRegisterCheckBox);
 
   // Derived on a copy: the tracked city changes only when the run goes ahead.
   plan.halfWidthCity = trackedCity;
   plan.values = DeriveNamingValues(request, plan.halfWidthCity);
+  plan.number = PlanNumber(request, plan.values.date);
+  if (plan.number.series) plan.values.projectNumber = NumberText(*plan.number.series, 1);
+  ComposeNameOf(plan);
+  return plan;
+}
+
+void ComposeNameOf(CreationPlan& plan) {
+  const CreationRequest& request = plan.request;
   plan.folderName = ComposeFolderName(plan.values, request.slotKinds, request.separator);
   plan.folderPath = request.outputDirectory + "\\" + plan.folderName;
-
   plan.refusal = OutputDirectoryProblem(request.outputDirectory, kHostPathStyle);
+  if (plan.refusal.empty()) plan.refusal = plan.number.problem;
   if (plan.refusal.empty()) {
     plan.refusal =
         FolderNameProblem(plan.folderName, plan.values, request.slotKinds, request.separator);
   }
-  return plan;
 }
 
 namespace {
@@ -121,7 +130,7 @@ Text PlacementRefusal(HostServices& host, const CreationPlan& plan) {
 
 CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trackedCity,
                             const Text& trackedProjectName, const CreationRunOptions& options) {
-  const CreationPlan plan = PlanCreation(window, host, trackedCity, trackedProjectName);
+  CreationPlan plan = PlanCreation(window, host, trackedCity, trackedProjectName);
   CreationOutcome outcome;
   outcome.folderName = plan.folderName;
   outcome.folderPath = plan.folderPath;
@@ -149,6 +158,25 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
       }
     }
   }
+  // A numbered or recorded project's folder is made under the register's
+  // lock before anything else is written: when the register refuses,
+  // nothing is.
+  const std::optional<NumberClaim> claim = ClaimProjectFolder(host, plan, options.givenNumber);
+  if (claim) {
+    outcome.number = claim->number;
+    outcome.folderName = plan.folderName;
+    outcome.folderPath = plan.folderPath;
+    if (claim->status != ClaimStatus::Created && claim->status != ClaimStatus::FolderExisted) {
+      outcome.status = claim->status == ClaimStatus::FolderNotCreated
+                           ? CreationStatus::FolderNotCreated
+                           : CreationStatus::Refused;
+      outcome.messages.push_back(claim->message);
+      window.ShowMessage(claim->message, MessageKind::Warning);
+      return outcome;
+    }
+    outcome.recorded = claim->rowWritten;
+    fillOptions.fields = TemplateFieldValuesOf(plan.values, plan.folderName);
+  }
   trackedCity = plan.halfWidthCity;
   RunMessages messages(outcome);
 
@@ -164,10 +192,11 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
 
   // The output directory usually exists already; a missing parent is made
   // by the extraction below.
-  outcome.folderExisted = host.IsDirectory(plan.folderPath);
+  outcome.folderExisted =
+      claim ? claim->status == ClaimStatus::FolderExisted : host.IsDirectory(plan.folderPath);
   host.MakeDirectory(plan.request.outputDirectory);
   Text reason;
-  if (!outcome.folderExisted && !host.MakeDirectory(plan.folderPath)) {
+  if (!claim && !outcome.folderExisted && !host.MakeDirectory(plan.folderPath)) {
     reason = host.LastErrorMessage();
   }
 
@@ -211,6 +240,12 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
     messages.Note("项目文件夹已存在：" + ShortenedPath(plan.folderPath) + "\n已补充模板中缺少的 " +
                   CountText(outcome.entriesAdded) + " 项，保留原有的 " +
                   CountText(outcome.entriesKept) + " 项，没有覆盖任何文件。");
+  }
+  if (claim) {
+    // A row that could not be written is told; the project is there.
+    if (!claim->message.empty()) messages.Add(claim->message);
+    const Text note = NumberTakenNote(*claim, plan);
+    if (!note.empty()) messages.Note(note);
   }
 
   if (options.createShortcut) {
@@ -279,6 +314,7 @@ Text MegabytesText(std::uint64_t bytes) {
 CreationPlan PlanCreation(const ControlModel& window, HostServices& host, const Text& trackedCity,
                           const Text& trackedProjectName) {
   CreationPlan plan = PlanCreation(window, trackedCity, trackedProjectName);
+  PutNextNumberInto(plan, host);
   if (plan.refusal.empty()) plan.refusal = PlacementRefusal(host, plan);
   return plan;
 }

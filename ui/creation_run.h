@@ -22,6 +22,7 @@
 #include "core/template_fill.h"
 #include "host/host_services.h"
 #include "ui/control_model.h"
+#include "ui/creation_number.h"
 
 namespace tarnwick {
 
@@ -35,17 +36,23 @@ struct CreationPlan {
   Text halfWidthCity;  // what the tracked city becomes when the run goes ahead
   Text folderName;
   Text folderPath;  // output directory, one backslash, folder name
+  NumberPlan number;
   // The message shown instead of running, when the run cannot start.
   Text refusal;
 };
 
 // Reads the request from the window in the order the run does and composes
-// the folder name and path.
+// the folder name and path. A name that holds the project number shows
+// the first number of its series here: which number a press would take
+// only the output folder can tell (below).
 CreationPlan PlanCreation(const ControlModel& window, const Text& trackedCity,
                           const Text& trackedProjectName);
-// The same, and a plan that composed well is refused also for what stands
-// where it would be carried out: a file where the project folder would be,
-// or a project folder inside the folder that is its template. Asks the
+// Composes the plan's folder name and path from its values and checks
+// them, as PlanCreation does.
+void ComposeNameOf(CreationPlan& plan);
+// The same with the number a press would take now, and a plan that
+// composed well is refused also for what stands where it would be carried out: a file where the
+// project folder would be, or a project folder inside the folder that is its template. Asks the
 // host only about those two paths, so the name line can ask at every
 // keystroke; names that the template's fields spoil are found by the run,
 // which reads the whole template.
@@ -60,12 +67,14 @@ struct CreationRunOptions {
   bool storeSettings = true;
   // Where the settings are stored; empty: "QKVA.ini" in the Documents folder.
   Text settingsPath;
+  // The project number to file the project under instead of the next one.
+  std::optional<Text> givenNumber;
 };
 
 enum class CreationStatus {
   Created,          // the folder exists and holds everything of the template
   TemplateFailed,   // the folder exists, the template was missing, damaged or not all taken
-  Refused,          // nothing was done: see the plan's refusal
+  Refused,          // nothing was done: see the plan's refusal or the messages
   FolderNotCreated  // the project folder is missing after the extraction
 };
 
@@ -73,7 +82,9 @@ struct CreationOutcome {
   CreationStatus status = CreationStatus::Refused;
   Text folderName;
   Text folderPath;
-  Text archivePath;  // the template that was used
+  Text archivePath;       // the template that was used
+  Text number;            // the project number taken; empty when the name holds none
+  bool recorded = false;  // a row was written to the project register
   // The project folder was there before the run and was only completed.
   bool folderExisted = false;
   int entriesAdded = 0;  // folders and files the template added

@@ -1,5 +1,7 @@
 #include "ui/main_window_description.h"
 
+#include "core/number_format.h"
+
 namespace tarnwick {
 namespace {
 
@@ -147,6 +149,17 @@ WindowDescription BuildMainWindow() {
                .text = "添加到右键菜单",
                .storedInSettings = false,
                .events = {{ControlEvent::Clicked, Command::SwitchShellVerb}}});
+  // Project numbers: the format they are written in, and whether every
+  // creation (not only a numbered one) gets a row in the output folder's
+  // project register.
+  c.push_back(Label("标签21", {476, 10, 60, 24}, "编号格式："));
+  ControlDescription numberFormatBox = EditBox("编辑框7", {536, 10, 130, 24});
+  numberFormatBox.text = kDefaultNumberFormat;
+  c.push_back(numberFormatBox);
+  c.push_back({.name = kRegisterCheckBox,
+               .type = ControlType::CheckBox,
+               .place = Place{684, 10, 110, 24},
+               .text = "记入项目台账"});
   c.push_back({.name = "标签7",
                .type = ControlType::Label,
                .place = Place{402, 10, 62, 24},
@@ -191,7 +204,7 @@ WindowDescription BuildMainWindow() {
   window.tabOrder = {// The main panel, top to bottom: the inputs, then the buttons.
                      "日期框1", "编辑框1", "编辑框2", "编辑框3", "按钮2", "按钮1", "更多设置",
                      // The settings panel, row by row from left to right.
-                     kShellVerbCheckBox,                                                      //
+                     "编辑框7", kRegisterCheckBox, kShellVerbCheckBox,                        //
                      "日期格式", "甲方名称", "按钮3", "按钮4", "专业名称", "按钮5", "按钮6",  //
                      "编辑框5", "编辑框6", "编辑框4", "按钮7",                                //
                      "组合框1", "组合框4", "组合框5", "更多设置1",                            //

@@ -20,7 +20,7 @@ enum class ControlType {
   Label,
   EditBox,
   ComboBox,
-  CheckBox,  // the main window has none; other windows may
+  CheckBox,
   Button,
   DatePicker,
   PictureBox,
@@ -82,8 +82,9 @@ struct ControlDescription {
   const char* name;
   ControlType type;
   std::optional<Place> place = std::nullopt;  // none for the non-visual components
-  // Caption of a button, text of a label, or the text an editable combo box
-  // gets after its items and selection (drop-down lists get no text).
+  // Caption of a button or check box, text of a label, the text an edit box
+  // starts with, or the text an editable combo box gets after its items and
+  // selection (drop-down lists get no text).
   const char* text = "";
   ComboStyle style = ComboStyle::DropDownList;
   ItemList items = ItemList::None;
@@ -165,6 +166,10 @@ inline constexpr char kImportDialog[] = "通用对话框2";
 inline constexpr char kPromotionPicture[] = "图片框广告";
 // Whether the right-click entry "在此创建项目" is there.
 inline constexpr char kShellVerbCheckBox[] = "复选框1";
+// The project number's format (编号格式) and whether every creation is
+// written to the output folder's project register.
+inline constexpr char kNumberFormatBox[] = "编辑框7";
+inline constexpr char kRegisterCheckBox[] = "复选框2";
 // The line under the output folder that shows what the create button would make.
 inline constexpr char kNameLine[] = "名称预览";
 // The six naming-slot boxes in slot order 1 to 6.

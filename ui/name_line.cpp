@@ -9,7 +9,9 @@ NameLineView NameLineOf(const CreationPlan& plan, bool folderExists) {
     // A refusal may be longer than the line: the tool tip holds it whole.
     return {.text = plan.refusal, .red = true, .toolTip = plan.refusal};
   }
-  return {.text = (folderExists ? kNameLineExistingFolder : kNameLineNewFolder) + plan.folderName,
+  // A numbered name shows the number a press would take now.
+  return {.text = (folderExists ? kNameLineExistingFolder : kNameLineNewFolder) + plan.folderName +
+                  FolderFormatRemark(plan.number),
           .red = false,
           .toolTip = plan.folderPath};
 }
@@ -22,6 +24,8 @@ void UpdateNameLine(ControlModel& window, HostServices& host, const Text& tracke
   const NameLineView view = NameLineOf(plan, exists);
   window.SetLabelText(control_names::kNameLine, view.text, view.red);
   window.SetToolTip(control_names::kNameLine, view.toolTip);
+  // The settings panel says when the output folder decides the number format.
+  window.SetToolTip(control_names::kNumberFormatBox, NumberFormatToolTip(plan.number));
 }
 
 }  // namespace tarnwick

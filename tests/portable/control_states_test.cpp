@@ -110,7 +110,11 @@ TEST_F(ControlStatesTest, FirstStartIsStoredInOrderWithoutCityAndProjectName) {
       "编辑框6=\r\n"
       "编辑框5=\r\n"
       "编辑框4=\r\n"
-      "编辑框3=\r\n";
+      "编辑框7={年年年年}-{序号3}\r\n"
+      "编辑框3=\r\n"
+      "\r\n"
+      "[选择框]\r\n"
+      "复选框2=假\r\n";
   EXPECT_EQ(ReadTestFile(SettingsFile()), expected);
 }
 
@@ -133,6 +137,8 @@ TEST_F(ControlStatesTest, StoreThenRestoreGivesBackEveryState) {
   window_.SetEditText(kCustomCharactersBox, " A B ");
   window_.SetEditText(kSeparatorBox, " ");
   window_.SetEditText(kCityBox, "北京");
+  window_.SetEditText(kNumberFormatBox, "B1-{年年}{序号3}");
+  window_.SetChecked(kRegisterCheckBox, true);
   StoredState expected = StateOf(window_);
 
   StoreSettings(*host_, window_);
@@ -179,7 +185,7 @@ TEST_F(ControlStatesTest, CityAndProjectNameInTheFileAreRestoredAndTracked) {
 TEST_F(ControlStatesTest, UnknownKeysAndSectionsAreIgnored) {
   WriteSettings(
       "[组合框]\r\n组合框9=a<|>0<||>0<|>a\r\n编辑框3=-1<|>\r\n"
-      "[编辑框]\r\n编辑框7=x\r\n组合框1=-1<|>\r\n"
+      "[编辑框]\r\n编辑框9=x\r\n组合框1=-1<|>\r\n"
       "[选择框]\r\n选择框1=真\r\n[其它]\r\n编辑框3=y\r\n");
   const StoredState before = StateOf(window_);
   RestoreSettings(*host_, window_);
@@ -409,17 +415,36 @@ TEST_F(ControlStatesTest, ExclusionsCompareWholeNamesByteForByte) {
   // second byte is "|": neither excludes anything.
   EXPECT_EQ(SaveControlStates(*host_, window_, ControlKind::EditBox, path,
                               "编辑框1 |编辑框3|\x81|编辑框6||编辑框2"),
-            6);
+            7);
   EXPECT_EQ(path, documents_.Join("其它.ini"));
   const Bytes file = ReadTestFile(path);
-  EXPECT_EQ(file, "[编辑框]\r\n编辑框6=有\r\n编辑框5=有\r\n编辑框4=有\r\n编辑框1=有\r\n");
+  EXPECT_EQ(file,
+            "[编辑框]\r\n编辑框6=有\r\n编辑框5=有\r\n编辑框4=有\r\n编辑框7=有\r\n编辑框1=有\r\n");
 }
 
-TEST_F(ControlStatesTest, MainWindowHasNoCheckBoxes) {
+// The register box is the main window's one stored check box (the
+// right-click entry's box shows the registry).
+TEST_F(ControlStatesTest, TheRegisterBoxIsTheMainWindowsStoredCheckBox) {
   Text path = SettingsFile();
-  EXPECT_EQ(SaveControlStates(*host_, window_, ControlKind::CheckBox, path, ""), 0);
-  EXPECT_EQ(LoadControlStates(*host_, window_, ControlKind::CheckBox, path), 0);
-  EXPECT_FALSE(host_->FileExists(path));
+  window_.SetChecked(kRegisterCheckBox, true);
+  EXPECT_EQ(SaveControlStates(*host_, window_, ControlKind::CheckBox, path, ""), 1);
+  EXPECT_EQ(ReadTestFile(path), "[选择框]\r\n复选框2=真\r\n");
+  WriteSettings("[选择框]\r\n复选框2=假\r\n");
+  EXPECT_EQ(LoadControlStates(*host_, window_, ControlKind::CheckBox, path), 1);
+  EXPECT_FALSE(window_.IsChecked(kRegisterCheckBox));
+}
+
+// A settings file without the number settings (as earlier versions wrote
+// them) leaves their defaults: the default format and the register box
+// off. A slot stored at position 9 holds the project number.
+TEST_F(ControlStatesTest, AnEarlierSettingsFileKeepsTheNumberDefaults) {
+  WriteSettings("[组合框]\r\n组合框1=" + Text(kElementPieces) +
+                "9<|>\r\n[编辑框]\r\n编辑框3=D:\\项目\r\n");
+  RestoreSettings(*host_, window_);
+  EXPECT_EQ(window_.EditText(kOutputDirectoryBox), "D:\\项目");
+  EXPECT_EQ(window_.Selection(kSlotBoxes[0]), static_cast<int>(ElementKind::ProjectNumber));
+  EXPECT_EQ(window_.EditText(kNumberFormatBox), "{年年年年}-{序号3}");
+  EXPECT_FALSE(window_.IsChecked(kRegisterCheckBox));
 }
 
 TEST_F(ControlStatesTest, CheckBoxesOfAnotherWindow) {
@@ -461,13 +486,13 @@ class DefaultSettingsPathTest : public ControlStatesTest {
 TEST_F(DefaultSettingsPathTest, EmptyPathBecomesTheDefaultInTheCallersVariable) {
   window_.SetEditText(kOutputDirectoryBox, "D:\\默认");
   Text path;
-  EXPECT_EQ(SaveControlStates(*host_, window_, ControlKind::EditBox, path, ""), 6);
+  EXPECT_EQ(SaveControlStates(*host_, window_, ControlKind::EditBox, path, ""), 7);
   EXPECT_EQ(path, host_->ProgramDirectory() + "\\data\\setsoft.ini");
   EXPECT_TRUE(host_->IsDirectory(dataDir_));
 
   MemoryWindow restored = FreshWindow();
   Text loadPath;
-  EXPECT_EQ(LoadControlStates(*host_, restored, ControlKind::EditBox, loadPath), 6);
+  EXPECT_EQ(LoadControlStates(*host_, restored, ControlKind::EditBox, loadPath), 7);
   EXPECT_EQ(loadPath, path);
   EXPECT_EQ(restored.EditText(kOutputDirectoryBox), "D:\\默认");
 }

@@ -450,10 +450,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The settings are stored before the folder opens, so that the note
         // of the run comes before the file manager's window.
         StepOptionsCase{"Window", {}, {"CreateShortcut", "IniWrite", "LaunchCommand"}, true},
-        StepOptionsCase{"NoneOfThem", {false, false, false, ""}, {}, false},
-        StepOptionsCase{"OnlyStore", {false, false, true, ""}, {"IniWrite"}, true},
+        StepOptionsCase{"NoneOfThem", {false, false, false, "", std::nullopt}, {}, false},
+        StepOptionsCase{"OnlyStore", {false, false, true, "", std::nullopt}, {"IniWrite"}, true},
         StepOptionsCase{"StoreElsewhere",
-                        {true, false, true, "elsewhere"},
+                        {true, false, true, "elsewhere", std::nullopt},
                         {"CreateShortcut", "IniWrite"},
                         false}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -26,8 +26,9 @@ TEST(MainWindowDescription, Window) {
 
 TEST(MainWindowDescription, DeclarationOrderFromFirstToLast) {
   const auto& controls = Main().controls;
-  // The 53 of the original window, the name line and the right-click entry's box.
-  ASSERT_EQ(controls.size(), 55u);
+  // The 53 of the original window, the name line, the right-click entry's
+  // box, and the project number's format (label and box) and register box.
+  ASSERT_EQ(controls.size(), 58u);
   EXPECT_STREQ(controls.front().name, "通用对话框2");
   EXPECT_STREQ(controls[1].name, "更多设置3");
   EXPECT_STREQ(controls[24].name, "通用对话框1");
@@ -41,16 +42,18 @@ TEST(MainWindowDescription, DeclarationOrderFromFirstToLast) {
 TEST(MainWindowDescription, StoredKindsInVisitingOrder) {
   std::vector<Text> combos;
   std::vector<Text> edits;
+  std::vector<Text> checks;
   for (const ControlDescription& control : Main().controls) {
     const auto kind = StoredKindOf(control);
     if (kind == ControlKind::ComboBox) combos.push_back(control.name);
     if (kind == ControlKind::EditBox) edits.push_back(control.name);
-    EXPECT_NE(kind, ControlKind::CheckBox);
+    if (kind == ControlKind::CheckBox) checks.push_back(control.name);
   }
+  EXPECT_EQ(checks, std::vector<Text>{"复选框2"});
   EXPECT_EQ(combos, (std::vector<Text>{"组合框2", "组合框3", "组合框6", "组合框5", "组合框4",
                                        "组合框1", "甲方名称", "日期格式", "专业名称"}));
-  EXPECT_EQ(edits,
-            (std::vector<Text>{"编辑框6", "编辑框5", "编辑框4", "编辑框3", "编辑框2", "编辑框1"}));
+  EXPECT_EQ(edits, (std::vector<Text>{"编辑框6", "编辑框5", "编辑框4", "编辑框7", "编辑框3",
+                                      "编辑框2", "编辑框1"}));
 }
 
 TEST(MainWindowDescription, ComboStylesAndInitialSelections) {
@@ -142,15 +145,31 @@ TEST(MainWindowDescription, PlacesTabStopsAndPanels) {
   EXPECT_EQ(std::tuple(city.left, city.top, city.width, city.height), std::tuple(122, 82, 192, 24));
 }
 
-TEST(MainWindowDescription, TheRightClickEntrysBoxOverlapsNoControl) {
-  const Place& box = *Control("复选框1").place;
-  for (const ControlDescription& control : Main().controls) {
-    if (!control.place || Text(control.name) == "复选框1") continue;
-    const Place& other = *control.place;
-    EXPECT_FALSE(box.left < other.left + other.width && other.left < box.left + box.width &&
-                 box.top < other.top + other.height && other.top < box.top + box.height)
-        << control.name;
+// The controls added to the settings panel's rows after the first layout
+// take free room: none covers another.
+TEST(MainWindowDescription, AddedControlsOverlapNoControl) {
+  for (const char* name : {"复选框1", "标签21", "编辑框7", "复选框2"}) {
+    const Place& box = *Control(name).place;
+    for (const ControlDescription& control : Main().controls) {
+      if (!control.place || Text(control.name) == name) continue;
+      const Place& other = *control.place;
+      EXPECT_FALSE(box.left < other.left + other.width && other.left < box.left + box.width &&
+                   box.top < other.top + other.height && other.top < box.top + box.height)
+          << name << " and " << control.name;
+    }
   }
+}
+
+TEST(MainWindowDescription, NumberFormatAndRegisterBoxAreSettings) {
+  const ControlDescription& format = Control(control_names::kNumberFormatBox);
+  EXPECT_EQ(format.type, ControlType::EditBox);
+  EXPECT_STREQ(format.text, "{年年年年}-{序号3}");
+  EXPECT_EQ(StoredKindOf(format), ControlKind::EditBox);
+  EXPECT_STREQ(Control("标签21").text, "编号格式：");
+  const ControlDescription& box = Control(control_names::kRegisterCheckBox);
+  EXPECT_EQ(box.type, ControlType::CheckBox);
+  EXPECT_STREQ(box.text, "记入项目台账");
+  EXPECT_EQ(StoredKindOf(box), ControlKind::CheckBox);
 }
 
 TEST(MainWindowDescription, TheRightClickEntrysBoxIsNotASetting) {
@@ -164,9 +183,10 @@ TEST(MainWindowDescription, TabFollowsReadingOrderAndSkipsTheCutOffPanel) {
   const std::vector<Text> mainPanel = {"日期框1", "编辑框1", "编辑框2", "编辑框3",
                                        "按钮2",   "按钮1",   "更多设置"};
   const std::vector<Text> settingsPanel = {
-      "复选框1", "日期格式",  "甲方名称", "按钮3",   "按钮4",   "专业名称",  "按钮5",
-      "按钮6",   "编辑框5",   "编辑框6",  "编辑框4", "按钮7",   "组合框1",   "组合框4",
-      "组合框5", "更多设置1", "组合框6",  "组合框3", "组合框2", "更多设置2", "更多设置3"};
+      "编辑框7", "复选框2",  "复选框1", "日期格式",  "甲方名称", "按钮3",
+      "按钮4",   "专业名称", "按钮5",   "按钮6",     "编辑框5",  "编辑框6",
+      "编辑框4", "按钮7",    "组合框1", "组合框4",   "组合框5",  "更多设置1",
+      "组合框6", "组合框3",  "组合框2", "更多设置2", "更多设置3"};
   const auto texts = [](const std::vector<const char*>& names) {
     return std::vector<Text>(names.begin(), names.end());
   };

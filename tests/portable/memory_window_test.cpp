@@ -39,8 +39,10 @@ TEST_F(MemoryWindowTest, FirstStartStates) {
   EXPECT_EQ(window_.Selection(kDisciplineBox), 0) << "selected, then the text field emptied";
   EXPECT_EQ(window_.ComboText(kDisciplineBox), "");
   for (const Text& box : window_.ControlsOfKind(ControlKind::EditBox)) {
-    EXPECT_EQ(window_.EditText(box), "") << box;
+    // Only the number format starts with a text: the default format.
+    EXPECT_EQ(window_.EditText(box), box == kNumberFormatBox ? "{年年年年}-{序号3}" : "") << box;
   }
+  EXPECT_FALSE(window_.IsChecked(kRegisterCheckBox));
   const CalendarDate date = window_.Date(kDatePicker);
   EXPECT_EQ(std::tuple(date.year, date.month, date.day), std::tuple(2023, 4, 1));
   EXPECT_EQ(window_.Caption(kSettingsPanelButton), "设置>>");
@@ -56,8 +58,9 @@ TEST_F(MemoryWindowTest, ControlsOfAKindInDeclarationOrder) {
             (std::vector<Text>{"组合框2", "组合框3", "组合框6", "组合框5", "组合框4", "组合框1",
                                "甲方名称", "日期格式", "专业名称"}));
   EXPECT_EQ(window_.ControlsOfKind(ControlKind::EditBox),
-            (std::vector<Text>{"编辑框6", "编辑框5", "编辑框4", "编辑框3", "编辑框2", "编辑框1"}));
-  EXPECT_TRUE(window_.ControlsOfKind(ControlKind::CheckBox).empty());
+            (std::vector<Text>{"编辑框6", "编辑框5", "编辑框4", "编辑框7", "编辑框3", "编辑框2",
+                               "编辑框1"}));
+  EXPECT_EQ(window_.ControlsOfKind(ControlKind::CheckBox), std::vector<Text>{"复选框2"});
 }
 
 std::tuple<int, int, int> LocalDateNow() {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <tuple>
 
 #include "core/name_check.h"
 #include "host/code_page.h"
@@ -148,6 +149,43 @@ TEST_F(NumberClaimTest, TheRegisterCannotBeAFolder) {
   const NumberClaim claim = ClaimNumberAndFolder(*host_, Request());
   EXPECT_EQ(claim.status, ClaimStatus::RegisterRefused);
   EXPECT_FALSE(Exists("2026-001 某项目"));
+}
+
+TEST(HoldsNumber, OnlyWhereNoDigitTouchesIt) {
+  const std::vector<std::tuple<Text, Text, bool>> cases = {{"2019-007 某项目", "2019-007", true},
+                                                           {"旧 2019-007", "2019-007", true},
+                                                           {"2019-0071 某项目", "2019-007", false},
+                                                           {"12019-007", "2019-007", false},
+                                                           {"B1-19007", "B1-19007", true},
+                                                           {"XB1-19007", "B1-19007", true},
+                                                           {"2019-008 某项目", "2019-007", false},
+                                                           {"", "2019-007", false},
+                                                           {"2019-007", "", false}};
+  for (const auto& [text, number, holds] : cases) {
+    EXPECT_EQ(HoldsNumber(text, number), holds) << text << " / " << number;
+  }
+}
+
+TEST_F(NumberClaimTest, AGivenNumberIsTakenOnlyWhenNoOtherProjectHoldsIt) {
+  NumberClaimRequest request = Request();
+  request.givenNumber = "2019-007";
+  RegisterRow noted;
+  noted.number = "2019-007";
+  noted.folderName = "2019-007 别的项目";
+  WriteTestFile(out_.Join(kRegisterFileName), RegisterAppendBytes("", noted));
+  NumberClaim claim = ClaimNumberAndFolder(*host_, request);
+  EXPECT_EQ(claim.status, ClaimStatus::NumberTaken);
+  EXPECT_NE(claim.message.find("2019-007 别的项目"), Text::npos) << Utf8FromCp936(claim.message);
+  EXPECT_FALSE(Exists("2019-007 某项目"));
+
+  request.givenNumber = "2019-008";
+  claim = ClaimNumberAndFolder(*host_, request);
+  ASSERT_EQ(claim.status, ClaimStatus::Created) << Utf8FromCp936(claim.message);
+  EXPECT_EQ(claim.folderName, "2019-008 某项目");
+  EXPECT_EQ(RegisterRows().size(), 2u);
+  // Its own folder, there already, is the same project: no second row.
+  EXPECT_EQ(ClaimNumberAndFolder(*host_, request).status, ClaimStatus::FolderExisted);
+  EXPECT_EQ(RegisterRows().size(), 2u);
 }
 
 }  // namespace

@@ -225,8 +225,10 @@ TEST_P(WindowControlModelTest, ControlsOfAKindInDeclarationOrder) {
             (std::vector<Text>{"组合框2", "组合框3", "组合框6", "组合框5", "组合框4", "组合框1",
                                "甲方名称", "日期格式", "专业名称"}));
   EXPECT_EQ(window_->ControlsOfKind(ControlKind::EditBox),
-            (std::vector<Text>{"编辑框6", "编辑框5", "编辑框4", "编辑框3", "编辑框2", "编辑框1"}));
-  EXPECT_TRUE(window_->ControlsOfKind(ControlKind::CheckBox).empty());
+            (std::vector<Text>{"编辑框6", "编辑框5", "编辑框4", "编辑框7", "编辑框3", "编辑框2",
+                               "编辑框1"}));
+  // The right-click entry's box shows the registry and is no setting.
+  EXPECT_EQ(window_->ControlsOfKind(ControlKind::CheckBox), std::vector<Text>{"复选框2"});
 }
 
 TEST_P(WindowControlModelTest, UnknownNamesAndOtherKindsReadEmptyAndIgnoreWrites) {

@@ -6,6 +6,7 @@
 
 #include <optional>
 
+#include "core/project_register.h"
 #include "host/code_page.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/message_boxes.h"
@@ -13,6 +14,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "tests/support/zip_builder.h"
+#include "ui/name_line.h"
 #include "ui/win32/main_window_program.h"
 
 namespace tarnwick {
@@ -97,6 +99,34 @@ TEST_F(WindowCreationTest, RefusedNameLeavesTheWindowAndCreatesNothing) {
   EXPECT_TRUE(testing::TreeOf(work_.fsPath()).empty());
   EXPECT_TRUE(testing::TreeOf(documents_.fsPath()).empty());
   EXPECT_TRUE(testing::TreeOf(desktop_.fsPath()).empty());
+}
+
+// The project number in the name: the line shows the number a press would
+// take, the press makes the folder with it and writes the register's row.
+TEST_F(WindowCreationTest, ANumberedPressTakesTheNextNumberAndRecordsIt) {
+  ASSERT_TRUE(CreateDirectoryW(WideFromCp936(work_.Join("2023-004 旧项目")).c_str(), nullptr));
+  Start();
+  Win32Window& window = program_->Window();
+  window.SetEditText(kSeparatorBox, " ");
+  window.SetSelection(kSlotBoxes[0], static_cast<int>(ElementKind::ProjectNumber));
+  window.SetSelection(kSlotBoxes[1], static_cast<int>(ElementKind::ProjectName));
+  for (int slot = 2; slot < kSlotCount; ++slot) {
+    window.SetSelection(kSlotBoxes[slot], static_cast<int>(ElementKind::LeaveBlank));
+  }
+  // Typing in a box brings the line up to date.
+  window.SetEditText(kProjectNameBox, "");
+  window.SetEditText(kProjectNameBox, "某项目");
+  EXPECT_EQ(window.LabelText(kNameLine), Text(kNameLineNewFolder) + "2023-005 某项目");
+
+  const Text message = ClickCreateAndReadMessage();
+  EXPECT_NE(message.find("2023-005"), Text::npos) << Utf8FromCp936(message);
+  EXPECT_TRUE(host_.IsDirectory(work_.Join("2023-005 某项目")));
+  const RegisterTable table = ReadRegister(ReadTestFile(work_.Join(kRegisterFileName)));
+  ASSERT_EQ(table.rows.size(), 1u);
+  EXPECT_EQ(table.Cell(table.rows[0], kNumberColumn), "2023-005");
+  EXPECT_EQ(table.Cell(table.rows[0], kProjectNameColumn), "某项目");
+  EXPECT_EQ(table.Cell(table.rows[0], 9), host_.UserName());
+  EXPECT_TRUE(window.IsDestroyed());
 }
 
 }  // namespace

@@ -137,6 +137,7 @@ TEST_F(WindowTest, FirstStartShowsEveryControlAsDescribed) {
     EXPECT_EQ(items, elements) << box;
   }
   EXPECT_EQ(text(kDateFormatBox), "年年月月");
+  EXPECT_EQ(Window().IsChecked(kRegisterCheckBox), false) << "the register box starts off";
   EXPECT_EQ(Window().ItemCount(kDateFormatBox), 6);
   EXPECT_EQ(Window().ItemText(kDateFormatBox, 5), "年年年年-月月日日");
   EXPECT_EQ(Window().ItemCount(kClientBox), 0);
@@ -152,7 +153,8 @@ TEST_F(WindowTest, FirstStartShowsEveryControlAsDescribed) {
     }
   }
   for (const Text& name : Window().ControlsOfKind(ControlKind::EditBox)) {
-    EXPECT_EQ(text(name), "") << name;
+    // Only the number format starts with a text: the default format.
+    EXPECT_EQ(text(name), name == kNumberFormatBox ? "{年年年年}-{序号3}" : "") << name;
     EXPECT_GE(SendMessageW(Control(name), EM_GETLIMITTEXT, 0, 0), 0x7FFFFFFE) << "no limit";
   }
 
@@ -246,8 +248,8 @@ TEST_F(WindowTest, TabRunsInReadingOrderOverTheControlsInView) {
   SetFocus(Control(kSettingsPanelButton));
   tab = KeyDown(Control(kSettingsPanelButton), VK_TAB);
   EXPECT_TRUE(Window().TranslateKeyboard(tab));
-  // The right-click entry's box is the settings panel's first stop.
-  EXPECT_EQ(GetFocus(), Control("复选框1")) << "on into the settings panel";
+  // The number format's box is the settings panel's first stop.
+  EXPECT_EQ(GetFocus(), Control(kNumberFormatBox)) << "on into the settings panel";
 
   // Collapsed again, the cut-off controls keep their place and state.
   Window().SetSelection(kDateFormatBox, 5);

@@ -240,6 +240,7 @@ void Win32Window::CreateControl(Control& control, int id) {
       className = L"EDIT";
       style |= ES_LEFT | ES_AUTOHSCROLL;
       exStyle = WS_EX_CLIENTEDGE;
+      text = WideFromCp936(entry.text);
       break;
     case ControlType::ComboBox:
       className = L"COMBOBOX";
