@@ -45,6 +45,14 @@ TEST(CliOptionsTest, EveryOptionSetsItsField) {
   EXPECT_TRUE(o.saveSettings);
 }
 
+TEST(CliOptionsTest, NumberFormatAndGivenNumber) {
+  const CliParseResult parsed =
+      ParseCliArguments({"preview", "--number-format", "B1-{年年}{序号3}", "--number=2019-007"});
+  ASSERT_TRUE(parsed.options) << parsed.error;
+  EXPECT_EQ(parsed.options->numberFormat, "B1-{年年}{序号3}");
+  EXPECT_EQ(parsed.options->number, "2019-007");
+}
+
 TEST(CliOptionsTest, SlotCodeNineIsTheProjectNumber) {
   const CliParseResult parsed = ParseCliArguments({"create", "--slots", "9,5,8,8,8,8"});
   ASSERT_TRUE(parsed.options) << parsed.error;
@@ -147,6 +155,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "--slots expects six element positions from 0 to 9, separated by commas: "
                 "0,,2,3,4,5"},
         BadCase{"EmptySettings", {"create", "--settings", ""}, "--settings expects a file name: "},
+        BadCase{"NumberFormatWithoutSequence",
+                {"create", "--number-format", "{年年}"},
+                "--number-format expects a number format with one {序号N}, such as "
+                "{年年年年}-{序号3}: {年年}"},
+        BadCase{"NumberNoFolderName",
+                {"create", "--number", "2019/007"},
+                "--number expects a project number that can stand in a folder name: 2019/007"},
+        BadCase{"NumberWithBatch",
+                {"create", "--batch", "项目.csv", "--number", "2019-007"},
+                "--number makes no sense with --batch: every row takes its own number"},
         BadCase{"PreviewSave",
                 {"preview", "--save"},
                 "--save makes no sense with preview, which changes nothing"},

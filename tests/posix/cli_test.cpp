@@ -11,6 +11,7 @@
 #include <set>
 #include <vector>
 
+#include "core/project_register.h"
 #include "host/code_page.h"
 #include "host/posix/posix_host.h"
 #include "tests/support/temp_dir.h"
@@ -582,6 +583,87 @@ TEST_F(CliTest, JsonCountsWhatTheTemplateAddedAndKept) {
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_NE(again.out.find("\"existed\":true,\"added\":0,\"kept\":18"), std::string::npos)
       << again.out;
+}
+
+// Project numbers: slot code 9 puts the number in the name; preview shows
+// the number a creation would take, create takes it under the register's
+// lock, a batch takes one per row in row order.
+class CliNumberTest : public CliTest {
+ protected:
+  std::vector<Text> Args(const char* command, std::vector<Text> more = {}) {
+    std::vector<Text> args = {command,  "--slots", "9,5,8,8,8,8",    "--separator",
+                              " ",      "--date",  "2026-04-01",     "--project",
+                              "某项目", "--out",   work_.Join("out")};
+    args.insert(args.end(), more.begin(), more.end());
+    return args;
+  }
+  std::string Folder(const char* name) const { return Out() + "/" + Utf8FromCp936(name); }
+  std::vector<std::vector<Text>> RegisterRows() const {
+    return ReadRegister(ReadTestFile(work_.Join("out") + "\\" + kRegisterFileName)).rows;
+  }
+};
+
+TEST_F(CliNumberTest, PreviewShowsTheNextNumberAndCreateTakesIt) {
+  const ToolRun preview = Run(Args("preview"));
+  EXPECT_EQ(preview.status, 0) << preview.err;
+  EXPECT_EQ(preview.out, Utf8FromCp936("2026-001 某项目") + "\n" + Folder("2026-001 某项目") +
+                             "\nnumber: 2026-001\n");
+  EXPECT_FALSE(fs::exists(work_.fsPath() / "out"));
+
+  const ToolRun first = Run(Args("create"));
+  EXPECT_EQ(first.status, 0) << first.err;
+  EXPECT_EQ(first.out, Folder("2026-001 某项目") + "\nnumber: 2026-001\n");
+  const ToolRun second = Run(Args("create", {"--json"}));
+  EXPECT_EQ(second.status, 0) << second.err;
+  EXPECT_NE(second.out.find("\"number\":\"2026-002\""), std::string::npos) << second.out;
+  const auto rows = RegisterRows();
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows[0][0], "2026-001");
+  EXPECT_EQ(rows[1][1], "2026-002 某项目");
+}
+
+TEST_F(CliNumberTest, TheNumberFormatOption) {
+  const ToolRun run = Run(Args("create", {"--number-format", "B1-{年年}{序号3}"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::is_directory(Folder("B1-26001 某项目")));
+  const ToolRun bad = Run(Args("create", {"--number-format", "{年年}"}));
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("--number-format expects"), std::string::npos) << bad.err;
+}
+
+TEST_F(CliNumberTest, AGivenNumberIsRefusedWhenAnotherProjectHasIt) {
+  ASSERT_TRUE(fs::create_directories(Folder("2019-007 别的项目")));
+  const std::set<std::string> before = Everything();
+  const ToolRun taken = Run(Args("create", {"--number", "2019-007"}));
+  EXPECT_EQ(taken.status, 1);
+  EXPECT_NE(taken.err.find(Utf8FromCp936("2019-007 别的项目")), std::string::npos) << taken.err;
+  EXPECT_FALSE(fs::exists(Folder("2019-007 某项目")));
+
+  const ToolRun preview = Run(Args("preview", {"--number", "2019-008"}));
+  EXPECT_EQ(preview.out, Utf8FromCp936("2019-008 某项目") + "\n" + Folder("2019-008 某项目") +
+                             "\nnumber: 2019-008\n");
+  const ToolRun filed = Run(Args("create", {"--number", "2019-008"}));
+  EXPECT_EQ(filed.status, 0) << filed.err;
+  EXPECT_TRUE(fs::is_directory(Folder("2019-008 某项目")));
+  ASSERT_EQ(RegisterRows().size(), 1u);
+  EXPECT_EQ(RegisterRows()[0][0], "2019-008");
+}
+
+TEST_F(CliNumberTest, ABatchTakesOneNumberPerRowInRowOrder) {
+  const HostText file = work_.Join("项目表.csv");
+  const Text rows =
+      "date,city,project,out\r\n2026-04-01,北京,一期,@\r\n2026-04-01,上海,二期,@\r\n"
+      "2026-04-01,广州,三期,@\r\n";
+  WriteTestFile(file, ReplaceAll(rows, "@", work_.Join("out")));
+  const ToolRun run =
+      Run({"create", "--batch", file, "--slots", "9,1,5,8,8,8", "--separator", " "});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "row 2: " + Folder("2026-001 北京 一期") +
+                         "\nrow 3: " + Folder("2026-002 上海 二期") +
+                         "\nrow 4: " + Folder("2026-003 广州 三期") + "\n");
+  EXPECT_EQ(RegisterRows().size(), 3u);
+  const ToolRun number = Run({"create", "--batch", file, "--number", "2026-009"});
+  EXPECT_EQ(number.status, 2);
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ class CliWindow {
     SetEdit(kTemplateArchiveBox, options.templateArchive);
     SetEdit(kCustomCharactersBox, options.customCharacters);
     SetEdit(kSeparatorBox, options.separator);
+    SetEdit(kNumberFormatBox, options.numberFormat);
     if (options.clientName) window_.SetComboText(kClientBox, *options.clientName);
     if (options.disciplineName) window_.SetComboText(kDisciplineBox, *options.disciplineName);
     if (options.dateFormat) window_.SetSelection(kDateFormatBox, *options.dateFormat);
@@ -86,7 +87,11 @@ struct ProjectReport {
   Text status;  // ready, refused, created, template_failed, folder_not_created, not_created
   int exitStatus = kCliSuccess;
   Text name;
-  Text path;  // as shown to the user
+  Text path;    // as shown to the user
+  Text number;  // the project number shown or taken; empty when the name holds none
+  // The name takes the next number when it is created: its preview's
+  // number may go to an earlier row.
+  bool takesNextNumber = false;
   bool hasFolder = false;
   std::vector<Text> messages;
   // After create: the folder was there before, and what its template added and kept.
@@ -125,12 +130,18 @@ ProjectReport Refused(Text message) {
 ProjectReport PreviewProject(const CliOptions& options, const ProjectContext& context) {
   CliWindow cli(context.today);
   Prepare(cli, options, context);
-  const CreationPlan plan =
+  CreationPlan plan =
       PlanCreation(cli.window(), context.host, cli.trackedCity(), cli.trackedProjectName());
+  if (options.number && plan.refusal.empty()) {
+    plan.values.projectNumber = *options.number;
+    ComposeNameOf(plan);
+  }
   ProjectReport report = plan.refusal.empty() ? ProjectReport() : Refused(plan.refusal);
   if (plan.refusal.empty()) report.status = "ready";
   report.name = plan.folderName;
   report.path = context.displayPath(plan.folderPath);
+  report.number = plan.values.projectNumber;
+  report.takesNextNumber = plan.number.series && !options.number;
   if (options.tree && plan.refusal.empty()) {
     // The built-in template is listed from the program's own bytes: a
     // creation writes its copy in Documents afresh before extracting it,
@@ -160,11 +171,13 @@ ProjectReport CreateProject(const CliOptions& options, const ProjectContext& con
   runOptions.openFileManager = options.openFileManager;
   runOptions.storeSettings = options.saveSettings;
   runOptions.settingsPath = options.settingsPath;
+  runOptions.givenNumber = options.number;
   const CreationOutcome outcome = RunCreation(cli.window(), context.host, cli.trackedCity(),
                                               cli.trackedProjectName(), runOptions);
   ProjectReport report;
   report.name = outcome.folderName;
   report.path = context.displayPath(outcome.folderPath);
+  report.number = outcome.number;
   report.messages = cli.window().Messages();
   report.outcome = outcome;
   switch (outcome.status) {
@@ -212,6 +225,7 @@ Text JsonCountsOf(const ProjectReport& report) {
 
 Text JsonFieldsOf(const ProjectReport& report) {
   return "\"name\":" + JsonString(report.name) + ",\"path\":" + JsonString(report.path) +
+         (report.number.empty() ? Text() : ",\"number\":" + JsonString(report.number)) +
          ",\"status\":" + JsonString(report.status) +
          ",\"exit\":" + std::to_string(report.exitStatus) +
          ",\"messages\":" + JsonStringArray(report.messages) + JsonTreeOf(report) +
@@ -233,6 +247,9 @@ CliResult ReportOne(const CliOptions& options, const ProjectReport& report) {
   for (const Text& message : report.messages) result.err += ErrorLine(message);
   if (options.command == CliCommand::Preview) {
     if (report.exitStatus == kCliSuccess) result.out = report.name + "\n" + report.path + "\n";
+    if (report.exitStatus == kCliSuccess && !report.number.empty()) {
+      result.out += "number: " + report.number + "\n";
+    }
     for (const TemplateListEntry& entry : report.tree) {
       result.out += (entry.problem.empty() ? "  " : "! ") + entry.path +
                     (entry.isFolder ? "\\" : "") +
@@ -240,6 +257,7 @@ CliResult ReportOne(const CliOptions& options, const ProjectReport& report) {
     }
   } else if (report.hasFolder) {
     result.out = report.path + "\n";
+    if (!report.number.empty()) result.out += "number: " + report.number + "\n";
   }
   return result;
 }
@@ -288,7 +306,8 @@ CliResult RunBatch(const CliOptions& options, const ProjectContext& context) {
     ProjectReport report =
         problem.empty() ? PreviewProject(rowOptions.back(), context) : Refused(problem);
     report.row = row.row;
-    if (report.exitStatus == kCliSuccess) {
+    // Rows that take the next number each get their own when created.
+    if (report.exitStatus == kCliSuccess && !report.takesNextNumber) {
       const auto [earlier, isNew] = rowOfPath.emplace(report.path, row.row);
       if (!isNew) {
         report = Refused("the same folder as row " + std::to_string(earlier->second) + ": " +

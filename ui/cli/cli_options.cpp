@@ -2,6 +2,9 @@
 
 #include <functional>
 
+#include "core/name_check.h"
+#include "core/number_format.h"
+
 namespace tarnwick {
 namespace {
 
@@ -76,6 +79,18 @@ const std::vector<ValueOption>& ValueOptions() {
        "expects a number from 0 to 5"},
       {"--slots", [](CliOptions& o, const Text& v) { return (o.slots = SlotsOf(v)).has_value(); },
        "expects six element positions from 0 to 9, separated by commas"},
+      {"--number-format",
+       [](CliOptions& o, const Text& v) {
+         o.numberFormat = v;
+         return NumberFormatProblem(v).empty();
+       },
+       "expects a number format with one {序号N}, such as {年年年年}-{序号3}"},
+      {"--number",
+       [](CliOptions& o, const Text& v) {
+         o.number = v;
+         return !v.empty() && NameComponentProblem(v).empty();
+       },
+       "expects a project number that can stand in a folder name"},
       {"--settings",
        [](CliOptions& o, const Text& v) {
          o.settingsPath = v;
@@ -135,6 +150,7 @@ Text ConflictOf(const CliOptions& options, CliCommand command, const std::vector
     }
   }
   if (options.saveSettings) return "--save makes no sense with --batch: no one row is the settings";
+  if (options.number) return "--number makes no sense with --batch: every row takes its own number";
   return {};
 }
 
@@ -230,8 +246,11 @@ Text CliUsage() {
          "Creates a project folder as the Tarnwick window does: the window's stored\n"
          "settings, then the options below, give the folder name.\n"
          "\n"
-         "  preview               print the folder name and path; change nothing\n"
+         "  preview               print the folder name and path, and the project number\n"
+         "                        a creation would take now; change nothing\n"
          "  create                create the folder from the template; print its path\n"
+         "                        (and the number it took, under the output folder's\n"
+         "                        项目台账.csv lock)\n"
          "\n"
          "  --date YYYY-MM-DD     creation date (default: today)\n"
          "  --city TEXT           project city\n"
@@ -249,6 +268,12 @@ Text CliUsage() {
          "                        2 city initials, 3 client, 4 discipline, 5 project,\n"
          "                        6 custom characters, 7 separator item, 8 leave blank,\n"
          "                        9 project number\n"
+         "  --number-format TEXT  the project number's format (编号格式), e.g.\n"
+         "                        {年年年年}-{序号3} or B1-{年年}{序号3}; a folder whose\n"
+         "                        项目编号格式.txt names one uses that instead\n"
+         "  --number TEXT         file the project under this number instead of the next\n"
+         "                        one (refused when a folder or the register has it for\n"
+         "                        another project)\n"
          "  --settings FILE       settings file (default: QKVA.ini in Documents)\n"
          "  --shortcut            also put a shortcut on the desktop (create only)\n"
          "  --open                also open the folder in the file manager (create only)\n"
@@ -256,7 +281,8 @@ Text CliUsage() {
          "  --tree                preview: also list what the template would create, after\n"
          "                        its fields (\"!\" marks an entry that would be refused)\n"
          "  --json                print one JSON object: name, path, status, exit, messages,\n"
-         "                        and after create: existed, added, kept\n"
+         "                        number (when the name holds one), and after create:\n"
+         "                        existed, added, kept\n"
          "                        (with --batch: rows, each with its row number)\n"
          "  --batch FILE.csv      one project per row of a CSV file (UTF-8 or GBK) whose\n"
          "                        header row names its columns: date, city, project,\n"

@@ -28,7 +28,10 @@ struct CliOptions {
   std::optional<Text> separator;
   std::optional<int> dateFormat;                     // 0 to 5
   std::optional<std::array<int, kSlotCount>> slots;  // element positions 0 to 9, slot order
-  Text settingsPath;                                 // empty: "QKVA.ini" in Documents
+  std::optional<Text> numberFormat;                  // 编号格式
+  // A project number to file the project under instead of the next one.
+  std::optional<Text> number;
+  Text settingsPath;  // empty: "QKVA.ini" in Documents
   bool shortcut = false;
   bool openFileManager = false;
   bool saveSettings = false;
@@ -60,7 +63,8 @@ struct CliParseResult {
 // the next argument or after "="; a later option overrides an earlier one.
 // --help and --version win over everything else. Options that make no
 // sense together (preview with --save, --shortcut or --open; --batch with
-// an option its columns give, or with --save; --keep-going without --batch)
+// an option its columns give, or with --save or --number; --keep-going
+// without --batch)
 // are refused.
 CliParseResult ParseCliArguments(const std::vector<Text>& arguments);
 
