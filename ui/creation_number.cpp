@@ -5,6 +5,7 @@
 
 #include "core/name_check.h"
 #include "core/number_format_file.h"
+#include "core/similar_projects.h"
 #include "host/path_style.h"
 #include "ui/creation_run.h"
 
@@ -143,6 +144,26 @@ std::optional<NumberClaim> ClaimProjectFolder(HostServices& host, CreationPlan& 
     if (!problem.empty()) claim.message += (claim.message.empty() ? "" : "\n") + problem;
   }
   return claim;
+}
+
+std::vector<Text> SimilarProjectsOf(const CreationPlan& plan, HostServices& host) {
+  const Text& outputDirectory = plan.request.outputDirectory;
+  if (IsEmptyOrBlank(plan.values.projectName)) return {};
+  std::vector<Text> folders;
+  if (const auto entries = host.ListDirectory(outputDirectory)) {
+    for (const DirectoryEntry& entry : *entries) {
+      if (entry.kind == FileKind::Directory) folders.push_back(entry.name);
+    }
+  }
+  const std::optional<Bytes> bytes = host.ReadFileBytes(RegisterPathIn(outputDirectory));
+  return SimilarProjectsIn(folders, ReadRegister(bytes ? TextView(*bytes) : TextView()),
+                           plan.values.projectName, plan.values.city, plan.folderName);
+}
+
+Text SimilarProjectsQuestion(const CreationPlan& plan) {
+  return SimilarProjectsText(plan.similar) +
+         "（项目名称和项目城市相同）。\n\n这可能是同一个项目。仍要创建“" + plan.folderName +
+         "”吗？";
 }
 
 Text NumberTakenNote(const NumberClaim& claim, const CreationPlan& plan) {

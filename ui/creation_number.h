@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <vector>
 
 #include "core/number_claim.h"
 #include "core/number_format.h"
@@ -56,6 +57,12 @@ RegisterRow RegisterRowOf(const CreationPlan& plan, HostServices& host);
 // existing folder records nothing).
 std::optional<NumberClaim> ClaimProjectFolder(HostServices& host, CreationPlan& plan,
                                               const std::optional<Text>& givenNumber);
+
+// The projects of the plan's output folder (its folders and register rows)
+// with the plan's project name and city, its own folder left out.
+std::vector<Text> SimilarProjectsOf(const CreationPlan& plan, HostServices& host);
+// The question a press asks before making another one.
+Text SimilarProjectsQuestion(const CreationPlan& plan);
 
 // What the user is told of the number a run took: the number, the
 // register, and the folder's format when it is not the window's or was

@@ -138,6 +138,10 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
     window.ShowMessage(plan.refusal, MessageKind::Warning);
     return outcome;
   }
+  // A project that may be there under another name is made again only
+  // when the user says so.
+  outcome.similar = plan.similar;
+  if (!plan.similar.empty() && !window.AskYesNo(SimilarProjectsQuestion(plan))) return outcome;
   // Fields in the template's entry names take this run's values; a value
   // that makes an entry's name unusable refuses the run before anything is
   // written, as a bad folder name does.
@@ -316,6 +320,7 @@ CreationPlan PlanCreation(const ControlModel& window, HostServices& host, const 
   CreationPlan plan = PlanCreation(window, trackedCity, trackedProjectName);
   PutNextNumberInto(plan, host);
   if (plan.refusal.empty()) plan.refusal = PlacementRefusal(host, plan);
+  if (plan.refusal.empty()) plan.similar = SimilarProjectsOf(plan, host);
   return plan;
 }
 

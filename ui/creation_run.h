@@ -37,6 +37,9 @@ struct CreationPlan {
   Text folderName;
   Text folderPath;  // output directory, one backslash, folder name
   NumberPlan number;
+  // Projects of the output folder with the same name and city (another
+  // month, another number): a press asks before making another one.
+  std::vector<Text> similar;
   // The message shown instead of running, when the run cannot start.
   Text refusal;
 };
@@ -50,12 +53,14 @@ CreationPlan PlanCreation(const ControlModel& window, const Text& trackedCity,
 // Composes the plan's folder name and path from its values and checks
 // them, as PlanCreation does.
 void ComposeNameOf(CreationPlan& plan);
-// The same with the number a press would take now, and a plan that
-// composed well is refused also for what stands where it would be carried out: a file where the
-// project folder would be, or a project folder inside the folder that is its template. Asks the
-// host only about those two paths, so the name line can ask at every
-// keystroke; names that the template's fields spoil are found by the run,
-// which reads the whole template.
+// The same with the number a press would take now and the similar
+// projects; a plan that composed well is refused also for what stands
+// where it would be carried out: a file where the project folder would
+// be, or a project folder inside the folder that is its template. Asks the
+// host about those two paths, the output folder's entries and its
+// register, so the name line can ask at every keystroke; names that the
+// template's fields spoil are found by the run, which reads the whole
+// template.
 CreationPlan PlanCreation(const ControlModel& window, HostServices& host, const Text& trackedCity,
                           const Text& trackedProjectName);
 
@@ -82,9 +87,10 @@ struct CreationOutcome {
   CreationStatus status = CreationStatus::Refused;
   Text folderName;
   Text folderPath;
-  Text archivePath;       // the template that was used
-  Text number;            // the project number taken; empty when the name holds none
-  bool recorded = false;  // a row was written to the project register
+  Text archivePath;           // the template that was used
+  Text number;                // the project number taken; empty when the name holds none
+  std::vector<Text> similar;  // projects with the same name and city, asked about
+  bool recorded = false;      // a row was written to the project register
   // The project folder was there before the run and was only completed.
   bool folderExisted = false;
   int entriesAdded = 0;  // folders and files the template added

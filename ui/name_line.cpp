@@ -1,5 +1,6 @@
 #include "ui/name_line.h"
 
+#include "core/similar_projects.h"
 #include "ui/main_window_description.h"
 
 namespace tarnwick {
@@ -9,11 +10,16 @@ NameLineView NameLineOf(const CreationPlan& plan, bool folderExists) {
     // A refusal may be longer than the line: the tool tip holds it whole.
     return {.text = plan.refusal, .red = true, .toolTip = plan.refusal};
   }
-  // A numbered name shows the number a press would take now.
-  return {.text = (folderExists ? kNameLineExistingFolder : kNameLineNewFolder) + plan.folderName +
-                  FolderFormatRemark(plan.number),
-          .red = false,
-          .toolTip = plan.folderPath};
+  // A numbered name shows the number a press would take now; a project
+  // that may be there already under another name goes on a line of its own.
+  Text text = folderExists ? kNameLineExistingFolder : kNameLineNewFolder;
+  text += plan.folderName;
+  text += FolderFormatRemark(plan.number);
+  if (!plan.similar.empty()) {
+    text += '\n';
+    text += SimilarProjectsText(plan.similar);
+  }
+  return {.text = text, .red = false, .toolTip = plan.folderPath};
 }
 
 void UpdateNameLine(ControlModel& window, HostServices& host, const Text& trackedCity,

@@ -73,7 +73,7 @@ class CreationRunNumberTest : public ::testing::Test {
     options.storeSettings = false;
     options.givenNumber = givenNumber_;
     Text city = "北京";
-    return RunCreation(window, host_, city, "某项目", options);
+    return RunCreation(window, host_, city, project_, options);
   }
 
   void MakeOut() { ASSERT_TRUE(fs::create_directories(testing::FsPath(Out()))); }
@@ -85,6 +85,7 @@ class CreationRunNumberTest : public ::testing::Test {
   ShortWaitHost host_{*real_};
   MemoryWindow window_{MainWindowDescription(), {2026, 4, 1}};
   std::optional<Text> givenNumber_;
+  Text project_ = "某项目";
 };
 
 TEST_F(CreationRunNumberTest, TheFirstProjectTakesNumberOneAndIsRecorded) {
@@ -134,8 +135,8 @@ TEST_F(CreationRunNumberTest, TheNameLineShowsTheNumberAPressWouldTakeAndThePres
   EXPECT_EQ(ReadTable().rows.size(), 2u);
   MemoryWindow next(MainWindowDescription(), {2026, 4, 1});
   Prepare(next);
-  UpdateNameLine(next, host_, city, "某项目");
-  EXPECT_EQ(next.LabelText(kNameLine), Text(kNameLineNewFolder) + "2026-009 某项目");
+  UpdateNameLine(next, host_, city, "另一项目");
+  EXPECT_EQ(next.LabelText(kNameLine), Text(kNameLineNewFolder) + "2026-009 另一项目");
 }
 
 TEST_F(CreationRunNumberTest, AFormatWithAProblemIsRefusedOnTheLineAndByThePress) {
@@ -234,9 +235,10 @@ TEST_F(CreationRunNumberTest, TheFolderKeepsTheFormatOfItsFirstNumberedProject) 
   Prepare(other);
   other.SetEditText(kNumberFormatBox, "B1-{年年}{序号3}");
   Text city = "北京";
-  UpdateNameLine(other, host_, city, "某项目");
+  project_ = "另一项目";
+  UpdateNameLine(other, host_, city, project_);
   EXPECT_EQ(other.LabelText(kNameLine), Text(kNameLineNewFolder) +
-                                            "2026-002 某项目（编号格式按生成路径中的" +
+                                            "2026-002 另一项目（编号格式按生成路径中的" +
                                             kNumberFormatFileName + "：{年年年年}-{序号3}）");
   EXPECT_NE(other.ToolTip(kNumberFormatBox).find("{年年年年}-{序号3}"), Text::npos);
   const CreationOutcome second = Run(other);
@@ -248,6 +250,7 @@ TEST_F(CreationRunNumberTest, TheFolderKeepsTheFormatOfItsFirstNumberedProject) 
 
   // A user who edits the file changes the folder's series deliberately.
   WriteTestFile(formatFile, NumberFormatFileBytes("B1-{年年}{序号3}"));
+  project_ = "第三个项目";
   MemoryWindow third(MainWindowDescription(), {2026, 4, 1});
   Prepare(third);
   EXPECT_EQ(Run(third).number, "B1-26001");
@@ -270,6 +273,50 @@ TEST_F(CreationRunNumberTest, AnUnnumberedRecordWritesNoFormatFile) {
   Run();
   EXPECT_TRUE(HasRegister());
   EXPECT_FALSE(fs::exists(testing::FsPath(Out() + "\\" + kNumberFormatFileName)));
+}
+
+// A project with the same name and city in the register (or a folder
+// holding both) is shown on the line, and a press asks first; No, the
+// default, makes nothing.
+TEST_F(CreationRunNumberTest, ASimilarProjectIsShownAndAPressAsksFirst) {
+  MakeOut();
+  RegisterRow earlier;
+  earlier.number = "2026-003";
+  earlier.folderName = "2026-003 北京 某项目";
+  earlier.city = "北京";
+  earlier.projectName = "某项目";
+  WriteTestFile(Register(), RegisterAppendBytes("", earlier));
+  Text city = "北京";
+  UpdateNameLine(window_, host_, city, "某项目");
+  EXPECT_EQ(window_.LabelText(kNameLine),
+            Text(kNameLineNewFolder) + "2026-004 某项目\n已有同名项目：2026-003 北京 某项目");
+  EXPECT_FALSE(window_.IsLabelRed(kNameLine));
+
+  const CreationOutcome declined = Run();
+  EXPECT_EQ(declined.status, CreationStatus::Refused);
+  ASSERT_EQ(window_.Questions().size(), 1u);
+  EXPECT_NE(window_.Questions()[0].find("2026-003 北京 某项目"), Text::npos);
+  EXPECT_FALSE(window_.IsDestroyed());
+  EXPECT_FALSE(fs::exists(testing::FsPath(Out() + "\\2026-004 某项目")));
+  EXPECT_EQ(ReadTable().rows.size(), 1u);
+
+  window_.AnswerQuestionsWith(true);
+  const CreationOutcome made = Run();
+  EXPECT_EQ(made.status, CreationStatus::Created);
+  EXPECT_EQ(made.number, "2026-004");
+  EXPECT_EQ(made.similar, std::vector<Text>{"2026-003 北京 某项目"});
+}
+
+// Another city, or the folder the press would complete, is no similar project.
+TEST_F(CreationRunNumberTest, AnotherCityOrTheOwnFolderIsNotAsked) {
+  MakeOut();
+  SetSlots({ElementKind::ProjectCity, ElementKind::ProjectName});
+  ASSERT_TRUE(fs::create_directory(testing::FsPath(Out() + "\\上海 某项目")));
+  ASSERT_TRUE(fs::create_directory(testing::FsPath(Out() + "\\北京 某项目")));
+  const CreationOutcome outcome = Run();
+  EXPECT_TRUE(window_.Questions().empty());
+  EXPECT_EQ(outcome.status, CreationStatus::Created);
+  EXPECT_TRUE(outcome.folderExisted);
 }
 
 }  // namespace

@@ -666,5 +666,20 @@ TEST_F(CliNumberTest, ABatchTakesOneNumberPerRowInRowOrder) {
   EXPECT_EQ(number.status, 2);
 }
 
+// A project with the same name and city is told on standard error and in
+// --json, and the creation goes on.
+TEST_F(CliNumberTest, ASimilarProjectIsToldAndTheCreationGoesOn) {
+  ASSERT_TRUE(fs::create_directories(Folder("2025-011 北京 某项目")));
+  const ToolRun run = Run(Args("create", {"--city", "北京", "--json"}));
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("\"similar\":[\"" + Utf8FromCp936("2025-011 北京 某项目") + "\"]"),
+            std::string::npos)
+      << run.out;
+  EXPECT_TRUE(fs::is_directory(Folder("2026-001 某项目")));
+  const ToolRun preview = Run(Args("preview", {"--city", "北京"}));
+  EXPECT_EQ(preview.status, 0);
+  EXPECT_NE(preview.err.find(Utf8FromCp936("已有同名项目：")), std::string::npos) << preview.err;
+}
+
 }  // namespace
 }  // namespace tarnwick

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/similar_projects.h"
 #include "core/template_fill.h"
 #include "resources/default_template.h"
 #include "ui/cli/cli_batch_table.h"
@@ -92,6 +93,9 @@ struct ProjectReport {
   // The name takes the next number when it is created: its preview's
   // number may go to an earlier row.
   bool takesNextNumber = false;
+  // Projects of the output folder with the same name and city; told, and
+  // the creation goes on.
+  std::vector<Text> similar;
   bool hasFolder = false;
   std::vector<Text> messages;
   // After create: the folder was there before, and what its template added and kept.
@@ -142,6 +146,8 @@ ProjectReport PreviewProject(const CliOptions& options, const ProjectContext& co
   report.path = context.displayPath(plan.folderPath);
   report.number = plan.values.projectNumber;
   report.takesNextNumber = plan.number.series && !options.number;
+  report.similar = plan.similar;
+  if (!plan.similar.empty()) report.messages.push_back(SimilarProjectsText(plan.similar));
   if (options.tree && plan.refusal.empty()) {
     // The built-in template is listed from the program's own bytes: a
     // creation writes its copy in Documents afresh before extracting it,
@@ -172,13 +178,17 @@ ProjectReport CreateProject(const CliOptions& options, const ProjectContext& con
   runOptions.storeSettings = options.saveSettings;
   runOptions.settingsPath = options.settingsPath;
   runOptions.givenNumber = options.number;
+  // A similar project is told, not asked about: the tool goes on.
+  cli.window().AnswerQuestionsWith(true);
   const CreationOutcome outcome = RunCreation(cli.window(), context.host, cli.trackedCity(),
                                               cli.trackedProjectName(), runOptions);
   ProjectReport report;
   report.name = outcome.folderName;
   report.path = context.displayPath(outcome.folderPath);
   report.number = outcome.number;
-  report.messages = cli.window().Messages();
+  report.similar = outcome.similar;
+  if (!outcome.similar.empty()) report.messages.push_back(SimilarProjectsText(outcome.similar));
+  for (const Text& message : cli.window().Messages()) report.messages.push_back(message);
   report.outcome = outcome;
   switch (outcome.status) {
     case CreationStatus::Created:
@@ -228,8 +238,9 @@ Text JsonFieldsOf(const ProjectReport& report) {
          (report.number.empty() ? Text() : ",\"number\":" + JsonString(report.number)) +
          ",\"status\":" + JsonString(report.status) +
          ",\"exit\":" + std::to_string(report.exitStatus) +
-         ",\"messages\":" + JsonStringArray(report.messages) + JsonTreeOf(report) +
-         JsonCountsOf(report);
+         ",\"messages\":" + JsonStringArray(report.messages) +
+         (report.similar.empty() ? Text() : ",\"similar\":" + JsonStringArray(report.similar)) +
+         JsonTreeOf(report) + JsonCountsOf(report);
 }
 
 const char* CommandName(const CliOptions& options) {
