@@ -231,6 +231,20 @@ TEST_P(WindowDpiTest, NameLineShowsALongRefusalOnTwoLinesClearOfItsNeighbours) {
   EXPECT_EQ(LinesOf(RedRowsOf(line)), 2);
 }
 
+// The controls added to the settings panel's first row (the number format
+// and the register box) cover no other control at any DPI.
+TEST_P(WindowDpiTest, TheNumberControlsCoverNoOtherControl) {
+  for (const char* name : {"标签21", kNumberFormatBox, kRegisterCheckBox, kShellVerbCheckBox}) {
+    const RECT place = PlaceOf(window_.ControlHandle(name));
+    for (const ControlDescription& control : MainWindowDescription().controls) {
+      if (!control.place || Text(control.name) == name) continue;
+      const RECT other = PlaceOf(window_.ControlHandle(control.name));
+      RECT overlap;
+      EXPECT_FALSE(IntersectRect(&overlap, &place, &other)) << name << " and " << control.name;
+    }
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dpi, WindowDpiTest, ::testing::Values(96u, 120u, 144u, 192u),
                          [](const auto& info) { return std::to_string(info.param); });
 
