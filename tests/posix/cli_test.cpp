@@ -681,5 +681,45 @@ TEST_F(CliNumberTest, ASimilarProjectIsToldAndTheCreationGoesOn) {
   EXPECT_NE(preview.err.find(Utf8FromCp936("已有同名项目：")), std::string::npos) << preview.err;
 }
 
+// Two tools creating numbered projects into one folder at the same time:
+// every number goes to one project, with no gap, and every row is whole.
+TEST_F(CliNumberTest, TwoToolsCreatingAtOnceTakeEveryNumberOnce) {
+  constexpr int kEach = 15;
+  const std::string binary = TARNWICK_BINARY_DIR "/app/cli/tarnwick";
+  const std::string environment = "TARNWICK_DOCUMENTS='" + Native(documents_.path()) +
+                                  "' TARNWICK_DESKTOP='" + Native(desktop_.path()) + "'";
+  std::vector<pid_t> children;
+  for (const char* who : {"甲", "乙"}) {
+    // Each project a name of its own, so that none is like another.
+    const std::string loop = "for i in $(seq " + std::to_string(kEach) + "); do " + environment +
+                             " '" + binary + "' create --slots 9,5,8,8,8,8 --separator ' ' " +
+                             "--date 2026-04-01 --out '" + Out() + "' --project " +
+                             Utf8FromCp936(who) + "$i >/dev/null 2>&1 || exit 1; done";
+    pid_t child = 0;
+    const char* argv[] = {"/bin/sh", "-c", loop.c_str(), nullptr};
+    ASSERT_EQ(posix_spawn(&child, "/bin/sh", nullptr, nullptr, const_cast<char**>(argv), environ),
+              0);
+    children.push_back(child);
+  }
+  for (const pid_t child : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a creation failed";
+  }
+  std::set<Text> numbers;
+  const auto rows = RegisterRows();
+  EXPECT_EQ(rows.size(), 2u * kEach);
+  for (const std::vector<Text>& row : rows) {
+    ASSERT_EQ(row.size(), static_cast<std::size_t>(kRegisterColumnCount));
+    EXPECT_TRUE(numbers.insert(row[0]).second) << "twice: " << row[0];
+    EXPECT_TRUE(fs::is_directory(Out() + "/" + Utf8FromCp936(row[1]))) << row[1];
+  }
+  std::set<Text> expected;
+  for (int n = 1; n <= 2 * kEach; ++n) {
+    expected.insert("2026-" + std::string(n < 10 ? "00" : "0") + std::to_string(n));
+  }
+  EXPECT_EQ(numbers, expected);
+}
+
 }  // namespace
 }  // namespace tarnwick
