@@ -7,8 +7,10 @@
 
 #include <filesystem>
 #include <set>
+#include <thread>
 #include <vector>
 
+#include "core/project_register.h"
 #include "host/code_page.h"
 #include "host/win32/win32_host.h"
 #include "tests/support/folder_tree.h"
@@ -223,6 +225,64 @@ TEST_F(CliTest, PrintsChineseIntoAConsoleOfAnyCodePage) {
 
   CloseHandle(screen);
   FreeConsole();
+}
+
+// Two tarnwick.exe creating numbered projects into one folder at the same
+// time: every number goes to one project, with no gap, each with its row.
+TEST_F(CliTest, TwoToolsCreatingAtOnceTakeEveryNumberOnce) {
+  constexpr int kEach = 8;
+  SetEnvironmentVariableW(L"TARNWICK_DOCUMENTS", WideFromCp936(documents_.path()).c_str());
+  SetEnvironmentVariableW(L"TARNWICK_DESKTOP", WideFromCp936(desktop_.path()).c_str());
+  const HostText out = work_.Join("项目");
+  // Runs the tool once per project, one after the other; false when one failed.
+  const auto creator = [&](const Text& who, bool& ok) {
+    ok = true;
+    for (int i = 1; i <= kEach; ++i) {
+      std::wstring commandLine = Quoted(ToolPath());
+      for (const Text& argument :
+           {Text("create"), Text("--slots"), Text("9,5,8,8,8,8"), Text("--separator"), Text(" "),
+            Text("--date"), Text("2026-04-01"), Text("--out"), out, Text("--project"),
+            who + NumberToText(i)}) {
+        commandLine += L" " + Quoted(WideFromCp936(argument));
+      }
+      STARTUPINFOW startup{};
+      startup.cb = sizeof startup;
+      PROCESS_INFORMATION process{};
+      if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                          &startup, &process)) {
+        ok = false;
+        return;
+      }
+      WaitForSingleObject(process.hProcess, 60000);
+      DWORD status = 1;
+      GetExitCodeProcess(process.hProcess, &status);
+      CloseHandle(process.hThread);
+      CloseHandle(process.hProcess);
+      if (status != 0) ok = false;
+    }
+  };
+  bool firstOk = false;
+  bool secondOk = false;
+  std::thread first([&] { creator("甲", firstOk); });
+  std::thread second([&] { creator("乙", secondOk); });
+  first.join();
+  second.join();
+  SetEnvironmentVariableW(L"TARNWICK_DOCUMENTS", nullptr);
+  SetEnvironmentVariableW(L"TARNWICK_DESKTOP", nullptr);
+  EXPECT_TRUE(firstOk && secondOk) << "a creation failed";
+
+  const RegisterTable table = ReadRegister(ReadTestFile(out + "\\" + kRegisterFileName));
+  ASSERT_EQ(table.rows.size(), 2u * kEach);
+  std::set<Text> numbers;
+  for (const std::vector<Text>& row : table.rows) {
+    EXPECT_TRUE(numbers.insert(table.Cell(row, kNumberColumn)).second) << row[0];
+    EXPECT_TRUE(fs::is_directory(testing::FsPath(out + "\\" + table.Cell(row, kFolderNameColumn))));
+  }
+  std::set<Text> expected;
+  for (int n = 1; n <= 2 * kEach; ++n) {
+    expected.insert("2026-" + Text(n < 10 ? "00" : "0") + NumberToText(n));
+  }
+  EXPECT_EQ(numbers, expected);
 }
 
 // The console tool's manifest asks for long paths and UTF-8 as its ANSI
