@@ -10,6 +10,7 @@
 
 #include "host/win32/win32_handles.h"
 #include "ui/gif_frame_delays.h"
+#include "ui/win32/gdi_owners.h"
 
 namespace tarnwick {
 namespace {
@@ -99,9 +100,11 @@ void Draw(HWND window, HDC target, const Picture* picture) {
   const int width = client.right - client.left;
   const int height = client.bottom - client.top;
   // Drawn off screen first, so that a playing animation does not flicker.
-  HDC buffer = CreateCompatibleDC(target);
-  HBITMAP bitmap = CreateCompatibleBitmap(target, width, height);
-  HGDIOBJ previous = SelectObject(buffer, bitmap);
+  const OwnedMemoryDC bufferOwner(CreateCompatibleDC(target));
+  const OwnedBitmap bitmap(CreateCompatibleBitmap(target, width, height));
+  if (!bufferOwner || !bitmap) return;
+  const HDC buffer = bufferOwner.get();
+  const SelectedObject drawingInto(buffer, bitmap.get());
   FillRect(buffer, &client, GetSysColorBrush(COLOR_BTNFACE));
   if (picture != nullptr) {
     Gdiplus::GpGraphics* graphics = nullptr;
@@ -126,9 +129,6 @@ void Draw(HWND window, HDC target, const Picture* picture) {
     }
   }
   BitBlt(target, 0, 0, width, height, buffer, 0, 0, SRCCOPY);
-  SelectObject(buffer, previous);
-  DeleteObject(bitmap);
-  DeleteDC(buffer);
 }
 
 void ScheduleNextFrame(HWND window, const Picture& picture) {

@@ -79,10 +79,10 @@ void SelectInListOnly(HWND combo, int index) {
 // its longest item shows whole.
 void FitDroppedWidth(HWND combo) {
   const LRESULT count = SendMessageW(combo, CB_GETCOUNT, 0, 0);
-  HDC dc = GetDC(combo);
-  if (dc == nullptr) return;
-  HGDIOBJ previous =
-      SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(combo, WM_GETFONT, 0, 0)));
+  const WindowDC dc(combo);
+  if (!dc) return;
+  const SelectedObject font(dc.get(),
+                            reinterpret_cast<HFONT>(SendMessageW(combo, WM_GETFONT, 0, 0)));
   int widest = 0;
   for (LRESULT i = 0; i < count; ++i) {
     const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
@@ -91,11 +91,9 @@ void FitDroppedWidth(HWND combo) {
     SendMessageW(combo, CB_GETLBTEXT, static_cast<WPARAM>(i),
                  reinterpret_cast<LPARAM>(text.data()));
     SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(length), &size);
+    GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(length), &size);
     widest = std::max(widest, static_cast<int>(size.cx));
   }
-  SelectObject(dc, previous);
-  ReleaseDC(combo, dc);
   RECT box;
   GetWindowRect(combo, &box);
   // Room for the list's border, item margins and a scroll bar.
@@ -163,8 +161,7 @@ Win32Window::Win32Window(const WindowDescription& description, Win32WindowOption
   if (window_ == nullptr) return;
   const UINT dpi = GetDpiForWindow(window_);
   dpi_ = dpi != 0 ? dpi : kDesignDpi;
-  fonts_ = {MakeFont(kDefaultFontHeight, dpi_), MakeFont(kHeadingFontHeight, dpi_),
-            MakeFont(kNoteFontHeight, dpi_)};
+  fonts_ = MakeFonts(dpi_);
   ApplyIcons();
   CreateControls();
 
@@ -184,12 +181,8 @@ Win32Window::Win32Window(const WindowDescription& description, Win32WindowOption
 
 Win32Window::~Win32Window() {
   destroyed_ = true;
+  // The fonts and icons go after the window that uses them.
   if (window_ != nullptr) DestroyWindow(window_);
-  for (HFONT font : {fonts_.normal, fonts_.heading, fonts_.note}) {
-    if (font) DeleteObject(font);
-  }
-  if (bigIcon_) DestroyIcon(bigIcon_);
-  if (smallIcon_) DestroyIcon(smallIcon_);
 }
 
 // --- Creation and layout ---------------------------------------------------
@@ -354,9 +347,8 @@ SIZE Win32Window::PhysicalSize(int width, int height) const {
 
 void Win32Window::ApplyDpi(UINT dpi) {
   dpi_ = dpi;
-  const Fonts previous = fonts_;
-  fonts_ = {MakeFont(kDefaultFontHeight, dpi_), MakeFont(kHeadingFontHeight, dpi_),
-            MakeFont(kNoteFontHeight, dpi_)};
+  // The old fonts go once every control has the new ones.
+  const Fonts previous = std::exchange(fonts_, MakeFonts(dpi_));
   for (const Control& control : controls_) {
     if (control.handle == nullptr) continue;
     const auto font = reinterpret_cast<WPARAM>(FontOf(*control.description));
@@ -367,9 +359,6 @@ void Win32Window::ApplyDpi(UINT dpi) {
       SendMessageW(control.handle, DTM_SETMCFONT, font, FALSE);
     }
     PlaceControl(control);
-  }
-  for (HFONT font : {previous.normal, previous.heading, previous.note}) {
-    if (font) DeleteObject(font);
   }
   ApplyIcons();
   InvalidateRect(window_, nullptr, TRUE);
@@ -382,31 +371,31 @@ void Win32Window::ApplyIcons() {
                                          MAKEINTRESOURCEW(TARNWICK_ICON_RESOURCE), IMAGE_ICON, size,
                                          size, LR_DEFAULTCOLOR));
   };
-  HICON big = load(SM_CXICON);
-  HICON small = load(SM_CXSMICON);
-  if (big == nullptr || small == nullptr) {  // a program without the icon resource
-    if (big) DestroyIcon(big);
-    if (small) DestroyIcon(small);
-    return;
-  }
-  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big));
-  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small));
-  if (bigIcon_) DestroyIcon(bigIcon_);
-  if (smallIcon_) DestroyIcon(smallIcon_);
-  bigIcon_ = big;
-  smallIcon_ = small;
+  OwnedIcon big(load(SM_CXICON));
+  OwnedIcon small(load(SM_CXSMICON));
+  if (!big || !small) return;  // a program without the icon resource
+  SendMessageW(window_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(big.get()));
+  SendMessageW(window_, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(small.get()));
+  // The window has the new ones now: the old ones can go.
+  bigIcon_ = std::move(big);
+  smallIcon_ = std::move(small);
+}
+
+Win32Window::Fonts Win32Window::MakeFonts(UINT dpi) {
+  return {OwnedFont(MakeFont(kDefaultFontHeight, dpi)),
+          OwnedFont(MakeFont(kHeadingFontHeight, dpi)), OwnedFont(MakeFont(kNoteFontHeight, dpi))};
 }
 
 HFONT Win32Window::FontOf(const ControlDescription& description) const {
   switch (description.font) {
     case LabelFont::Heading:
-      return fonts_.heading;
+      return fonts_.heading.get();
     case LabelFont::Note:
-      return fonts_.note;
+      return fonts_.note.get();
     case LabelFont::Default:
       break;
   }
-  return fonts_.normal;
+  return fonts_.normal.get();
 }
 
 // --- Messages ---------------------------------------------------------------
@@ -547,7 +536,7 @@ LRESULT Win32Window::OnControlColour(HDC dc, HWND source) {
 void Win32Window::DrawWrittenLabel(const Control& label, HDC dc, const RECT& area) const {
   FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
   const std::wstring text = WideFromCp936(TextOf(label.handle));
-  HGDIOBJ previous = SelectObject(dc, FontOf(*label.description));
+  const SelectedObject font(dc, FontOf(*label.description));
   SetTextColor(dc, TextColourOf(label));
   SetBkMode(dc, TRANSPARENT);
   // Broken into as many whole lines as the label holds (between Chinese
@@ -561,7 +550,6 @@ void Win32Window::DrawWrittenLabel(const Control& label, HDC dc, const RECT& are
   const int height = static_cast<int>(needed.bottom - needed.top);
   if (height < room) place.top += (room - height) / 2;
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place, kFormat | DT_END_ELLIPSIS);
-  SelectObject(dc, previous);
 }
 
 void Win32Window::OnDpiChanged(UINT dpi, const RECT& suggested) {

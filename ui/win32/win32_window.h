@@ -18,6 +18,7 @@
 
 #include "ui/control_model.h"
 #include "ui/main_window_description.h"
+#include "ui/win32/gdi_owners.h"
 
 namespace tarnwick {
 
@@ -115,10 +116,11 @@ class Win32Window final : public ControlModel {
     bool red = false;  // a label shown in red instead of its usual colour
   };
   struct Fonts {
-    HFONT normal = nullptr;
-    HFONT heading = nullptr;
-    HFONT note = nullptr;
+    OwnedFont normal;
+    OwnedFont heading;
+    OwnedFont note;
   };
+  static Fonts MakeFonts(UINT dpi);
 
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -151,9 +153,9 @@ class Win32Window final : public ControlModel {
   UINT dpi_ = 96;
   int width_ = 0;  // outer width at 96 DPI
   Fonts fonts_;
-  HICON bigIcon_ = nullptr;
+  OwnedIcon bigIcon_;
   HWND toolTips_ = nullptr;  // made with the first tool tip
-  HICON smallIcon_ = nullptr;
+  OwnedIcon smallIcon_;
   std::vector<Control> controls_;  // declaration order
   std::map<Text, std::size_t, std::less<>> indexByName_;
   ControlEventListener listener_;
