@@ -397,6 +397,8 @@ TemplateListing ListFolderTemplate(HostServices& host, const Text& templateFolde
   TemplateListing listing;
   if (!plan.readable) {
     listing.status = TemplateFillStatus::TemplateUnreadable;
+    listing.failedName = std::move(plan.failedName);
+    listing.reason = std::move(plan.reason);
     return listing;
   }
   listing.status = TemplateFillStatus::Complete;

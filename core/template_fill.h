@@ -140,6 +140,10 @@ struct TemplateListing {
   // Complete when the template could be read; else TemplateMissing,
   // TemplateNotAFile, NotAnArchive or TemplateUnreadable, and no entries.
   TemplateFillStatus status = TemplateFillStatus::TemplateMissing;
+  // For TemplateUnreadable: the folder that could not be listed, below the
+  // template (empty for the template itself), and the system's reason.
+  Text failedName;
+  Text reason;
   // In the template's order, names as the fill would create them.
   std::vector<TemplateListEntry> entries;
   // The longest `path` of an entry without a problem, in UTF-16 units:

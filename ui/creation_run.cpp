@@ -151,7 +151,14 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
   const Text& ownArchive = plan.request.templateArchivePath;
   TemplateListing ownListing;
   if (!ownArchive.empty()) {
+    // A template that is missing, not an archive or a folder that cannot
+    // be listed is refused before the project folder is made.
     ownListing = ListTemplate(host, ownArchive, fillOptions);
+    const Text unusable = TemplateListingProblem(ownListing, ownArchive);
+    if (!unusable.empty()) {
+      window.ShowMessage(unusable, MessageKind::Warning);
+      return outcome;
+    }
     for (const TemplateListEntry& entry : ownListing.entries) {
       if (entry.causedByField) {
         window.ShowMessage("模板中的“" + ShortenedPath(entry.path) +
@@ -367,6 +374,15 @@ Text TemplateProblemMessage(const TemplateFillResult& fill, const Text& template
       return TemplateHoldsFolderMessage(templatePath);
   }
   return "模板未能完整解压到项目文件夹：" + shown;
+}
+
+Text TemplateListingProblem(const TemplateListing& listing, const Text& templatePath) {
+  if (listing.status == TemplateFillStatus::Complete) return {};
+  TemplateFillResult fill;
+  fill.status = listing.status;
+  fill.failedName = listing.failedName;
+  fill.reason = listing.reason;
+  return TemplateProblemMessage(fill, templatePath);
 }
 
 Text FileManagerCommandOf(const Text& folderPath) { return "explorer.exe \"" + folderPath + "\""; }

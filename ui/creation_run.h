@@ -7,9 +7,10 @@
 // the folder in the file manager and destroys the window.
 //
 // The run refuses to start, and tells the user why, when the output
-// directory is not a usable absolute path or the composed folder name
-// cannot be one folder name (see core/name_check.h): nothing is written
-// then and the window stays. A project folder that exists already is only
+// directory is not a usable absolute path, the composed folder name
+// cannot be one folder name (see core/name_check.h), or the user's
+// template is missing, not a ZIP archive or a folder that cannot be listed:
+// nothing is written then and the window stays. A project folder that exists already is only
 // completed: what the template has and the folder lacks is added, nothing
 // in it is replaced. Every step that fails is told, and the run stops
 // before the shortcut when the project folder does not exist.
@@ -78,7 +79,7 @@ struct CreationRunOptions {
 
 enum class CreationStatus {
   Created,          // the folder exists and holds everything of the template
-  TemplateFailed,   // the folder exists, the template was missing, damaged or not all taken
+  TemplateFailed,   // the folder exists, the template was damaged or not all taken
   Refused,          // nothing was done: see the plan's refusal or the messages
   FolderNotCreated  // the project folder is missing after the extraction
 };
@@ -119,6 +120,10 @@ Text FolderNotCreatedMessage(const Text& folderPath, const Text& reason);
 // What the user is told about a template that was not taken whole; empty
 // when it was.
 Text TemplateProblemMessage(const TemplateFillResult& fill, const Text& templatePath);
+// Why a template that was listed cannot be filled from (missing, not a
+// file, not a ZIP archive, a folder that cannot be listed), in the words of
+// TemplateProblemMessage; empty when it was listed.
+Text TemplateListingProblem(const TemplateListing& listing, const Text& templatePath);
 // The refusal of a run whose project folder would lie inside the folder
 // that is its template.
 Text TemplateHoldsFolderMessage(const Text& templateFolder);

@@ -539,41 +539,86 @@ TEST_F(CreationRunTest, MissingProjectFolderStopsTheRun) {
   EXPECT_TRUE(TreeOf(desktop_.fsPath()).empty());
 }
 
-struct BadArchiveCase {
+// The real host whose listing of one folder fails, as a folder the user
+// may not read does.
+class UnreadableFolderHost : public testing::ForwardingHost {
+ public:
+  UnreadableFolderHost(HostServices& inner, HostText folder)
+      : ForwardingHost(inner), folder_(std::move(folder)) {}
+  std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path) override {
+    if (path == folder_) return std::nullopt;
+    return inner_.ListDirectory(path);
+  }
+
+ private:
+  HostText folder_;
+};
+
+struct BadTemplateCase {
   const char* name;
-  const char* content;  // nullptr: no file at all
+  // Makes the template below the work folder and returns its path.
+  HostText (*make)(const TempDir& work);
+  // The folder whose listing fails, below the template ("": the template
+  // itself; nullptr: none).
+  const char* unreadable;
   const char* message;  // the start of what the user is told
 };
 
-void PrintTo(const BadArchiveCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BadTemplateCase& c, std::ostream* out) { *out << c.name; }
 
-class BadArchiveTest : public CreationRunTest,
-                       public ::testing::WithParamInterface<BadArchiveCase> {};
+class BadTemplateTest : public CreationRunTest,
+                        public ::testing::WithParamInterface<BadTemplateCase> {};
 
-// The folder exists, so the run finishes after telling which archive failed.
-TEST_P(BadArchiveTest, NamesTheArchiveAndFinishes) {
-  const HostText archive = work_.Join("模板.zip");
-  if (GetParam().content != nullptr) WriteTestFile(archive, GetParam().content);
-  window_.SetEditText(kTemplateArchiveBox, archive);
+// A template that cannot be filled from is found before anything is made:
+// no project folder, no built-in archive, no shortcut, no settings, no file
+// manager, and the window stays for the user to pick another.
+TEST_P(BadTemplateTest, RefusesBeforeAnythingIsMade) {
+  const HostText templatePath = GetParam().make(work_);
+  window_.SetEditText(kTemplateArchiveBox, templatePath);
+  const std::set<Text> workBefore = TreeOf(work_.fsPath());
 
-  const CreationOutcome outcome = Run();
-  EXPECT_EQ(outcome.status, CreationStatus::TemplateFailed);
+  UnreadableFolderHost unreadable(*real_, GetParam().unreadable == nullptr
+                                              ? HostText()
+                                              : templatePath + "\\" + GetParam().unreadable);
+  RecordingHost host(unreadable);
+  const CreationOutcome outcome =
+      RunCreation(window_, host, trackedCity_, trackedProjectName_, CreationRunOptions{});
+  EXPECT_EQ(outcome.status, CreationStatus::Refused);
   ASSERT_EQ(window_.Messages().size(), 1u);
   EXPECT_TRUE(window_.Messages().front().starts_with(GetParam().message))
       << window_.Messages().front();
-  EXPECT_NE(window_.Messages().front().find("模板.zip"), Text::npos);
-  EXPECT_TRUE(fs::is_directory(testing::FsPath(FolderPath())));
-  EXPECT_EQ(host_.CallsOf({"CreateShortcut"}).size(), 1u);
-  EXPECT_EQ(host_.CallsOf({"LaunchCommand"}).size(), 1u);
-  EXPECT_FALSE(host_.CallsOf({"IniWrite"}).empty());
-  EXPECT_TRUE(window_.IsDestroyed());
+  EXPECT_NE(window_.Messages().front().find("模板"), Text::npos);
+  EXPECT_EQ(host.CallsOf({"WriteFileBytes", "MakeDirectory", "CreateForWriting", "CreateShortcut",
+                          "LaunchCommand", "IniWrite", "ReplaceFileAtomically"}),
+            std::vector<HostCall>());
+  EXPECT_EQ(TreeOf(work_.fsPath()), workBefore);
+  EXPECT_TRUE(TreeOf(documents_.fsPath()).empty());
+  EXPECT_TRUE(TreeOf(desktop_.fsPath()).empty());
+  EXPECT_FALSE(window_.IsDestroyed());
+  EXPECT_EQ(trackedCity_, "北京");
 }
 
-INSTANTIATE_TEST_SUITE_P(Template, BadArchiveTest,
-                         ::testing::Values(BadArchiveCase{"NotAZipFile", "纯文本",
-                                                          "模板文件不是 ZIP 压缩包或已损坏"},
-                                           BadArchiveCase{"Missing", nullptr, "找不到模板文件"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+HostText TextFileTemplate(const TempDir& work) {
+  WriteTestFile(work.Join("模板.zip"), "纯文本");
+  return work.Join("模板.zip");
+}
+HostText MissingTemplate(const TempDir& work) { return work.Join("模板.zip"); }
+HostText FolderTemplate(const TempDir& work) {
+  fs::create_directories(testing::FsPath(work.Join("模板\\资料\\图纸")));
+  WriteTestFile(work.Join("模板\\资料\\图纸\\说明.txt"), "x");
+  return work.Join("模板");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Template, BadTemplateTest,
+    ::testing::Values(BadTemplateCase{"NotAZipFile", TextFileTemplate, nullptr,
+                                      "模板文件不是 ZIP 压缩包或已损坏："},
+                      BadTemplateCase{"Missing", MissingTemplate, nullptr, "找不到模板文件："},
+                      BadTemplateCase{"UnreadableFolder", FolderTemplate, "",
+                                      "无法读取模板文件夹："},
+                      BadTemplateCase{"UnreadableSubfolder", FolderTemplate, "资料\\图纸",
+                                      "无法读取模板文件夹中的“资料\\图纸”"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct UnsafeNameCase {
   const char* name;

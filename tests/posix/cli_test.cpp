@@ -526,25 +526,46 @@ TEST_F(CliTest, AFileWhereTheFolderWouldGoRefusesPreviewAndCreate) {
   EXPECT_EQ(ReadTestFile(work_.Join("out\\2304BJ北京三期")), "the user's file");
 }
 
+// A template that is missing or not a ZIP archive is refused by the
+// preview and by the creation alike, before anything is made: not even the
+// output folder appears.
+TEST_F(CliTest, AMissingOrDamagedTemplateIsRefusedBeforeAnythingIsMade) {
+  WriteTestFile(work_.Join("坏.zip"), "不是压缩包");
+  const struct {
+    const char* templateName;
+    const char* message;
+  } cases[] = {{"无.zip", "找不到模板文件："}, {"坏.zip", "模板文件不是 ZIP 压缩包或已损坏："}};
+  for (const auto& c : cases) {
+    for (const char* command : {"preview", "create"}) {
+      const std::set<std::string> before = Everything();
+      std::vector<Text> arguments = {command,
+                                     "--city",
+                                     "北京",
+                                     "--project",
+                                     "某项目",
+                                     "--date",
+                                     "2023-04-01",
+                                     "--out",
+                                     work_.Join("out"),
+                                     "--template",
+                                     work_.Join(c.templateName)};
+      // Asked for the steps after the filling too: none of them runs.
+      if (std::string(command) == "create")
+        arguments.insert(arguments.end(), {"--shortcut", "--save"});
+      const ToolRun run = Run(arguments);
+      EXPECT_EQ(run.status, 1) << command << " " << c.templateName;
+      EXPECT_NE(run.err.find(Utf8FromCp936(Text("tarnwick: ") + c.message)), std::string::npos)
+          << run.err;
+      EXPECT_EQ(Everything(), before) << command << " " << c.templateName;
+    }
+  }
+}
+
 // The folder is made, but a step after it fails: the message is on
 // standard error and the status tells which.
-TEST_F(CliTest, TemplateAndShortcutFailuresHaveTheirOwnStatus) {
+TEST_F(CliTest, ShortcutFailureHasItsOwnStatus) {
   const std::vector<Text> base = {"create", "--city", "北京",      "--project",
                                   "某项目", "--date", "2023-04-01"};
-  std::vector<Text> missing = base;
-  missing.insert(missing.end(), {"--out", work_.Join("a"), "--template", work_.Join("无.zip")});
-  const ToolRun noTemplate = Run(missing);
-  EXPECT_EQ(noTemplate.status, 4);
-  EXPECT_NE(noTemplate.err.find(Utf8FromCp936("找不到模板文件")), std::string::npos)
-      << noTemplate.err;
-
-  WriteTestFile(work_.Join("坏.zip"), "不是压缩包");
-  std::vector<Text> damaged = base;
-  damaged.insert(damaged.end(), {"--out", work_.Join("b"), "--template", work_.Join("坏.zip")});
-  const ToolRun notZip = Run(damaged);
-  EXPECT_EQ(notZip.status, 4);
-  EXPECT_NE(notZip.err.find(Utf8FromCp936("不是 ZIP 压缩包或已损坏")), std::string::npos)
-      << notZip.err;
 
   // A desktop that is not there: the shortcut asked for cannot be made.
   fs::remove_all(desktop_.fsPath());

@@ -1,10 +1,12 @@
 // The create button of the real window on a project folder that exists
-// already and on a name that cannot be a folder: the user's files survive,
-// the user is told, and a refused name leaves the window open.
+// already, on a name that cannot be a folder and on a template that cannot
+// be read: the user's files survive, the user is told, and a refusal leaves
+// the window open.
 #include <windows.h>
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <set>
 
 #include "core/project_register.h"
 #include "host/code_page.h"
@@ -127,6 +129,31 @@ TEST_F(WindowCreationTest, ANumberedPressTakesTheNextNumberAndRecordsIt) {
   EXPECT_EQ(table.Cell(table.rows[0], kProjectNameColumn), "某项目");
   EXPECT_EQ(table.Cell(table.rows[0], 9), host_.UserName());
   EXPECT_TRUE(window.IsDestroyed());
+}
+
+// A template that is missing or not a ZIP archive: no project folder, no
+// shortcut, no file manager, and the window stays for another choice.
+TEST_F(WindowCreationTest, UnreadableTemplateLeavesTheWindowAndCreatesNothing) {
+  WriteTestFile(work_.Join("坏.zip"), "不是压缩包");
+  const struct {
+    const char* templateName;
+    const char* message;
+  } cases[] = {{"无.zip", "找不到模板文件："}, {"坏.zip", "模板文件不是 ZIP 压缩包或已损坏："}};
+  for (const auto& c : cases) {
+    Start();
+    program_->Window().SetEditText(kTemplateArchiveBox, work_.Join(c.templateName));
+    const Text message = ClickCreateAndReadMessage();
+
+    EXPECT_TRUE(message.starts_with(c.message)) << Utf8FromCp936(message);
+    EXPECT_FALSE(program_->Window().IsDestroyed());
+    EXPECT_EQ(testing::TreeOf(work_.fsPath()), std::set<Text>{"坏.zip"});
+    EXPECT_TRUE(testing::TreeOf(documents_.fsPath()).empty());
+    EXPECT_TRUE(testing::TreeOf(desktop_.fsPath()).empty());
+    EXPECT_TRUE(host_.CallsOf({"LaunchCommand", "CreateShortcut"}).empty());
+    program_.reset();
+    MSG pending;
+    while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&pending);
+  }
 }
 
 }  // namespace

@@ -148,11 +148,12 @@ ProjectReport PreviewProject(const CliOptions& options, const ProjectContext& co
   report.takesNextNumber = plan.number.series && !options.number;
   report.similar = plan.similar;
   if (!plan.similar.empty()) report.messages.push_back(SimilarProjectsText(plan.similar));
-  if (options.tree && plan.refusal.empty()) {
+  const Text& templatePath = plan.request.templateArchivePath;
+  if (plan.refusal.empty() && (options.tree || !templatePath.empty())) {
     // The built-in template is listed from the program's own bytes: a
     // creation writes its copy in Documents afresh before extracting it,
-    // and a preview writes nothing.
-    const Text& templatePath = plan.request.templateArchivePath;
+    // and a preview writes nothing. The user's template is read as the
+    // creation reads it first, so that the preview refuses what it would.
     TemplateFillOptions fill;
     fill.addOnly = true;
     fill.fields = TemplateFieldValuesOf(plan.values, plan.folderName);
@@ -160,11 +161,14 @@ ProjectReport PreviewProject(const CliOptions& options, const ProjectContext& co
                                   ? ListTemplateArchive(DefaultTemplateArchive, fill)
                                   : ListTemplate(context.host, templatePath, fill);
     if (listing.status != TemplateFillStatus::Complete) {
-      report = Refused("cannot list the template " + context.displayPath(templatePath));
+      const Text problem = TemplateListingProblem(listing, templatePath);
+      report =
+          Refused(problem.empty() ? "cannot list the template " + context.displayPath(templatePath)
+                                  : problem);
       report.name = plan.folderName;
       report.path = context.displayPath(plan.folderPath);
     }
-    report.tree = std::move(listing.entries);
+    if (options.tree) report.tree = std::move(listing.entries);
   }
   return report;
 }
