@@ -1,10 +1,10 @@
 #include "core/folder_template.h"
 
 #include <algorithm>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "core/claimed_names.h"
 #include "core/name_case.h"
 #include "core/name_check.h"
 #include "core/target_file.h"
@@ -181,14 +181,15 @@ class FolderCopy {
         target_(target),
         prefix_(PrefixOf(target)),
         options_(options),
-        ignoreCase_(ignoreCase),
+        names_(ignoreCase),
         result_(result),
         directories_(host),
         leftovers_(host),
         buffer_(kCopyBufferSize) {}
 
   Outcome Copy(const PlannedItem& item) {
-    if (!item.problem.empty() || !ClaimName(item.relative, item.isFolder)) {
+    if (!item.problem.empty() ||
+        names_.ClaimName(item.relative, item.isFolder) != ClaimedNames::Claim::Granted) {
       return Outcome::Refused;
     }
     const Text destination = prefix_ + item.relative;
@@ -217,16 +218,6 @@ class FolderCopy {
   const Text& reason() const { return reason_; }
 
  private:
-  // On a file system that ignores case, a later item whose name differs
-  // from an earlier one's only in case would land on it; fields can also
-  // make two names equal. The first stays, the later one is refused; the
-  // same folder named twice is no clash.
-  bool ClaimName(const Text& relative, bool isFolder) {
-    const std::string key = ignoreCase_ ? CaseFoldedName(relative) : relative;
-    const auto [it, first] = claimedNames_.emplace(key, std::make_pair(relative, isFolder));
-    return first || (isFolder && it->second.second && it->second.first == relative);
-  }
-
   // A folder that could not be made. Adding to a folder that exists, a
   // file of the user's in the way is kept and the folder skipped.
   Outcome DirectoryFailure() {
@@ -284,14 +275,12 @@ class FolderCopy {
   const Text target_;
   const Text prefix_;  // the target ending with a separator
   const TemplateFillOptions& options_;
-  const bool ignoreCase_;
+  ClaimedNames names_;  // two items never land on one name
   TemplateFillResult& result_;
   DirectoryChain directories_;
   LeftoverSweep leftovers_;
   std::vector<char> buffer_;
   Text reason_;
-  // Claimed name (case-folded where case is ignored) -> spelling, folder.
-  std::unordered_map<std::string, std::pair<Text, bool>> claimedNames_;
 };
 
 // A path as TemplateFolderHolds compares it: "\" between names, no

@@ -6,11 +6,10 @@
 #include <algorithm>
 #include <map>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
+#include "core/claimed_names.h"
 #include "core/entry_decoder.h"
-#include "core/name_case.h"
 #include "core/template_target.h"
 #include "core/unzip_directories.h"
 #include "core/unzip_writer.h"
@@ -40,8 +39,9 @@ constexpr uLong kUnixRegular = 0100000;
 constexpr uLong kUnixDirectoryType = 0040000;
 
 // What became of one entry on the reading side. Done: handed to the writer
-// or skipped by it; Stopped: the writing has failed, the writer tells why.
-enum class Outcome { Done, Refused, Damaged, Stopped };
+// or skipped by it; LeftOut: it lies in a folder that was refused, and goes
+// with it; Stopped: the writing has failed, the writer tells why.
+enum class Outcome { Done, Refused, LeftOut, Damaged, Stopped };
 
 // The fields and the name check of the options applied to a path.
 FieldedPath ApplyOptions(const TemplateFillOptions& options, const Text& relative) {
@@ -112,7 +112,7 @@ class Extraction {
         stream_(stream),
         writer_(writer),
         options_(options),
-        ignoreCase_(ignoreCase),
+        names_(ignoreCase),
         name_(FieldBuffer()),
         centralExtra_(FieldBuffer()),
         localExtra_(FieldBuffer()),
@@ -153,7 +153,14 @@ class Extraction {
     const Text destination = prefix_ + relative;
     const bool isDirectory =
         (info.external_fa & (kMsDosDirectory | kUnixDirectory)) != 0 || path->endsWithSeparator;
-    if (ignoreCase_ && !ClaimName(relative, isDirectory)) return Outcome::Refused;
+    switch (names_.ClaimName(relative, isDirectory)) {
+      case ClaimedNames::Claim::Granted:
+        break;
+      case ClaimedNames::Claim::Taken:
+        return Outcome::Refused;
+      case ClaimedNames::Claim::InsideLeftOut:
+        return Outcome::LeftOut;
+    }
     if (isDirectory) {
       return writer_.MakeFolder(shownName_, destination) ? Outcome::Done : Outcome::Stopped;
     }
@@ -178,19 +185,6 @@ class Extraction {
  private:
   // How the copy of an entry's content ended.
   enum class Copy { Complete, Damaged, Stopped };
-
-  // On a file system that ignores case, a later entry whose name differs
-  // from an earlier one's only in case would land on it: the first stays,
-  // the later one is refused. The same folder named twice is no clash. The
-  // names are kept as hashes, 16 bytes an entry.
-  bool ClaimName(const Text& relative, bool isDirectory) {
-    const std::hash<std::string> hash;
-    const std::size_t folded = hash(CaseFoldedName(relative));
-    const std::size_t exact = hash(relative) | 1;  // odd: a folder; even: a file
-    const std::size_t spelling = isDirectory ? exact : exact - 1;
-    const auto [it, first] = claimedNames_.emplace(folded, spelling);
-    return first || (isDirectory && it->second == spelling);
-  }
 
   // Records the bytes an entry occupies, from its local header to the end
   // of its data. Entries that share bytes are how small archives inflate to
@@ -292,7 +286,7 @@ class Extraction {
   ZipHostStream& stream_;
   UnzipWriter& writer_;
   const TemplateFillOptions& options_;
-  const bool ignoreCase_;
+  ClaimedNames names_;  // two entries never land on one name
   DosTimeConverter dosTimes_;
   Text target_;  // the target directory, no trailing separator
   Text prefix_;  // the target directory ending with a separator
@@ -302,8 +296,7 @@ class Extraction {
   std::unique_ptr<char[]> localExtra_;
   ArchiveEntryData data_;
   EntryDecoder decoder_;
-  std::map<std::uint64_t, std::uint64_t> usedRanges_;          // begin -> end
-  std::unordered_map<std::size_t, std::size_t> claimedNames_;  // folded -> spelling and kind
+  std::map<std::uint64_t, std::uint64_t> usedRanges_;  // begin -> end
 };
 
 bool StartsWithLocalHeader(ReadableFile& file) {
@@ -421,7 +414,8 @@ TemplateFillResult ExtractZipTemplate(HostServices& host, const Text& archivePat
   int rc = unzGoToFirstFile(zip.get());
   while (rc == UNZ_OK) {
     const Outcome outcome = run.ExtractCurrentEntry();
-    if (outcome == Outcome::Refused && writer.Refuse(run.shownName())) {
+    if ((outcome == Outcome::Refused && writer.Refuse(run.shownName())) ||
+        outcome == Outcome::LeftOut) {
       rc = unzGoToNextFile(zip.get());
       continue;
     }

@@ -172,9 +172,12 @@ TEST_F(UnzipTest, FileInTheWayOfADirectoryGivesZero) {
 
 TEST_F(UnzipTest, NothingAfterAFailedWriteIsTouched) {
   // Files are written while later entries are read: the entries after the
-  // failure, however many are read ahead, must leave no trace.
+  // failure, however many are read ahead, must leave no trace. The folder
+  // "a" cannot be made where a file of that name is.
+  ASSERT_TRUE(host_->MakeDirectory(target_));
+  WriteTestFile(target_ + "\\a", "file");
   ZipBuilder zip;
-  zip.File("first.txt", MixedContent(300000)).File("a", "file").File("a/b.txt", "x");
+  zip.File("first.txt", MixedContent(300000)).File("a/b.txt", "x");
   for (int i = 0; i < 200; ++i) {
     const std::string number = std::to_string(1000 + i).substr(1);
     zip.File("later" + number + "/" + number + ".txt", "late");

@@ -15,6 +15,7 @@
 #include "host/code_page.h"
 #include "host/posix/posix_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/zip_builder.h"
 #include "ui/creation_run.h"
 #include "ui/memory_window.h"
 
@@ -589,6 +590,37 @@ TEST_F(CliTest, RelativeOutputFolderIsTakenFromTheCurrentDirectory) {
   const std::string folder = Utf8FromCp936("2304BJ北京某项目");
   EXPECT_TRUE(fs::is_directory(work_.fsPath() / Utf8FromCp936("项目") / folder));
   EXPECT_FALSE(fs::exists(work_.fsPath() / Utf8FromCp936("甲")));
+}
+
+// Two names of the template that the project's name makes one: as a folder
+// and as an archive alike, the first is kept, the later one left out and
+// reported, and the status says the template was not taken whole.
+TEST_F(CliTest, NamesThatBecomeOneKeepTheFirstForBothKindsOfTemplate) {
+  const HostText folder = work_.Join("模板");
+  fs::create_directories(testing::FsPath(folder));
+  WriteTestFile(folder + "\\{项目名称}-进度表.xlsx", "进度");
+  WriteTestFile(folder + "\\某项目-进度表.xlsx", "另一份");
+  const HostText archive = work_.Join("模板.zip");
+  WriteTestFile(archive, testing::ZipBuilder()
+                             .File("{项目名称}-进度表.xlsx", "进度")
+                             .File("某项目-进度表.xlsx", "另一份")
+                             .Build());
+  for (const HostText& templatePath : {folder, archive}) {
+    const HostText out = work_.Join(templatePath == folder ? "甲" : "乙");
+    const ToolRun run = Run({"create", "--json", "--city", "北京", "--project", "某项目", "--date",
+                             "2023-04-01", "--out", out, "--template", templatePath});
+    EXPECT_EQ(run.status, 4) << run.out;
+    EXPECT_NE(run.out.find("\"status\":\"template_failed\",\"exit\":4"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find(Utf8FromCp936("1 项未")), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(Utf8FromCp936("第一项是“某项目-进度表.xlsx”")), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("\"added\":1,\"kept\":0"), std::string::npos) << run.out;
+    const HostText project = out + "\\2304BJ北京某项目";
+    EXPECT_EQ(TreeOf(testing::FsPath(project)),
+              std::set<std::string>{Utf8FromCp936("某项目-进度表.xlsx")});
+    EXPECT_EQ(ReadTestFile(project + "\\某项目-进度表.xlsx"), "进度");
+  }
 }
 
 // After create, JSON also tells whether the folder was there and what the

@@ -1,0 +1,208 @@
+// The two kinds of template under one set of rules: each case is a template
+// folder and the same tree as a ZIP archive (entries in the order the folder
+// is walked), filled into two project folders; both must give the same
+// tree, the same contents, the same counts and the same report.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <utility>
+#include <vector>
+
+#include "core/template_fill.h"
+#include "host/code_page.h"
+#include "tests/support/folder_tree.h"
+#include "tests/support/forwarding_host.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/test_host.h"
+#include "tests/support/zip_builder.h"
+
+namespace tarnwick {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::FsPath;
+using testing::ReadTestFile;
+using testing::TempDir;
+using testing::TreeOf;
+using testing::WriteTestFile;
+using testing::ZipBuilder;
+
+// The real host, telling whether letter case is ignored as the test says.
+class CaseHost : public testing::ForwardingHost {
+ public:
+  CaseHost(HostServices& inner, bool ignoreCase) : ForwardingHost(inner), ignoreCase_(ignoreCase) {}
+  bool NamesIgnoreCase(const HostText&) override { return ignoreCase_; }
+
+ private:
+  bool ignoreCase_;
+};
+
+// A file of the template folder and its content; the folders above it are
+// made with it.
+struct Item {
+  Text path;  // below the template, "\" between names
+  Text content;
+};
+
+struct ParityCase {
+  const char* label;
+  bool ignoreCase;  // the target's file system ignores letter case
+  std::vector<Item> items;
+  Text projectName;  // the value of {项目名称}
+  // What both must give.
+  TemplateFillStatus status;
+  int refused;
+  const char* firstRefused;
+  std::set<Text> tree;
+};
+
+void PrintTo(const ParityCase& c, std::ostream* out) { *out << c.label; }
+
+// Everything in a filled folder: its tree and the content of every file.
+std::set<std::pair<Text, Bytes>> ContentsOf(const HostText& folder) {
+  std::set<std::pair<Text, Bytes>> contents;
+  for (const Text& name : TreeOf(FsPath(folder))) {
+    contents.emplace(name, name.ends_with("/")
+                               ? Bytes()
+                               : ReadTestFile(folder + "\\" + ReplaceAll(name, "/", "\\")));
+  }
+  return contents;
+}
+
+class TemplateParityTest : public ::testing::TestWithParam<ParityCase> {
+ protected:
+  // The archive of the template folder: its folders and files in the order
+  // the folder is walked (each folder's items sorted by name, depth first).
+  void AddToArchive(ZipBuilder& zip, const HostText& folder, const Text& relative) {
+    std::vector<DirectoryEntry> entries = *real_->ListDirectory(folder);
+    std::sort(entries.begin(), entries.end(),
+              [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+    for (const DirectoryEntry& entry : entries) {
+      const Text name = relative.empty() ? entry.name : relative + "/" + entry.name;
+      if (entry.kind == FileKind::Directory) {
+        zip.Directory(name + "/");
+        AddToArchive(zip, folder + "\\" + entry.name, name);
+      } else {
+        zip.File(name, ReadTestFile(folder + "\\" + entry.name));
+      }
+    }
+  }
+
+  TempDir documents_;
+  TempDir desktop_;
+  TempDir work_;
+  std::unique_ptr<HostServices> real_ = testing::MakeTestHost(documents_.path(), desktop_.path());
+};
+
+TEST_P(TemplateParityTest, ArchiveAndFolderGiveTheSame) {
+  const ParityCase& c = GetParam();
+  if (!c.ignoreCase && real_->NamesIgnoreCase(work_.path())) {
+    GTEST_SKIP() << "names that differ in case are one name on this file system";
+  }
+  const HostText folderTemplate = work_.Join("模板");
+  fs::create_directories(FsPath(folderTemplate));
+  for (const Item& item : c.items) {
+    const HostText path = folderTemplate + "\\" + item.path;
+    fs::create_directories(FsPath(path).parent_path());
+    WriteTestFile(path, item.content);
+  }
+  ZipBuilder zip;
+  AddToArchive(zip, folderTemplate, {});
+  const HostText archiveTemplate = work_.Join("模板.zip");
+  WriteTestFile(archiveTemplate, zip.Build());
+
+  CaseHost host(*real_, c.ignoreCase);
+  TemplateFillOptions options;
+  options.fields = TemplateFieldValues{};
+  options.fields->projectName = c.projectName;
+  options.neverReplace = true;
+  const TemplateFillResult fromFolder =
+      FillFromTemplate(host, folderTemplate, work_.Join("从文件夹"), options);
+  const TemplateFillResult fromArchive =
+      FillFromTemplate(host, archiveTemplate, work_.Join("从压缩包"), options);
+
+  EXPECT_EQ(fromFolder.status, c.status);
+  EXPECT_EQ(fromFolder.refused, c.refused);
+  EXPECT_EQ(fromFolder.firstRefused, c.firstRefused);
+  EXPECT_EQ(TreeOf(FsPath(work_.Join("从文件夹"))), c.tree);
+
+  EXPECT_EQ(fromArchive.status, fromFolder.status);
+  EXPECT_EQ(fromArchive.added, fromFolder.added);
+  EXPECT_EQ(fromArchive.kept, fromFolder.kept);
+  EXPECT_EQ(fromArchive.refused, fromFolder.refused);
+  // The archive names its entries as it stores them: "/" between names and
+  // after a folder's.
+  Text archiveFirst = ReplaceAll(fromArchive.firstRefused, "/", "\\");
+  if (archiveFirst.ends_with("\\")) archiveFirst.pop_back();
+  EXPECT_EQ(archiveFirst, fromFolder.firstRefused);
+  EXPECT_EQ(ContentsOf(work_.Join("从压缩包")), ContentsOf(work_.Join("从文件夹")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TemplateParityTest,
+    ::testing::Values(
+        // "{" sorts before the Chinese names: the field's file comes first.
+        ParityCase{"EqualAfterFields",
+                   false,
+                   {{"{项目名称}-进度表.xlsx", "进度"}, {"某项目-进度表.xlsx", "另一份"}},
+                   "某项目",
+                   TemplateFillStatus::PartlyFilled,
+                   1,
+                   "某项目-进度表.xlsx",
+                   {"某项目-进度表.xlsx"}},
+        ParityCase{
+            "EqualAfterFieldsInAFolder",
+            true,
+            {{"资料\\{项目名称}.txt", "一"}, {"资料\\某项目.txt", "二"}, {"资料\\说明.txt", "三"}},
+            "某项目",
+            TemplateFillStatus::PartlyFilled,
+            1,
+            "资料\\某项目.txt",
+            {"资料/", "资料/某项目.txt", "资料/说明.txt"}},
+        ParityCase{"EqualInLetterCaseWhereCaseIsIgnored",
+                   true,
+                   {{"abc.txt", "小写"}, {"{项目名称}.txt", "大写"}},
+                   "ABC",
+                   TemplateFillStatus::PartlyFilled,
+                   1,
+                   "{项目名称}.txt",
+                   {"abc.txt"}},
+        ParityCase{"EqualInLetterCaseWhereCaseCounts",
+                   false,
+                   {{"abc.txt", "小写"}, {"{项目名称}.txt", "大写"}},
+                   "ABC",
+                   TemplateFillStatus::Complete,
+                   0,
+                   "",
+                   {"ABC.txt", "abc.txt"}},
+        ParityCase{"AFolderThenAFileOfItsName",
+                   false,
+                   {{"{项目名称}\\说明.txt", "说明"}, {"某项目", "文件"}},
+                   "某项目",
+                   TemplateFillStatus::PartlyFilled,
+                   1,
+                   "某项目",
+                   {"某项目/", "某项目/说明.txt"}},
+        ParityCase{
+            "AFileThenAFolderOfItsName",
+            false,
+            {{"{项目名称}", "文件"}, {"某项目\\说明.txt", "说明"}, {"某项目\\图纸\\a.dwg", "图"}},
+            "某项目",
+            TemplateFillStatus::PartlyFilled,
+            1,
+            "某项目",
+            {"某项目"}},
+        ParityCase{"TheSameNameInTwoFoldersIsNoClash",
+                   false,
+                   {{"甲\\{项目名称}.txt", "一"}, {"乙\\某项目.txt", "二"}},
+                   "某项目",
+                   TemplateFillStatus::Complete,
+                   0,
+                   "",
+                   {"甲/", "甲/某项目.txt", "乙/", "乙/某项目.txt"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace
+}  // namespace tarnwick
