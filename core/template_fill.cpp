@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "core/claimed_names.h"
 #include "core/folder_template.h"
+#include "core/template_target.h"
 #include "core/zip_extraction.h"
 
 namespace tarnwick {
@@ -35,6 +37,22 @@ class MemoryFile final : public ReadableFile {
   std::size_t position_ = 0;
 };
 
+// The fill's rule for names that land on one name, applied to a listing.
+void MarkTakenNames(TemplateListing& listing, bool ignoreCase) {
+  ClaimedNames names(ignoreCase);
+  std::vector<TemplateListEntry> entries;
+  entries.reserve(listing.entries.size());
+  for (TemplateListEntry& entry : listing.entries) {
+    if (entry.problem.empty()) {
+      const ClaimedNames::Claim claim = names.ClaimName(entry.path, entry.isFolder);
+      if (claim == ClaimedNames::Claim::InsideLeftOut) continue;
+      if (claim == ClaimedNames::Claim::Taken) entry.problem = kNameTakenProblem;
+    }
+    entries.push_back(std::move(entry));
+  }
+  listing.entries = std::move(entries);
+}
+
 }  // namespace
 
 TemplateFillResult FillFromTemplate(HostServices& host, const Text& templatePath,
@@ -53,12 +71,16 @@ TemplateFillResult FillFromTemplate(HostServices& host, const Text& templatePath
 }
 
 TemplateListing ListTemplate(HostServices& host, const Text& templatePath,
-                             const TemplateFillOptions& options) {
+                             const TemplateFillOptions& options, const Text& target) {
   if (templatePath.empty() || !host.FileExists(templatePath)) return {};
-  if (host.KindOf(templatePath) == FileKind::Directory) {
-    return ListFolderTemplate(host, templatePath, options);
+  TemplateListing listing = host.KindOf(templatePath) == FileKind::Directory
+                                ? ListFolderTemplate(host, templatePath, options)
+                                : ListZipTemplate(host, templatePath, options);
+  // The target need not exist yet: its volume decides.
+  if (!target.empty()) {
+    MarkTakenNames(listing, host.NamesIgnoreCase(ExistingFolderAtOrAbove(host, target)));
   }
-  return ListZipTemplate(host, templatePath, options);
+  return listing;
 }
 
 TemplateListing ListTemplateArchive(std::string_view archive, const TemplateFillOptions& options) {

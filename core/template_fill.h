@@ -152,10 +152,17 @@ struct TemplateListing {
   std::size_t longestPathUnits = 0;
 };
 
+// The problem of an entry whose name an earlier entry has (after fields,
+// or but for letter case where the target ignores it): it is left out.
+inline constexpr char kNameTakenProblem[] = "与前面的一项同名，不会创建";
+
 // The entries `templatePath` (an archive or a folder) would create with
-// these options, read without writing anything.
+// these options, read without writing anything. With a `target`, an entry
+// that would land on the name of an earlier one there has the problem
+// kNameTakenProblem, and what lies in a folder left out so is not listed,
+// as the fill leaves them out (see claimed_names.h).
 TemplateListing ListTemplate(HostServices& host, const Text& templatePath,
-                             const TemplateFillOptions& options);
+                             const TemplateFillOptions& options, const Text& target = {});
 
 // The same for an archive held in memory, such as the built-in template
 // before any copy of it has been written.

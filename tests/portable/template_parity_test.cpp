@@ -1,12 +1,14 @@
 // The two kinds of template under one set of rules: each case is a template
 // folder and the same tree as a ZIP archive (entries in the order the folder
 // is walked), filled into two project folders; both must give the same
-// tree, the same contents, the same counts and the same report.
+// tree, the same contents, the same counts and the same report, and a
+// listing of either (the preview's) marks what the fill leaves out.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -59,6 +61,18 @@ struct ParityCase {
 };
 
 void PrintTo(const ParityCase& c, std::ostream* out) { *out << c.label; }
+
+// An entry of a listing: its path, whether it is a folder, its problem.
+using ListedEntry = std::tuple<Text, bool, Text>;
+
+std::vector<ListedEntry> ListedEntries(const TemplateListing& listing) {
+  EXPECT_EQ(listing.status, TemplateFillStatus::Complete);
+  std::vector<ListedEntry> entries;
+  for (const TemplateListEntry& entry : listing.entries) {
+    entries.emplace_back(entry.path, entry.isFolder, entry.problem);
+  }
+  return entries;
+}
 
 // Everything in a filled folder: its tree and the content of every file.
 std::set<std::pair<Text, Bytes>> ContentsOf(const HostText& folder) {
@@ -118,6 +132,11 @@ TEST_P(TemplateParityTest, ArchiveAndFolderGiveTheSame) {
   options.fields = TemplateFieldValues{};
   options.fields->projectName = c.projectName;
   options.neverReplace = true;
+  // What a preview lists, before anything is written.
+  const std::vector<ListedEntry> folderListing =
+      ListedEntries(ListTemplate(host, folderTemplate, options, work_.Join("从文件夹")));
+  const std::vector<ListedEntry> archiveListing =
+      ListedEntries(ListTemplate(host, archiveTemplate, options, work_.Join("从压缩包")));
   const TemplateFillResult fromFolder =
       FillFromTemplate(host, folderTemplate, work_.Join("从文件夹"), options);
   const TemplateFillResult fromArchive =
@@ -138,6 +157,17 @@ TEST_P(TemplateParityTest, ArchiveAndFolderGiveTheSame) {
   if (archiveFirst.ends_with("\\")) archiveFirst.pop_back();
   EXPECT_EQ(archiveFirst, fromFolder.firstRefused);
   EXPECT_EQ(ContentsOf(work_.Join("从压缩包")), ContentsOf(work_.Join("从文件夹")));
+
+  // The listing marks what the fill leaves out, the same for both.
+  EXPECT_EQ(archiveListing, folderListing);
+  std::set<Text> listedTree;
+  int listedTaken = 0;
+  for (const auto& [path, isFolder, problem] : folderListing) {
+    if (problem == kNameTakenProblem) ++listedTaken;
+    if (problem.empty()) listedTree.insert(ReplaceAll(path, "\\", "/") + (isFolder ? "/" : ""));
+  }
+  EXPECT_EQ(listedTaken, c.refused);
+  EXPECT_EQ(listedTree, c.tree);
 }
 
 INSTANTIATE_TEST_SUITE_P(

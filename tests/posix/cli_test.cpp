@@ -620,6 +620,16 @@ TEST_F(CliTest, NamesThatBecomeOneKeepTheFirstForBothKindsOfTemplate) {
     EXPECT_EQ(TreeOf(testing::FsPath(project)),
               std::set<std::string>{Utf8FromCp936("某项目-进度表.xlsx")});
     EXPECT_EQ(ReadTestFile(project + "\\某项目-进度表.xlsx"), "进度");
+
+    // The preview lists the later one as left out.
+    const ToolRun listed =
+        Run({"preview", "--tree", "--city", "北京", "--project", "某项目", "--date", "2023-04-01",
+             "--out", work_.Join("丙"), "--template", templatePath});
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_NE(listed.out.find(Utf8FromCp936("\n  某项目-进度表.xlsx\n! 某项目-进度表.xlsx  (" +
+                                            Text(kNameTakenProblem) + ")\n")),
+              std::string::npos)
+        << listed.out;
   }
 }
 

@@ -159,7 +159,7 @@ ProjectReport PreviewProject(const CliOptions& options, const ProjectContext& co
     fill.fields = TemplateFieldValuesOf(plan.values, plan.folderName);
     TemplateListing listing = templatePath.empty()
                                   ? ListTemplateArchive(DefaultTemplateArchive, fill)
-                                  : ListTemplate(context.host, templatePath, fill);
+                                  : ListTemplate(context.host, templatePath, fill, plan.folderPath);
     if (listing.status != TemplateFillStatus::Complete) {
       const Text problem = TemplateListingProblem(listing, templatePath);
       report =
