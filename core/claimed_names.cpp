@@ -65,9 +65,16 @@ ClaimedNames::Claim ClaimedNames::ClaimFoldersAbove(const Text& relative, std::s
   return result;
 }
 
-void ClaimedNames::LeaveOut(const Text& relative) {
-  leftOut_.insert(SpellingOf(relative, true));
+bool ClaimedNames::LeaveOut(const Text& relative) {
   lastFolderChecked_ = false;
+  const TextView path(relative);
+  bool inside = false;
+  ForEachCharacter(path, [&](std::size_t i, std::size_t length) {
+    if (length == 1 && path[i] == '\\' && leftOut_.contains(SpellingOf(path.substr(0, i), true))) {
+      inside = true;
+    }
+  });
+  return leftOut_.insert(SpellingOf(relative, true)).second && !inside;
 }
 
 }  // namespace tarnwick

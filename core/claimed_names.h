@@ -38,9 +38,11 @@ class ClaimedNames {
   // are kept as hashes, 16 bytes a name.
   Claim ClaimName(const Text& relative, bool isFolder);
 
-  // Records a folder that is left out for another reason (its name, or a
-  // file of the user's in its place), so that what lies in it goes too.
-  void LeaveOut(const Text& relative);
+  // Records a folder that is left out for another reason (nested too
+  // deep, for one), so that what lies in it goes too. False when it lies
+  // in a folder left out already, or was left out before: it is not
+  // reported on its own then.
+  bool LeaveOut(const Text& relative);
 
  private:
   std::size_t KeyOf(TextView path) const;

@@ -15,13 +15,9 @@ namespace tarnwick {
 namespace {
 
 constexpr std::size_t kCopyBufferSize = std::size_t{256} * 1024;
-// Folders nested deeper than this are refused: no template needs them, and
-// a file system mounted inside itself would otherwise be walked without end.
-constexpr int kMaxDepth = 64;
 
 constexpr char kLinkProblem[] = "链接或特殊文件，不会创建";
 constexpr char kUnknownCharacterProblem[] = "名称中有无法识别的字符，不会创建";
-constexpr char kTooDeepProblem[] = "文件夹层级太深，不会创建";
 
 // One folder or file of the template, as the copy will create it.
 struct PlannedItem {
@@ -113,7 +109,7 @@ class Walker {
       item.relative = Joined(relativeFolder, fielded.relative);
       item.problem = std::move(fielded.problem);
       item.causedByField = fielded.causedByField;
-      if (item.problem.empty() && item.isFolder && depth >= kMaxDepth) {
+      if (item.problem.empty() && item.isFolder && depth > kMaxFolderDepth) {
         item.problem = kTooDeepProblem;
       }
     }

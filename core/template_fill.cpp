@@ -4,6 +4,7 @@
 
 #include "core/claimed_names.h"
 #include "core/folder_template.h"
+#include "core/name_check.h"
 #include "core/template_target.h"
 #include "core/zip_extraction.h"
 
@@ -37,20 +38,34 @@ class MemoryFile final : public ReadableFile {
   std::size_t position_ = 0;
 };
 
-// The fill's rule for names that land on one name, applied to a listing.
-void MarkTakenNames(TemplateListing& listing, bool ignoreCase) {
-  ClaimedNames names(ignoreCase);
+// The fill's rules for folders nested too deep and, when `ignoreCase` is
+// given (a target is known), for names that land on one name, applied to
+// a listing. What lies in a folder left out is not listed.
+void MarkLeftOut(TemplateListing& listing, std::optional<bool> ignoreCase) {
+  ClaimedNames names(ignoreCase.value_or(false));
   std::vector<TemplateListEntry> entries;
   entries.reserve(listing.entries.size());
   for (TemplateListEntry& entry : listing.entries) {
     if (entry.problem.empty()) {
-      const ClaimedNames::Claim claim = names.ClaimName(entry.path, entry.isFolder);
-      if (claim == ClaimedNames::Claim::InsideLeftOut) continue;
-      if (claim == ClaimedNames::Claim::Taken) entry.problem = kNameTakenProblem;
+      const std::size_t tooDeep = TooDeepFolderOf(entry.path, entry.isFolder);
+      if (tooDeep != Text::npos) {
+        if (!names.LeaveOut(entry.path.substr(0, tooDeep))) continue;
+        entry.problem = kTooDeepProblem;
+      } else if (ignoreCase) {
+        const ClaimedNames::Claim claim = names.ClaimName(entry.path, entry.isFolder);
+        if (claim == ClaimedNames::Claim::InsideLeftOut) continue;
+        if (claim == ClaimedNames::Claim::Taken) entry.problem = kNameTakenProblem;
+      }
     }
     entries.push_back(std::move(entry));
   }
   listing.entries = std::move(entries);
+  listing.longestPathUnits = 0;
+  for (const TemplateListEntry& entry : listing.entries) {
+    if (entry.problem.empty()) {
+      listing.longestPathUnits = std::max(listing.longestPathUnits, Utf16LengthOf(entry.path));
+    }
+  }
 }
 
 }  // namespace
@@ -77,9 +92,9 @@ TemplateListing ListTemplate(HostServices& host, const Text& templatePath,
                                 ? ListFolderTemplate(host, templatePath, options)
                                 : ListZipTemplate(host, templatePath, options);
   // The target need not exist yet: its volume decides.
-  if (!target.empty()) {
-    MarkTakenNames(listing, host.NamesIgnoreCase(ExistingFolderAtOrAbove(host, target)));
-  }
+  MarkLeftOut(listing, target.empty() ? std::nullopt
+                                      : std::optional<bool>(host.NamesIgnoreCase(
+                                            ExistingFolderAtOrAbove(host, target))));
   return listing;
 }
 

@@ -157,10 +157,11 @@ struct TemplateListing {
 inline constexpr char kNameTakenProblem[] = "与前面的一项同名，不会创建";
 
 // The entries `templatePath` (an archive or a folder) would create with
-// these options, read without writing anything. With a `target`, an entry
-// that would land on the name of an earlier one there has the problem
-// kNameTakenProblem, and what lies in a folder left out so is not listed,
-// as the fill leaves them out (see claimed_names.h).
+// these options, read without writing anything. A folder nested too deep
+// has the problem kTooDeepProblem (template_target.h); with a `target`, an
+// entry that would land on the name of an earlier one there has the
+// problem kNameTakenProblem. What lies in a folder left out is not listed,
+// as the fill leaves it out (see claimed_names.h).
 TemplateListing ListTemplate(HostServices& host, const Text& templatePath,
                              const TemplateFillOptions& options, const Text& target = {});
 

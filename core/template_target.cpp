@@ -19,6 +19,18 @@ std::size_t LastSeparatorOf(const Text& relative) {
   return last;
 }
 
+std::size_t TooDeepFolderOf(const Text& relative, bool isFolder) {
+  int depth = 0;
+  std::size_t found = Text::npos;
+  ForEachCharacter(relative, [&](std::size_t i, std::size_t length) {
+    if (found == Text::npos && length == 1 && relative[i] == '\\' && ++depth > kMaxFolderDepth) {
+      found = i;
+    }
+  });
+  if (found == Text::npos && isFolder && depth + 1 > kMaxFolderDepth) found = relative.size();
+  return found;
+}
+
 bool MakeTarget(HostServices& host, const Text& target, TemplateFillResult& result) {
   if (host.FileExists(target)) {
     if (host.IsDirectory(target)) return true;

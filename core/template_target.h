@@ -14,6 +14,17 @@ Text PrefixOf(const Text& target);
 // has none (the path names an item directly in the target).
 std::size_t LastSeparatorOf(const Text& relative);
 
+// Folders nested deeper than this below the target are left out with
+// everything in them: no template needs them, and a file system mounted
+// inside itself would otherwise be walked without end.
+inline constexpr int kMaxFolderDepth = 63;
+inline constexpr char kTooDeepProblem[] = "文件夹层级太深，不会创建";
+
+// The length of the path of the first folder of `relative` (the item
+// itself when `isFolder`) that lies deeper than kMaxFolderDepth; npos
+// when there is none.
+std::size_t TooDeepFolderOf(const Text& relative, bool isFolder);
+
 // Creates the target and every missing folder above it. They are the
 // caller's place, not the template's: they are not counted as added. On
 // failure the result says TargetNotCreated and why.

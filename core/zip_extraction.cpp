@@ -153,6 +153,11 @@ class Extraction {
     const Text destination = prefix_ + relative;
     const bool isDirectory =
         (info.external_fa & (kMsDosDirectory | kUnixDirectory)) != 0 || path->endsWithSeparator;
+    // A folder nested too deep is refused as one, with all it holds.
+    const std::size_t tooDeep = TooDeepFolderOf(relative, isDirectory);
+    if (tooDeep != Text::npos) {
+      return names_.LeaveOut(relative.substr(0, tooDeep)) ? Outcome::Refused : Outcome::LeftOut;
+    }
     switch (names_.ClaimName(relative, isDirectory)) {
       case ClaimedNames::Claim::Granted:
         break;

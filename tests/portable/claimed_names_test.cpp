@@ -13,7 +13,9 @@ namespace {
 using Claim = ClaimedNames::Claim;
 
 struct Step {
-  Text path;  // below the target, "\" between names; "-" first: LeaveOut
+  // Below the target, "\" between names. "-" first: LeaveOut, which
+  // reports the folder (Granted) or not (InsideLeftOut).
+  Text path;
   bool isFolder;
   Claim expected;
 };
@@ -33,7 +35,8 @@ TEST_P(ClaimedNamesTest, EachClaimGetsWhatTheRuleSays) {
   for (std::size_t i = 0; i < GetParam().steps.size(); ++i) {
     const Step& step = GetParam().steps[i];
     if (step.path.starts_with("-")) {
-      names.LeaveOut(step.path.substr(1));
+      EXPECT_EQ(names.LeaveOut(step.path.substr(1)), step.expected == Claim::Granted)
+          << "step " << i << ": " << step.path;
       continue;
     }
     EXPECT_EQ(names.ClaimName(step.path, step.isFolder), step.expected)
@@ -109,6 +112,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClaimCase{"AFolderLeftOutForAnotherReason",
                   false,
                   {{"-资料", kFolder, Claim::Granted},
+                   {"-资料", kFolder, Claim::InsideLeftOut},
+                   {"-资料\\深", kFolder, Claim::InsideLeftOut},
                    {"资料\\a.txt", kFile, Claim::InsideLeftOut},
                    {"资料2\\a.txt", kFile, Claim::Granted}}}),
     [](const auto& info) { return std::string(info.param.label); });

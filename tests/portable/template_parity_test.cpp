@@ -56,7 +56,7 @@ struct ParityCase {
   // What both must give.
   TemplateFillStatus status;
   int refused;
-  const char* firstRefused;
+  Text firstRefused;
   std::set<Text> tree;
 };
 
@@ -83,6 +83,25 @@ std::set<std::pair<Text, Bytes>> ContentsOf(const HostText& folder) {
                                : ReadTestFile(folder + "\\" + ReplaceAll(name, "/", "\\")));
   }
   return contents;
+}
+
+// `depth` folders "a", one in the other, "\\" between them and after the last.
+Text Nested(int depth) {
+  Text path;
+  for (int i = 0; i < depth; ++i) path += "a\\";
+  return path;
+}
+
+// The tree of folders "a" down to `depth`, as TreeOf gives it, and a file.
+std::set<Text> NestedTree(int depth, const Text& file) {
+  std::set<Text> tree;
+  Text path;
+  for (int i = 0; i < depth; ++i) {
+    path += "a/";
+    tree.insert(path);
+  }
+  tree.insert(path + file);
+  return tree;
 }
 
 class TemplateParityTest : public ::testing::TestWithParam<ParityCase> {
@@ -161,12 +180,15 @@ TEST_P(TemplateParityTest, ArchiveAndFolderGiveTheSame) {
   // The listing marks what the fill leaves out, the same for both.
   EXPECT_EQ(archiveListing, folderListing);
   std::set<Text> listedTree;
-  int listedTaken = 0;
+  int listedLeftOut = 0;
   for (const auto& [path, isFolder, problem] : folderListing) {
-    if (problem == kNameTakenProblem) ++listedTaken;
-    if (problem.empty()) listedTree.insert(ReplaceAll(path, "\\", "/") + (isFolder ? "/" : ""));
+    if (problem.empty()) {
+      listedTree.insert(ReplaceAll(path, "\\", "/") + (isFolder ? "/" : ""));
+    } else {
+      ++listedLeftOut;
+    }
   }
-  EXPECT_EQ(listedTaken, c.refused);
+  EXPECT_EQ(listedLeftOut, c.refused);
   EXPECT_EQ(listedTree, c.tree);
 }
 
@@ -224,6 +246,15 @@ INSTANTIATE_TEST_SUITE_P(
             1,
             "某项目",
             {"某项目"}},
+        // The 64th folder down is left out with all it holds, counted once.
+        ParityCase{"FoldersNestedTooDeep",
+                   false,
+                   {{Nested(63) + "深.txt", "到此"}, {Nested(66) + "更深.txt", "太深"}},
+                   "某项目",
+                   TemplateFillStatus::PartlyFilled,
+                   1,
+                   Nested(64).substr(0, Nested(64).size() - 1),
+                   NestedTree(63, "深.txt")},
         ParityCase{"TheSameNameInTwoFoldersIsNoClash",
                    false,
                    {{"甲\\{项目名称}.txt", "一"}, {"乙\\某项目.txt", "二"}},
