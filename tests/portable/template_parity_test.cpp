@@ -48,9 +48,16 @@ struct Item {
   Text content;
 };
 
+// How the target's file system compares letter case for a case.
+enum class LetterCase {
+  AsTheDiskDoes,  // the case does not depend on it
+  Ignored,
+  Kept,  // run only where the disk keeps names that differ in case apart
+};
+
 struct ParityCase {
   const char* label;
-  bool ignoreCase;  // the target's file system ignores letter case
+  LetterCase letterCase;
   std::vector<Item> items;
   Text projectName;  // the value of {项目名称}
   // What both must give.
@@ -131,7 +138,8 @@ class TemplateParityTest : public ::testing::TestWithParam<ParityCase> {
 
 TEST_P(TemplateParityTest, ArchiveAndFolderGiveTheSame) {
   const ParityCase& c = GetParam();
-  if (!c.ignoreCase && real_->NamesIgnoreCase(work_.path())) {
+  const bool diskIgnoresCase = real_->NamesIgnoreCase(work_.path());
+  if (c.letterCase == LetterCase::Kept && diskIgnoresCase) {
     GTEST_SKIP() << "names that differ in case are one name on this file system";
   }
   const HostText folderTemplate = work_.Join("模板");
@@ -146,7 +154,9 @@ TEST_P(TemplateParityTest, ArchiveAndFolderGiveTheSame) {
   const HostText archiveTemplate = work_.Join("模板.zip");
   WriteTestFile(archiveTemplate, zip.Build());
 
-  CaseHost host(*real_, c.ignoreCase);
+  CaseHost host(*real_, c.letterCase == LetterCase::AsTheDiskDoes
+                            ? diskIgnoresCase
+                            : c.letterCase == LetterCase::Ignored);
   TemplateFillOptions options;
   options.fields = TemplateFieldValues{};
   options.fields->projectName = c.projectName;
@@ -197,7 +207,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // "{" sorts before the Chinese names: the field's file comes first.
         ParityCase{"EqualAfterFields",
-                   false,
+                   LetterCase::AsTheDiskDoes,
                    {{"{项目名称}-进度表.xlsx", "进度"}, {"某项目-进度表.xlsx", "另一份"}},
                    "某项目",
                    TemplateFillStatus::PartlyFilled,
@@ -206,7 +216,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"某项目-进度表.xlsx"}},
         ParityCase{
             "EqualAfterFieldsInAFolder",
-            true,
+            LetterCase::Ignored,
             {{"资料\\{项目名称}.txt", "一"}, {"资料\\某项目.txt", "二"}, {"资料\\说明.txt", "三"}},
             "某项目",
             TemplateFillStatus::PartlyFilled,
@@ -214,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
             "资料\\某项目.txt",
             {"资料/", "资料/某项目.txt", "资料/说明.txt"}},
         ParityCase{"EqualInLetterCaseWhereCaseIsIgnored",
-                   true,
+                   LetterCase::Ignored,
                    {{"abc.txt", "小写"}, {"{项目名称}.txt", "大写"}},
                    "ABC",
                    TemplateFillStatus::PartlyFilled,
@@ -222,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "{项目名称}.txt",
                    {"abc.txt"}},
         ParityCase{"EqualInLetterCaseWhereCaseCounts",
-                   false,
+                   LetterCase::Kept,
                    {{"abc.txt", "小写"}, {"{项目名称}.txt", "大写"}},
                    "ABC",
                    TemplateFillStatus::Complete,
@@ -230,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "",
                    {"ABC.txt", "abc.txt"}},
         ParityCase{"AFolderThenAFileOfItsName",
-                   false,
+                   LetterCase::AsTheDiskDoes,
                    {{"{项目名称}\\说明.txt", "说明"}, {"某项目", "文件"}},
                    "某项目",
                    TemplateFillStatus::PartlyFilled,
@@ -239,7 +249,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"某项目/", "某项目/说明.txt"}},
         ParityCase{
             "AFileThenAFolderOfItsName",
-            false,
+            LetterCase::AsTheDiskDoes,
             {{"{项目名称}", "文件"}, {"某项目\\说明.txt", "说明"}, {"某项目\\图纸\\a.dwg", "图"}},
             "某项目",
             TemplateFillStatus::PartlyFilled,
@@ -248,7 +258,7 @@ INSTANTIATE_TEST_SUITE_P(
             {"某项目"}},
         // The 64th folder down is left out with all it holds, counted once.
         ParityCase{"FoldersNestedTooDeep",
-                   false,
+                   LetterCase::AsTheDiskDoes,
                    {{Nested(63) + "深.txt", "到此"}, {Nested(66) + "更深.txt", "太深"}},
                    "某项目",
                    TemplateFillStatus::PartlyFilled,
@@ -256,7 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                    Nested(64).substr(0, Nested(64).size() - 1),
                    NestedTree(63, "深.txt")},
         ParityCase{"TheSameNameInTwoFoldersIsNoClash",
-                   false,
+                   LetterCase::AsTheDiskDoes,
                    {{"甲\\{项目名称}.txt", "一"}, {"乙\\某项目.txt", "二"}},
                    "某项目",
                    TemplateFillStatus::Complete,
