@@ -41,11 +41,12 @@ class CaseHost : public testing::ForwardingHost {
   bool ignoreCase_;
 };
 
-// A file of the template folder and its content; the folders above it are
-// made with it.
+// A file of the template folder and its content, or a symbolic link; the
+// folders above it are made with it.
 struct Item {
   Text path;  // below the template, "\" between names
   Text content;
+  const char* linkTo = nullptr;  // a link's target, relative to the link's folder
 };
 
 // How the target's file system compares letter case for a case.
@@ -124,6 +125,15 @@ class TemplateParityTest : public ::testing::TestWithParam<ParityCase> {
       if (entry.kind == FileKind::Directory) {
         zip.Directory(name + "/");
         AddToArchive(zip, folder + "\\" + entry.name, name);
+      } else if (entry.kind != FileKind::File) {
+        // A link as Info-ZIP stores it on Unix: its target as its content.
+        testing::ZipEntry link;
+        link.name = name;
+        link.data = fs::read_symlink(FsPath(folder + "\\" + entry.name)).string();
+        link.method = 0;
+        link.versionMadeBy = 0x0314;
+        link.externalAttributes = 0120777u << 16;
+        zip.Add(link);
       } else {
         zip.File(name, ReadTestFile(folder + "\\" + entry.name));
       }
@@ -147,7 +157,13 @@ TEST_P(TemplateParityTest, ArchiveAndFolderGiveTheSame) {
   for (const Item& item : c.items) {
     const HostText path = folderTemplate + "\\" + item.path;
     fs::create_directories(FsPath(path).parent_path());
-    WriteTestFile(path, item.content);
+    if (item.linkTo == nullptr) {
+      WriteTestFile(path, item.content);
+      continue;
+    }
+    std::error_code error;
+    fs::create_symlink(FsPath(item.linkTo), FsPath(path), error);
+    if (error) GTEST_SKIP() << "this system makes no symbolic links here: " << error.message();
   }
   ZipBuilder zip;
   AddToArchive(zip, folderTemplate, {});
@@ -265,6 +281,16 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    Nested(64).substr(0, Nested(64).size() - 1),
                    NestedTree(63, "深.txt")},
+        // Links are never followed: each is left out and counted.
+        ParityCase{
+            "LinksAreLeftOut",
+            LetterCase::AsTheDiskDoes,
+            {{"资料\\说明.txt", "说明"}, {"链接", "", "资料"}, {"表链接", "", "资料\\说明.txt"}},
+            "某项目",
+            TemplateFillStatus::PartlyFilled,
+            2,
+            "表链接",
+            {"资料/", "资料/说明.txt"}},
         ParityCase{"TheSameNameInTwoFoldersIsNoClash",
                    LetterCase::AsTheDiskDoes,
                    {{"甲\\{项目名称}.txt", "一"}, {"乙\\某项目.txt", "二"}},
