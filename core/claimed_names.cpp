@@ -67,6 +67,12 @@ ClaimedNames::Claim ClaimedNames::ClaimFoldersAbove(const Text& relative, std::s
 
 bool ClaimedNames::LeaveOut(const Text& relative) {
   lastFolderChecked_ = false;
+  const bool inside = InsideLeftOut(relative);
+  return leftOut_.insert(SpellingOf(relative, true)).second && !inside;
+}
+
+bool ClaimedNames::InsideLeftOut(const Text& relative) const {
+  if (leftOut_.empty()) return false;
   const TextView path(relative);
   bool inside = false;
   ForEachCharacter(path, [&](std::size_t i, std::size_t length) {
@@ -74,7 +80,7 @@ bool ClaimedNames::LeaveOut(const Text& relative) {
       inside = true;
     }
   });
-  return leftOut_.insert(SpellingOf(relative, true)).second && !inside;
+  return inside;
 }
 
 }  // namespace tarnwick

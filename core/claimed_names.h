@@ -43,6 +43,8 @@ class ClaimedNames {
   // in a folder left out already, or was left out before: it is not
   // reported on its own then.
   bool LeaveOut(const Text& relative);
+  // Whether a folder above `relative` was left out.
+  bool InsideLeftOut(const Text& relative) const;
 
  private:
   std::size_t KeyOf(TextView path) const;

@@ -46,7 +46,11 @@ void MarkLeftOut(TemplateListing& listing, std::optional<bool> ignoreCase) {
   std::vector<TemplateListEntry> entries;
   entries.reserve(listing.entries.size());
   for (TemplateListEntry& entry : listing.entries) {
-    if (entry.problem.empty()) {
+    if (!entry.problem.empty()) {
+      // A folder refused is listed, what is inside it is not.
+      if (names.InsideLeftOut(entry.path)) continue;
+      if (entry.isFolder) names.LeaveOut(entry.path);
+    } else {
       const std::size_t tooDeep = TooDeepFolderOf(entry.path, entry.isFolder);
       if (tooDeep != Text::npos) {
         if (!names.LeaveOut(entry.path.substr(0, tooDeep))) continue;

@@ -146,13 +146,18 @@ class Extraction {
     }
     const std::optional<EntryPath> path = EntryPathOf(name.bytes, name.utf8);
     if (!path) return Outcome::Refused;
-    const FieldedPath fielded = ApplyOptions(options_, path->relative);
-    if (!fielded.problem.empty()) return Outcome::Refused;
-    const Text& relative = fielded.relative;
-
-    const Text destination = prefix_ + relative;
     const bool isDirectory =
         (info.external_fa & (kMsDosDirectory | kUnixDirectory)) != 0 || path->endsWithSeparator;
+    const FieldedPath fielded = ApplyOptions(options_, path->relative);
+    const Text& relative = fielded.relative;
+    if (!fielded.problem.empty()) {
+      // A folder refused for its name is left out with all it holds, which
+      // shares the problem, and counts as one.
+      if (names_.InsideLeftOut(relative)) return Outcome::LeftOut;
+      if (isDirectory) names_.LeaveOut(relative);
+      return Outcome::Refused;
+    }
+    const Text destination = prefix_ + relative;
     // A folder nested too deep is refused as one, with all it holds.
     const std::size_t tooDeep = TooDeepFolderOf(relative, isDirectory);
     if (tooDeep != Text::npos) {

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/name_check.h"
 #include "core/template_fill.h"
 #include "host/code_page.h"
 #include "tests/support/folder_tree.h"
@@ -177,6 +178,7 @@ TEST_P(TemplateParityTest, ArchiveAndFolderGiveTheSame) {
   options.fields = TemplateFieldValues{};
   options.fields->projectName = c.projectName;
   options.neverReplace = true;
+  options.nameProblem = &NameComponentProblem;
   // What a preview lists, before anything is written.
   const std::vector<ListedEntry> folderListing =
       ListedEntries(ListTemplate(host, folderTemplate, options, work_.Join("从文件夹")));
@@ -281,6 +283,18 @@ INSTANTIATE_TEST_SUITE_P(
                    1,
                    Nested(64).substr(0, Nested(64).size() - 1),
                    NestedTree(63, "深.txt")},
+        // A value that spoils a folder's name: the folder is left out with
+        // all it holds and counts as one.
+        ParityCase{"AFolderWhoseNameIsRefused",
+                   LetterCase::AsTheDiskDoes,
+                   {{"{项目名称}\\说明.txt", "说明"},
+                    {"{项目名称}\\图纸\\a.dwg", "图"},
+                    {"资料\\b.txt", "资料"}},
+                   "a?b",
+                   TemplateFillStatus::PartlyFilled,
+                   1,
+                   "{项目名称}",
+                   {"资料/", "资料/b.txt"}},
         // Links are never followed: each is left out and counted.
         ParityCase{
             "LinksAreLeftOut",
