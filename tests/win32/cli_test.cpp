@@ -227,39 +227,41 @@ TEST_F(CliTest, PrintsChineseIntoAConsoleOfAnyCodePage) {
   FreeConsole();
 }
 
-// Two tarnwick.exe creating numbered projects into one folder at the same
-// time: every number goes to one project, with no gap, each with its row.
+// Two tarnwick.exe creating fifty numbered projects each into one folder at
+// the same time: 001 to 100, every number to one project, each with its row.
 TEST_F(CliTest, TwoToolsCreatingAtOnceTakeEveryNumberOnce) {
-  constexpr int kEach = 8;
+  constexpr int kEach = 50;
   SetEnvironmentVariableW(L"TARNWICK_DOCUMENTS", WideFromCp936(documents_.path()).c_str());
   SetEnvironmentVariableW(L"TARNWICK_DESKTOP", WideFromCp936(desktop_.path()).c_str());
   const HostText out = work_.Join("项目");
-  // Runs the tool once per project, one after the other; false when one failed.
+  // Each tool creates its fifty projects from a table of its own, claiming
+  // one number per row while the other does the same; false when it failed.
   const auto creator = [&](const Text& who, bool& ok) {
-    ok = true;
+    Text table = "date,out,project\r\n";
     for (int i = 1; i <= kEach; ++i) {
-      std::wstring commandLine = Quoted(ToolPath());
-      for (const Text& argument :
-           {Text("create"), Text("--slots"), Text("9,5,8,8,8,8"), Text("--separator"), Text(" "),
-            Text("--date"), Text("2026-04-01"), Text("--out"), out, Text("--project"),
-            who + NumberToText(i)}) {
-        commandLine += L" " + Quoted(WideFromCp936(argument));
-      }
-      STARTUPINFOW startup{};
-      startup.cb = sizeof startup;
-      PROCESS_INFORMATION process{};
-      if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                          &startup, &process)) {
-        ok = false;
-        return;
-      }
-      WaitForSingleObject(process.hProcess, 60000);
-      DWORD status = 1;
-      GetExitCodeProcess(process.hProcess, &status);
-      CloseHandle(process.hThread);
-      CloseHandle(process.hProcess);
-      if (status != 0) ok = false;
+      table += "2026-04-01," + out + "," + who + NumberToText(i) + "\r\n";
     }
+    const HostText tablePath = work_.Join(who + ".csv");
+    testing::WriteTestFile(tablePath, table);
+    std::wstring commandLine = Quoted(ToolPath());
+    for (const Text& argument : {Text("create"), Text("--batch"), tablePath, Text("--slots"),
+                                 Text("9,5,8,8,8,8"), Text("--separator"), Text(" ")}) {
+      commandLine += L" " + Quoted(WideFromCp936(argument));
+    }
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION process{};
+    ok = false;
+    if (!CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &process)) {
+      return;
+    }
+    WaitForSingleObject(process.hProcess, 120000);
+    DWORD status = 1;
+    GetExitCodeProcess(process.hProcess, &status);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    ok = status == 0;
   };
   bool firstOk = false;
   bool secondOk = false;
@@ -280,7 +282,7 @@ TEST_F(CliTest, TwoToolsCreatingAtOnceTakeEveryNumberOnce) {
   }
   std::set<Text> expected;
   for (int n = 1; n <= 2 * kEach; ++n) {
-    expected.insert("2026-" + Text(n < 10 ? "00" : "0") + NumberToText(n));
+    expected.insert("2026-" + Text(n < 10 ? "00" : n < 100 ? "0" : "") + NumberToText(n));
   }
   EXPECT_EQ(numbers, expected);
 }
