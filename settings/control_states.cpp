@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "settings/control_states_by_kind.h"
+
 namespace tarnwick {
 namespace {
 

@@ -15,20 +15,6 @@ inline constexpr char kCustomCharactersBoxName[] = "编辑框5";
 inline constexpr char kSeparatorBoxName[] = "编辑框6";
 inline constexpr char kUnstoredEditBoxes[] = "编辑框1|编辑框2";
 
-// Writes the state of every control of the kind, except those named in
-// `exclusions` ("|"-separated, compared byte for byte), to the settings file
-// in one store. An empty path is replaced by the default path, in the
-// caller's variable too. Returns how many controls of the kind the window has.
-int SaveControlStates(HostServices& host, const ControlStateAccess& window, ControlKind kind,
-                      Text& settingsPath, TextView exclusions);
-
-// Sets every control of the kind for which the file holds a non-empty
-// value; the file is read once. A drop-down list keeps its items (they are
-// the program's) and takes only the selection from the file. An empty path
-// is replaced as above. Returns how many controls of the kind the window has.
-int LoadControlStates(HostServices& host, ControlStateAccess& window, ControlKind kind,
-                      Text& settingsPath);
-
 // How storing the settings ended, for the file at `path`.
 struct SettingsStoreResult {
   IniWriteOutcome outcome = IniWriteOutcome::Written;
@@ -70,14 +56,5 @@ Text RestoreFailureMessage(const SettingsRestoreResult& result);
 
 // The Documents folder's path followed by "QKVA.ini", computed afresh.
 Text DocumentsSettingsPath(HostServices& host);
-
-// The program's directory followed by "\data\setsoft.ini"; creates the
-// "data" directory first when it is missing.
-Text DefaultSettingsPath(HostServices& host);
-
-// Creates every missing directory along a path: at each backslash but the
-// first, the directory before it, then the whole path. Paths of fewer than
-// three characters are left alone; failures are ignored.
-void CreateDirectoryChain(HostServices& host, TextView path);
 
 }  // namespace tarnwick

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 
+#include "settings/control_states_by_kind.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "ui/memory_window.h"
