@@ -31,6 +31,7 @@ using testing::HostCall;
 using testing::ReadTestFile;
 using testing::RecordingHost;
 using testing::TempDir;
+using testing::UnreadableFolderHost;
 using testing::WriteTestFile;
 using testing::ZipBuilder;
 
@@ -538,21 +539,6 @@ TEST_F(CreationRunTest, MissingProjectFolderStopsTheRun) {
   EXPECT_FALSE(window_.IsDestroyed());
   EXPECT_TRUE(TreeOf(desktop_.fsPath()).empty());
 }
-
-// The real host whose listing of one folder fails, as a folder the user
-// may not read does.
-class UnreadableFolderHost : public testing::ForwardingHost {
- public:
-  UnreadableFolderHost(HostServices& inner, HostText folder)
-      : ForwardingHost(inner), folder_(std::move(folder)) {}
-  std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path) override {
-    if (path == folder_) return std::nullopt;
-    return inner_.ListDirectory(path);
-  }
-
- private:
-  HostText folder_;
-};
 
 struct BadTemplateCase {
   const char* name;

@@ -28,6 +28,7 @@ using testing::IsWritable;
 using testing::ReadTestFile;
 using testing::TempDir;
 using testing::TreeOf;
+using testing::UnreadableFolderHost;
 using testing::WriteTestFile;
 
 // The run's values for the fields; no client: "{甲方名称}" leaves nothing.
@@ -273,21 +274,6 @@ TEST_F(FolderTemplateTest, ListingShowsTheNamesAfterFieldsAndWritesNothing) {
                                       "某项目-进度表.xlsx"}));
   EXPECT_EQ(listing.longestPathUnits, Utf16LengthOf("01-资料\\图纸\\BJ平面.dwg"));
 }
-
-// The real host whose listing of one folder fails, as a folder the user
-// may not read does.
-class UnreadableFolderHost : public testing::ForwardingHost {
- public:
-  UnreadableFolderHost(HostServices& inner, HostText folder)
-      : ForwardingHost(inner), folder_(std::move(folder)) {}
-  std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path) override {
-    if (path == folder_) return std::nullopt;
-    return inner_.ListDirectory(path);
-  }
-
- private:
-  HostText folder_;
-};
 
 // The real host with a volume that has only so much free space left.
 class SmallVolumeHost : public testing::ForwardingHost {

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <atomic>
+#include <optional>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "host/host_services.h"
@@ -116,6 +118,21 @@ class HeldFetchHost final : public ForwardingHost {
 
  private:
   std::atomic<bool> released_{false};
+};
+
+// The host whose listing of one folder fails, as a folder the user may not
+// read does.
+class UnreadableFolderHost final : public ForwardingHost {
+ public:
+  UnreadableFolderHost(HostServices& inner, HostText folder)
+      : ForwardingHost(inner), folder_(std::move(folder)) {}
+  std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path) override {
+    if (path == folder_) return std::nullopt;
+    return inner_.ListDirectory(path);
+  }
+
+ private:
+  HostText folder_;
 };
 
 }  // namespace tarnwick::testing
