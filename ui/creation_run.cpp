@@ -324,7 +324,10 @@ Text MegabytesText(std::uint64_t bytes) {
 
 CreationPlan PlanCreation(const ControlModel& window, HostServices& host, const Text& trackedCity,
                           const Text& trackedProjectName) {
-  CreationPlan plan = PlanCreation(window, trackedCity, trackedProjectName);
+  return CompletePlan(PlanCreation(window, trackedCity, trackedProjectName), host);
+}
+
+CreationPlan CompletePlan(CreationPlan plan, HostServices& host) {
   PutNextNumberInto(plan, host);
   if (plan.refusal.empty()) plan.refusal = PlacementRefusal(host, plan);
   if (plan.refusal.empty()) plan.similar = SimilarProjectsOf(plan, host);

@@ -64,6 +64,9 @@ void ComposeNameOf(CreationPlan& plan);
 // template.
 CreationPlan PlanCreation(const ControlModel& window, HostServices& host, const Text& trackedCity,
                           const Text& trackedProjectName);
+// The host's part of the above, for a plan read from the window before:
+// it touches no window, so it may run on any thread.
+CreationPlan CompletePlan(CreationPlan plan, HostServices& host);
 
 // The steps after the extraction that a caller may leave out (the
 // command-line tool does by default); the window takes every one.

@@ -1,5 +1,9 @@
 #include "ui/name_line.h"
 
+#include <memory>
+#include <optional>
+#include <utility>
+
 #include "core/similar_projects.h"
 #include "ui/main_window_description.h"
 
@@ -22,16 +26,67 @@ NameLineView NameLineOf(const CreationPlan& plan, bool folderExists) {
   return {.text = text, .red = false, .toolTip = plan.folderPath};
 }
 
-void UpdateNameLine(ControlModel& window, HostServices& host, const Text& trackedCity,
-                    const Text& trackedProjectName) {
-  if (window.IsDestroyed()) return;
-  const CreationPlan plan = PlanCreation(window, host, trackedCity, trackedProjectName);
-  const bool exists = plan.refusal.empty() && host.IsDirectory(plan.folderPath);
-  const NameLineView view = NameLineOf(plan, exists);
+NameLineCheck CheckNameLine(CreationPlan plan, HostServices& host) {
+  NameLineCheck check{.plan = CompletePlan(std::move(plan), host)};
+  check.folderExists = check.plan.refusal.empty() && host.IsDirectory(check.plan.folderPath);
+  return check;
+}
+
+void ShowNameLine(ControlModel& window, const NameLineCheck& check) {
+  const NameLineView view = NameLineOf(check.plan, check.folderExists);
   window.SetLabelText(control_names::kNameLine, view.text, view.red);
   window.SetToolTip(control_names::kNameLine, view.toolTip);
   // The settings panel says when the output folder decides the number format.
-  window.SetToolTip(control_names::kNumberFormatBox, NumberFormatToolTip(plan.number));
+  window.SetToolTip(control_names::kNumberFormatBox, NumberFormatToolTip(check.plan.number));
+}
+
+void UpdateNameLine(ControlModel& window, HostServices& host, const Text& trackedCity,
+                    const Text& trackedProjectName) {
+  if (window.IsDestroyed()) return;
+  ShowNameLine(window, CheckNameLine(PlanCreation(window, trackedCity, trackedProjectName), host));
+}
+
+void NameLine::Update(const Text& trackedCity, const Text& trackedProjectName) {
+  if (window_.IsDestroyed()) return;
+  if (work_ == nullptr) {
+    UpdateNameLine(window_, host_, trackedCity, trackedProjectName);
+    return;
+  }
+  latest_ = PlanCreation(window_, trackedCity, trackedProjectName);
+  ++generation_;
+  // What the window alone tells: the number, the folder's existence and
+  // what stands in its way follow from the check.
+  if (!latest_.refusal.empty()) {
+    window_.SetLabelText(control_names::kNameLine, latest_.refusal, true);
+    window_.SetToolTip(control_names::kNameLine, latest_.refusal);
+  } else {
+    window_.SetLabelText(control_names::kNameLine, latest_.folderName, false);
+    window_.SetToolTip(control_names::kNameLine, latest_.folderPath);
+  }
+  if (!checking_) StartCheck();
+}
+
+void NameLine::StartCheck() {
+  checking_ = true;
+  const unsigned generation = generation_;
+  // The worker owns its copy of the plan and the place of its result.
+  auto check = std::make_shared<std::optional<NameLineCheck>>();
+  HostServices* host = &host_;
+  work_->Run(
+      [check, host, plan = latest_]() mutable {
+        *check = CheckNameLine(std::move(plan), *host);
+        return Bytes();
+      },
+      [this, check, generation](Bytes) {
+        checking_ = false;
+        if (window_.IsDestroyed()) return;
+        if (generation == generation_) {
+          // No worker could be had: the check runs here after all.
+          ShowNameLine(window_, check->has_value() ? **check : CheckNameLine(latest_, host_));
+        } else {
+          StartCheck();  // the inputs changed meanwhile: check them as they stand
+        }
+      });
 }
 
 }  // namespace tarnwick

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "host/host_services.h"
+#include "ui/background_work.h"
 #include "ui/control_model.h"
 #include "ui/creation_run.h"
 
@@ -24,9 +25,52 @@ struct NameLineView {
 // The line for a plan; `folderExists` tells whether its folder is there.
 NameLineView NameLineOf(const CreationPlan& plan, bool folderExists);
 
+// What the line needs from the file system, asked for a plan read from
+// the window: the plan completed by the host (CompletePlan) and whether its
+// folder is there. Touches no window: it runs on a worker thread.
+struct NameLineCheck {
+  CreationPlan plan;
+  bool folderExists = false;
+};
+NameLineCheck CheckNameLine(CreationPlan plan, HostServices& host);
+
+// Shows a checked plan on the line, with the number format's tool tip.
+void ShowNameLine(ControlModel& window, const NameLineCheck& check);
+
 // Plans the run from the window as it stands and shows the result on the
-// name line.
+// name line, asking the host on the calling thread.
 void UpdateNameLine(ControlModel& window, HostServices& host, const Text& trackedCity,
                     const Text& trackedProjectName);
+
+// The name line of a window whose file server may be slow: each update
+// shows at once what the window alone tells (a refused name in red, or the
+// composed name) and asks the file system on a worker thread, so typing
+// never waits for it. At most one check runs; inputs that change while it
+// runs are checked once more when it ends, and only the result for the
+// inputs as they stand is shown. Without background work every update is
+// checked on the calling thread, as UpdateNameLine does.
+class NameLine {
+ public:
+  NameLine(ControlModel& window, HostServices& host) : window_(window), host_(host) {}
+  NameLine(const NameLine&) = delete;
+  NameLine& operator=(const NameLine&) = delete;
+
+  // Checks from now on through `work`. Its continuations use this object:
+  // the work must be destroyed first (it drops what is still to come).
+  void CheckIn(BackgroundWork& work) { work_ = &work; }
+  void Update(const Text& trackedCity, const Text& trackedProjectName);
+  // A check is running on a worker thread.
+  bool Checking() const { return checking_; }
+
+ private:
+  void StartCheck();
+
+  ControlModel& window_;
+  HostServices& host_;
+  BackgroundWork* work_ = nullptr;
+  CreationPlan latest_;      // read from the window at the last update
+  unsigned generation_ = 0;  // counts the updates
+  bool checking_ = false;
+};
 
 }  // namespace tarnwick

@@ -124,7 +124,7 @@ void PrepareMainWindow(ControlModel& window, HostServices& host,
 }
 
 MainWindowCommands::MainWindowCommands(ControlModel& window, HostServices& host)
-    : window_(window), host_(host) {}
+    : window_(window), host_(host), nameLine_(window, host) {}
 
 void MainWindowCommands::Listen() {
   window_.SetEventListener(
@@ -137,7 +137,7 @@ void MainWindowCommands::HandleEvent(TextView controlName, ControlEvent event) {
   // Any event may have changed an input (a dialog, a list entry, typing):
   // the name line follows, while the window is there.
   if (event != ControlEvent::WindowCanBeClosed) {
-    UpdateNameLine(window_, host_, tracked_.city, tracked_.projectName);
+    nameLine_.Update(tracked_.city, tracked_.projectName);
   }
 }
 

@@ -9,6 +9,7 @@
 #include "host/host_services.h"
 #include "ui/control_model.h"
 #include "ui/main_window_description.h"
+#include "ui/name_line.h"
 
 namespace tarnwick {
 
@@ -90,6 +91,11 @@ class MainWindowCommands {
   // The first step of PrepareMainWindow.
   void SetPromotionPictureStep(std::function<void()> step);
 
+  // The name line asks the file system through `work` from now on, off the
+  // window's thread; the work must be destroyed before these commands.
+  void CheckNameLineIn(BackgroundWork& work) { nameLine_.CheckIn(work); }
+  const NameLine& NameLineState() const { return nameLine_; }
+
   const TrackedValues& Tracked() const { return tracked_; }
 
  private:
@@ -100,6 +106,7 @@ class MainWindowCommands {
   TrackedValues tracked_;
   std::map<Command, std::function<void()>> handlers_;
   std::function<void()> promotionPictureStep_;
+  NameLine nameLine_;
 };
 
 }  // namespace tarnwick
