@@ -14,7 +14,13 @@ void PrintTo(const HostCall& call, std::ostream* out) {
   *out << ")";
 }
 
+std::vector<HostCall> RecordingHost::Calls() const {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  return calls_;
+}
+
 std::vector<HostCall> RecordingHost::CallsOf(const std::vector<std::string>& operations) const {
+  const std::lock_guard<std::mutex> lock(mutex_);
   std::vector<HostCall> selected;
   for (const HostCall& call : calls_) {
     if (std::find(operations.begin(), operations.end(), call.operation) != operations.end()) {
@@ -25,8 +31,12 @@ std::vector<HostCall> RecordingHost::CallsOf(const std::vector<std::string>& ope
 }
 
 void RecordingHost::Record(std::string operation, HostText first, HostText second) {
-  calls_.push_back({std::move(operation), std::move(first), std::move(second)});
-  if (observer_) observer_(calls_.back());
+  HostCall call{std::move(operation), std::move(first), std::move(second)};
+  {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    calls_.push_back(call);
+  }
+  if (observer_) observer_(call);
 }
 
 HostText RecordingHost::SpecialFolderPath(SpecialFolder folder) {

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,9 @@ class RecordingHost final : public HostServices {
  public:
   explicit RecordingHost(HostServices& real) : real_(real) {}
 
-  const std::vector<HostCall>& Calls() const { return calls_; }
+  // Calls may come from several threads (the window's checks run on
+  // workers): the record is kept under a lock and handed out as a copy.
+  std::vector<HostCall> Calls() const;
   // The calls of the named operations, in order.
   std::vector<HostCall> CallsOf(const std::vector<std::string>& operations) const;
   // Runs before every call is forwarded, with the call as recorded.
@@ -79,6 +82,7 @@ class RecordingHost final : public HostServices {
   void Record(std::string operation, HostText first = {}, HostText second = {});
 
   HostServices& real_;
+  mutable std::mutex mutex_;
   std::vector<HostCall> calls_;
   std::function<void(const HostCall&)> observer_;
 };

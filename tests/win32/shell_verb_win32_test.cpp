@@ -124,7 +124,9 @@ struct WindowSeen {
   bool entryTicked = false;
 };
 
-WindowSeen SeeWindowAndEndIt() {
+// `lineHolds`: a text to wait for on the name line, which follows the file
+// system's answer.
+WindowSeen SeeWindowAndEndIt(const Text& lineHolds = {}) {
   WindowSeen seen;
   HWND window = nullptr;
   if (!Eventually(
@@ -140,6 +142,14 @@ WindowSeen SeeWindowAndEndIt() {
   // Shown comes right before the focus is set: give the program a moment.
   Eventually([&] { return Text(testing::FocusedControlOf(window)) != "none"; }, 5);
   using namespace control_names;
+  if (!lineHolds.empty()) {
+    Eventually(
+        [&] {
+          return FindFrom(testing::WindowTextOf(testing::ControlOf(window, kNameLine)),
+                          lineHolds) != 0;
+        },
+        10);
+  }
   seen.outputFolder = testing::WindowTextOf(testing::ControlOf(window, kOutputDirectoryBox));
   seen.nameLine = testing::WindowTextOf(testing::ControlOf(window, kNameLine));
   seen.focus = testing::FocusedControlOf(window);
@@ -244,7 +254,7 @@ TEST_P(StartedFromTheEntryTest, OpensTheWindowOnThatFolder) {
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
 
-  const WindowSeen seen = SeeWindowAndEndIt();
+  const WindowSeen seen = SeeWindowAndEndIt(form.expected(folder).empty() ? form.told : Text());
   ASSERT_TRUE(seen.shown) << form.what << ": no window from " << line;
   EXPECT_TRUE(seen.entryTicked) << form.what;
   const HostText expected = form.expected(folder);

@@ -15,6 +15,7 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
+#include "tests/support/window_messages.h"
 #include "tests/support/zip_builder.h"
 #include "ui/name_line.h"
 #include "ui/win32/main_window_program.h"
@@ -118,6 +119,10 @@ TEST_F(WindowCreationTest, ANumberedPressTakesTheNextNumberAndRecordsIt) {
   // Typing in a box brings the line up to date.
   window.SetEditText(kProjectNameBox, "");
   window.SetEditText(kProjectNameBox, "某项目");
+  // The file system is asked off the window's thread; its answer comes back
+  // as a message.
+  ASSERT_TRUE(
+      testing::PumpUntil([this] { return !program_->Commands().NameLineState().Checking(); }));
   EXPECT_EQ(window.LabelText(kNameLine), Text(kNameLineNewFolder) + "2023-005 某项目");
 
   const Text message = ClickCreateAndReadMessage();

@@ -410,6 +410,12 @@ TEST_F(WindowTest, NameLineFollowsTypingAndTurnsRedForARefusal) {
     DeleteDC(dc);
     return ShownLine{Window().LabelText(kNameLine), colour, ToolTipOf(line)};
   };
+  // The file system is asked off the window's thread; its answer comes
+  // back as a message.
+  const auto checked = [this] {
+    return testing::PumpUntil([this] { return !program_->Commands().NameLineState().Checking(); });
+  };
+  ASSERT_TRUE(checked());
   EXPECT_EQ(shown().text, kMissingOutputDirectoryMessage);
   EXPECT_EQ(shown().colour, RGB(255, 0, 0));
   Window().SetEditText(kOutputDirectoryBox, work_.path());
@@ -419,6 +425,7 @@ TEST_F(WindowTest, NameLineFollowsTypingAndTurnsRedForARefusal) {
   char stamp[8];
   std::snprintf(stamp, sizeof stamp, "%02d%02d", today.year % 100, today.month);
   const Text name = stamp + Text("BJ北京某项目");
+  ASSERT_TRUE(checked());
   EXPECT_EQ(shown().text, kNameLineNewFolder + name);
   EXPECT_EQ(shown().colour, RGB(0, 0, 0));
   EXPECT_EQ(shown().toolTip, WideFromCp936(work_.Join(name)));

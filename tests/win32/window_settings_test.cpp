@@ -78,7 +78,11 @@ class WindowSettingsTest : public ::testing::Test {
     return answerer.Texts();
   }
   // What the create button would make now, and what the name line says.
+  // (once the line has the file system's answer, which comes back as a
+  // message)
   Text NextName() {
+    EXPECT_TRUE(
+        testing::PumpUntil([this] { return !program_->Commands().NameLineState().Checking(); }));
     const TrackedValues& tracked = program_->Commands().Tracked();
     const CreationPlan plan = PlanCreation(Window(), tracked.city, tracked.projectName);
     return plan.folderPath + "|" + plan.refusal + "|" + Window().LabelText(kNameLine);
