@@ -54,6 +54,7 @@ void NameLine::Update(const Text& trackedCity, const Text& trackedProjectName) {
   }
   latest_ = PlanCreation(window_, trackedCity, trackedProjectName);
   ++generation_;
+  kept_ = false;
   // What the window alone tells: the number, the folder's existence and
   // what stands in its way follow from the check.
   if (!latest_.refusal.empty()) {
@@ -79,7 +80,7 @@ void NameLine::StartCheck() {
       },
       [this, check, generation](Bytes) {
         checking_ = false;
-        if (window_.IsDestroyed()) return;
+        if (window_.IsDestroyed() || kept_) return;
         if (generation == generation_) {
           // No worker could be had: the check runs here after all.
           ShowNameLine(window_, check->has_value() ? **check : CheckNameLine(latest_, host_));

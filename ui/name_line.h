@@ -59,6 +59,9 @@ class NameLine {
   // the work must be destroyed first (it drops what is still to come).
   void CheckIn(BackgroundWork& work) { work_ = &work; }
   void Update(const Text& trackedCity, const Text& trackedProjectName);
+  // Something else has been told on the line: it stays until the next
+  // update, and the check still out is not shown.
+  void KeepUntilNextUpdate() { kept_ = true; }
   // A check is running on a worker thread.
   bool Checking() const { return checking_; }
 
@@ -71,6 +74,7 @@ class NameLine {
   CreationPlan latest_;      // read from the window at the last update
   unsigned generation_ = 0;  // counts the updates
   bool checking_ = false;
+  bool kept_ = false;
 };
 
 }  // namespace tarnwick

@@ -95,6 +95,8 @@ class MainWindowCommands {
   // window's thread; the work must be destroyed before these commands.
   void CheckNameLineIn(BackgroundWork& work) { nameLine_.CheckIn(work); }
   const NameLine& NameLineState() const { return nameLine_; }
+  // Something else has been told on the name line; it stays until an input changes.
+  void KeepNameLine() { nameLine_.KeepUntilNextUpdate(); }
 
   const TrackedValues& Tracked() const { return tracked_; }
 

@@ -188,5 +188,20 @@ TEST_F(NameLineBackgroundTest, ACheckEndingAfterTheWindowIsGoneShowsNothing) {
   EXPECT_EQ(work_.Pending(), 0) << "and starts no other";
 }
 
+// A start folder that was not taken is told on the line: the check still
+// out does not overwrite it; the next change of an input does.
+TEST_F(NameLineBackgroundTest, AMessageToldOnTheLineStaysUntilAnInputChanges) {
+  FillIn();
+  window_.SetLabelText(kNameLine, "启动时给出的文件夹不存在", true);
+  commands_.KeepNameLine();
+  host_.Open();
+  DeliverAll();
+  EXPECT_EQ(Line(), "启动时给出的文件夹不存在");
+
+  window_.SetEditText(kCityBox, "上海");
+  DeliverAll();
+  EXPECT_EQ(Line(), kNameLineNewFolder + Text("2304SH上海某项目"));
+}
+
 }  // namespace
 }  // namespace tarnwick

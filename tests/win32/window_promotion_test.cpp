@@ -76,6 +76,9 @@ TEST_F(WindowPromotionTest, WindowIsShownAndAnswersWhileThePictureIsStillBeingFe
   Start();
   EXPECT_TRUE(IsWindowVisible(Window().Handle()));
   EXPECT_EQ(held_.ended.load(), 0) << "the start waited for the picture";
+  // Besides the picture, the name line's check of the file system runs in
+  // the background; it ends on its own.
+  ASSERT_TRUE(PumpUntil([this] { return !program_->Commands().NameLineState().Checking(); }));
   EXPECT_EQ(program_->Background().Pending(), 1);
   ASSERT_TRUE(PumpUntil([this] { return RequestsFor(kPromotionPicturePath) == 1; }))
       << "the picture was not asked for";

@@ -15,6 +15,8 @@ MainWindowProgram::MainWindowProgram(HostServices& host, Win32WindowOptions opti
 void MainWindowProgram::Start(int showCommand, const StartFolderRequest& startFolder) {
   window_.RaiseCreated();
   const std::optional<Text> focus = ApplyStartFolder(window_, host_, startFolder);
+  // A start folder that was not taken is told on the name line.
+  if (!focus && (startFolder.notUnderstood || startFolder.folder)) commands_.KeepNameLine();
   window_.Show(showCommand, focus.value_or(Text()));
 }
 
