@@ -73,8 +73,7 @@ int main(int argc, char** argv) {
   }
   std::printf("next number (no lock): median %.1f ms, max %.1f ms\n", Median(reads),
               *std::max_element(reads.begin(), reads.end()));
-  std::printf("claim: median %.1f ms, max %.1f ms over %d claims (last number %s)\n",
-              Median(times), *std::max_element(times.begin(), times.end()), claims,
-              last.c_str());
+  std::printf("claim: median %.1f ms, max %.1f ms over %d claims (last number %s)\n", Median(times),
+              *std::max_element(times.begin(), times.end()), claims, last.c_str());
   return 0;
 }
