@@ -32,10 +32,17 @@ NameLineCheck CheckNameLine(CreationPlan plan, HostServices& host) {
   return check;
 }
 
-void ShowNameLine(ControlModel& window, const NameLineCheck& check) {
-  const NameLineView view = NameLineOf(check.plan, check.folderExists);
+namespace {
+
+void ShowView(ControlModel& window, const NameLineView& view) {
   window.SetLabelText(control_names::kNameLine, view.text, view.red);
   window.SetToolTip(control_names::kNameLine, view.toolTip);
+}
+
+}  // namespace
+
+void ShowNameLine(ControlModel& window, const NameLineCheck& check) {
+  ShowView(window, NameLineOf(check.plan, check.folderExists));
   // The settings panel says when the output folder decides the number format.
   window.SetToolTip(control_names::kNumberFormatBox, NumberFormatToolTip(check.plan.number));
 }
@@ -57,13 +64,9 @@ void NameLine::Update(const Text& trackedCity, const Text& trackedProjectName) {
   kept_ = false;
   // What the window alone tells: the number, the folder's existence and
   // what stands in its way follow from the check.
-  if (!latest_.refusal.empty()) {
-    window_.SetLabelText(control_names::kNameLine, latest_.refusal, true);
-    window_.SetToolTip(control_names::kNameLine, latest_.refusal);
-  } else {
-    window_.SetLabelText(control_names::kNameLine, latest_.folderName, false);
-    window_.SetToolTip(control_names::kNameLine, latest_.folderPath);
-  }
+  ShowView(window_, latest_.refusal.empty()
+                        ? NameLineView{.text = latest_.folderName, .toolTip = latest_.folderPath}
+                        : NameLineOf(latest_, false));
   if (!checking_) StartCheck();
 }
 
