@@ -203,20 +203,14 @@ check "expanded: Tab goes on into the settings panel row by row and comes round"
 entry_key='HKCU\Software\Classes\Directory\shell\Tarnwick.CreateProject\command'
 entry_command() { wine_run reg query "$entry_key" /ve 2>/dev/null | tr -d '\r' | grep -F -- '--out "%V"'; }
 entry_gone() { ! wine_run reg query "$entry_key" >/dev/null 2>&1; }
-# Runs the command $@ until it holds, for at most about 10 s.
-holds_soon() {
-  local _
-  for _ in $(seq 20); do "$@" >/dev/null && return 0; sleep 0.5; done
-  return 1
-}
 settings_sum() { md5sum "$documents/QKVA.ini" 2>/dev/null || echo none; }
 settings_before=$(settings_sum)
 check "Tab from 设置<< reaches the right-click entry's box after the number format's" \
   tab_walk 编辑框7 复选框2 复选框1
 xdotool key space
-check "Space ticks it and the entry is written with its command" holds_soon entry_command
+check "Space ticks it and the entry is written with its command" eventually 10 entry_command
 xdotool key space
-check "Space again unticks it and the entry is gone" holds_soon entry_gone
+check "Space again unticks it and the entry is gone" eventually 10 entry_gone
 check "the settings file is untouched by the box" test "$(settings_sum)" = "$settings_before"
 toggle_panel
 check "collapsed again: Tab skips the settings panel" tab_walk 日期框1
@@ -276,7 +270,7 @@ if [ -n "$shots" ]; then
   shoot_with "$box" "$shots/window-reset-question$suffix.png"
   xdotool windowfocus "$box" 2>/dev/null || true
   xdotool key Return
-  check "the reset question's default answer closes it" holds_soon window_gone "$box"
+  check "the reset question's default answer closes it" eventually 10 window_gone "$box"
   check "... and resets nothing: the settings file is as it was" test "$(settings_sum)" = "$settings_before"
   check "... and the window stays" window_shown "$window"
 
@@ -291,14 +285,14 @@ if [ -n "$shots" ]; then
   xdotool key ctrl+a
   xdotool type --delay 20 'D:\export'
   xdotool key Return
-  check "the export's folder dialog closes" holds_soon window_gone "$dialog"
+  check "the export's folder dialog closes" eventually 10 window_gone "$dialog"
   box=$(wait_for_new_window "$others") || fail "导出配置 told nothing"
   sleep 0.3
   shoot_with "$box" "$shots/window-export-message$suffix.png"
   check "the export wrote its copy into the folder typed" test -s "$session/drive-d/export/Tarnwick配置文件.ini"
   xdotool windowfocus "$box" 2>/dev/null || true
   xdotool key Return
-  check "the export's message closes" holds_soon window_gone "$box"
+  check "the export's message closes" eventually 10 window_gone "$box"
   toggle_panel
 fi
 

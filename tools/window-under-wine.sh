@@ -263,11 +263,12 @@ shoot_with() {
   import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$2"
 }
 
-# Runs the command $2... until it holds, for at most $1 seconds.
+# Runs the command $2... (its output dropped) until it holds, for at most
+# $1 seconds.
 eventually() {
   local limit=$(( $(now_ns) + $1 * 1000000000 ))
   shift
-  until "$@"; do
+  until "$@" >/dev/null; do
     [ "$(now_ns)" -lt "$limit" ] || return 1
     sleep 0.05
   done
