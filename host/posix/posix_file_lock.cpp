@@ -42,20 +42,25 @@ bool SameFile(int descriptor, const std::string& path) {
          held.st_dev == named.st_dev && held.st_ino == named.st_ino;
 }
 
-// mkstemp's six characters are letters and digits. Six lower-case letters
-// could as well be a word a user chose ("QKVA.ini.backup"); such a name is
-// left alone.
+bool IsTemporaryCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// What follows "<name>." in a temporary of ours: mkstemps' six letters and
+// digits and the ending. Earlier versions left off the ending; six
+// lower-case letters alone could as well be a word a user chose
+// ("QKVA.ini.backup"), so such a name is left alone.
 bool IsTemporarySuffix(const std::string& suffix) {
-  if (suffix.size() != 6) return false;
+  constexpr std::size_t kRandomLength = 6;
+  const bool withEnding = suffix.size() == kRandomLength + kTemporaryEnding.size() &&
+                          suffix.compare(kRandomLength, std::string::npos, kTemporaryEnding) == 0;
+  if (!withEnding && suffix.size() != kRandomLength) return false;
   bool allLower = true;
-  for (const char c : suffix) {
-    const bool lower = c >= 'a' && c <= 'z';
-    const bool upper = c >= 'A' && c <= 'Z';
-    const bool digit = c >= '0' && c <= '9';
-    if (!lower && !upper && !digit) return false;
-    allLower = allLower && lower;
+  for (std::size_t i = 0; i < kRandomLength; ++i) {
+    if (!IsTemporaryCharacter(suffix[i])) return false;
+    allLower = allLower && suffix[i] >= 'a' && suffix[i] <= 'z';
   }
-  return !allLower;
+  return withEnding || !allLower;
 }
 
 }  // namespace
@@ -99,7 +104,7 @@ int PosixHost::RemoveStaleTemporaries(const HostText& path, int minimumAgeSecond
   int removed = 0;
   while (const dirent* entry = ::readdir(directory.get())) {
     const std::string name = entry->d_name;
-    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0 ||
+    if (name.size() <= prefix.size() || name.compare(0, prefix.size(), prefix) != 0 ||
         !IsTemporarySuffix(name.substr(prefix.size()))) {
       continue;
     }

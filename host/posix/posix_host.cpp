@@ -130,8 +130,10 @@ bool PosixHost::ReplaceFileAtomically(const HostText& path, const Bytes& bytes) 
     lastError_ = errno;
     return false;
   }
-  std::string temporary = native + ".XXXXXX";
-  const int fd = ::mkstemp(temporary.data());
+  // The ending tells the store's clean-up this file is ours, whatever six
+  // characters mkstemps picks.
+  std::string temporary = native + ".XXXXXX" + std::string(kTemporaryEnding);
+  const int fd = ::mkstemps(temporary.data(), static_cast<int>(kTemporaryEnding.size()));
   if (fd < 0) {
     lastError_ = errno;
     return false;
@@ -143,7 +145,7 @@ bool PosixHost::ReplaceFileAtomically(const HostText& path, const Bytes& bytes) 
     ok = n > 0;
     if (ok) done += static_cast<std::size_t>(n);
   }
-  // mkstemp makes the file private; give it the permissions a new file gets.
+  // mkstemps makes the file private; give it the permissions a new file gets.
   ok = ok && ::fchmod(fd, 0666 & ~CreationMask()) == 0 && ::fsync(fd) == 0;
   ok = ::close(fd) == 0 && ok;
   ok = ok && ::rename(temporary.c_str(), native.c_str()) == 0;

@@ -5,10 +5,15 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "host/host_services.h"
 
 namespace tarnwick {
+
+// A file replaced atomically is first written beside it as
+// "<name>.XXXXXX.tmp"; the ending marks it as the store's own.
+inline constexpr std::string_view kTemporaryEnding = ".tmp";
 
 struct PosixHostFolders {
   std::string documents;  // UTF-8 Linux path; empty: XDG_DOCUMENTS_DIR
@@ -53,8 +58,7 @@ class PosixHost : public HostServices {
   std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeoutMilliseconds) override;
   int RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) override;
   // flock and fcntl on the file itself (posix_append_lock.cpp).
-  LockedAppendResult OpenLockedForAppending(const HostText& path,
-                                            int timeoutMilliseconds) override;
+  LockedAppendResult OpenLockedForAppending(const HostText& path, int timeoutMilliseconds) override;
   HostText UserName() override;
   HostText ComputerName() override;
 

@@ -228,10 +228,15 @@ TEST_F(IniFileTest, StoreRemovesStaleTemporaryFilesOnly) {
                                          "QKVA.ini.1-2.tmp.txt"};
   const std::string fresh = "QKVA.ini.99-1.tmp";
 #else
-  const std::vector<std::string> stale = {"QKVA.ini.aB3dE9", "QKVA.ini.ZZZZZZ"};
-  const std::vector<std::string> kept = {"QKVA.ini.backup", "QKVA.ini.bak", "QKVA.ini.aB3dE9x",
-                                         "QKVA.ini.aB-dE9"};
-  const std::string fresh = "QKVA.ini.Q1w2E3";
+  // Six lower-case letters with the ending are ours too; without it, as
+  // earlier versions wrote them, they could be a word a user chose.
+  const std::vector<std::string> stale = {"QKVA.ini.aB3dE9.tmp", "QKVA.ini.abcdef.tmp",
+                                          "QKVA.ini.aB3dE9", "QKVA.ini.ZZZZZZ"};
+  const std::vector<std::string> kept = {"QKVA.ini.backup",     "QKVA.ini.bak",
+                                         "QKVA.ini.aB3dE9x",    "QKVA.ini.aB-dE9",
+                                         "QKVA.ini.aB-dE9.tmp", "QKVA.ini.aB3dE9.tmp.txt",
+                                         "QKVA.ini.aB3dE.tmp"};
+  const std::string fresh = "QKVA.ini.Q1w2E3.tmp";
 #endif
   const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(2);
   for (const auto& names : {stale, kept}) {

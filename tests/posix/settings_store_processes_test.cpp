@@ -116,7 +116,9 @@ TEST_F(SettingsStoreProcessesTest, KilledStoreLeavesTheOldOrTheNewFileAndItsLitt
     const std::set<std::string> left = OthersBeside(documents_.fsPath(), "QKVA.ini");
     for (const std::string& name : left) {
       if (name == "QKVA.ini.lock") continue;
-      ASSERT_TRUE(name.rfind("QKVA.ini.", 0) == 0 && name.size() == 15) << name;
+      ASSERT_TRUE(name.rfind("QKVA.ini.", 0) == 0 && name.size() == 19 &&
+                  name.compare(15, 4, ".tmp") == 0)
+          << name;
       ++killsThatLeftATemporary;
       std::filesystem::last_write_time(
           documents_.fsPath() / name,
