@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "host/code_page.h"
+#include "host/posix/posix_handles.h"
 #include "host/posix/posix_host.h"
 
 namespace tarnwick {
@@ -36,21 +37,20 @@ bool LockWholeFile(int descriptor, short type) {
 
 class PosixLockedAppendFile final : public LockedAppendFile {
  public:
-  PosixLockedAppendFile(int descriptor, std::unique_lock<std::timed_mutex> threads)
-      : descriptor_(descriptor), threads_(std::move(threads)) {}
+  PosixLockedAppendFile(UniqueFd descriptor, std::unique_lock<std::timed_mutex> threads)
+      : descriptor_(std::move(descriptor)), threads_(std::move(threads)) {}
   PosixLockedAppendFile(const PosixLockedAppendFile&) = delete;
   PosixLockedAppendFile& operator=(const PosixLockedAppendFile&) = delete;
   ~PosixLockedAppendFile() override {
-    LockWholeFile(descriptor_, F_UNLCK);
-    ::flock(descriptor_, LOCK_UN);
-    ::close(descriptor_);
+    LockWholeFile(descriptor_.get(), F_UNLCK);
+    ::flock(descriptor_.get(), LOCK_UN);
   }
 
   std::optional<Bytes> ReadAll() override {
     Bytes bytes;
     char buffer[65536];
     for (off_t offset = 0;;) {
-      const ssize_t n = ::pread(descriptor_, buffer, sizeof buffer, offset);
+      const ssize_t n = ::pread(descriptor_.get(), buffer, sizeof buffer, offset);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) return std::nullopt;
       if (n == 0) return bytes;
@@ -60,19 +60,19 @@ class PosixLockedAppendFile final : public LockedAppendFile {
   }
 
   bool Append(const Bytes& bytes) override {
-    if (::lseek(descriptor_, 0, SEEK_END) < 0) return false;
+    if (::lseek(descriptor_.get(), 0, SEEK_END) < 0) return false;
     std::size_t written = 0;
     while (written < bytes.size()) {
-      const ssize_t n = ::write(descriptor_, bytes.data() + written, bytes.size() - written);
+      const ssize_t n = ::write(descriptor_.get(), bytes.data() + written, bytes.size() - written);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return false;
       written += static_cast<std::size_t>(n);
     }
-    return ::fsync(descriptor_) == 0;
+    return ::fsync(descriptor_.get()) == 0;
   }
 
  private:
-  int descriptor_;
+  UniqueFd descriptor_;
   std::unique_lock<std::timed_mutex> threads_;
 };
 
@@ -90,38 +90,33 @@ LockedAppendResult PosixHost::OpenLockedForAppending(const HostText& path,
   if (!threads.try_lock_until(deadline)) return Refusal(SharedFileProblem::Locked, EWOULDBLOCK);
 
   const std::string native = NativePathOf(path);
-  const int descriptor = ::open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-  if (descriptor < 0) {
+  UniqueFd descriptor(::open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+  if (!descriptor.valid()) {
     const int error = errno;
     const bool readOnly = error == EACCES || error == EROFS || error == EPERM;
     return Refusal(readOnly ? SharedFileProblem::ReadOnly : SharedFileProblem::Unavailable, error);
   }
   struct stat info {};
-  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(descriptor);
+  if (::fstat(descriptor.get(), &info) != 0 || !S_ISREG(info.st_mode)) {
     return Refusal(SharedFileProblem::Unavailable, EISDIR);
   }
   while (true) {
     // Both kinds, so that a program using either waits for us and we for it.
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
-      if (LockWholeFile(descriptor, F_WRLCK)) {
-        return {std::make_unique<PosixLockedAppendFile>(descriptor, std::move(threads)),
+    if (::flock(descriptor.get(), LOCK_EX | LOCK_NB) == 0) {
+      if (LockWholeFile(descriptor.get(), F_WRLCK)) {
+        return {std::make_unique<PosixLockedAppendFile>(std::move(descriptor), std::move(threads)),
                 SharedFileProblem::None,
                 {}};
       }
       const int error = errno;
-      ::flock(descriptor, LOCK_UN);
+      ::flock(descriptor.get(), LOCK_UN);
       if (error != EACCES && error != EAGAIN) {
-        ::close(descriptor);
         return Refusal(SharedFileProblem::Unavailable, error);
       }
     } else if (errno != EWOULDBLOCK) {
-      const int error = errno;
-      ::close(descriptor);
-      return Refusal(SharedFileProblem::Unavailable, error);
+      return Refusal(SharedFileProblem::Unavailable, errno);
     }
     if (std::chrono::steady_clock::now() >= deadline) {
-      ::close(descriptor);
       return Refusal(SharedFileProblem::Locked, EWOULDBLOCK);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -21,17 +21,15 @@ namespace {
 // sees that the name no longer leads to it and starts over.
 class PosixFileLock final : public FileLock {
  public:
-  PosixFileLock(int descriptor, std::string path)
-      : descriptor_(descriptor), path_(std::move(path)) {}
+  PosixFileLock(UniqueFd descriptor, std::string path)
+      : descriptor_(std::move(descriptor)), path_(std::move(path)) {}
   PosixFileLock(const PosixFileLock&) = delete;
   PosixFileLock& operator=(const PosixFileLock&) = delete;
-  ~PosixFileLock() override {
-    ::unlink(path_.c_str());
-    ::close(descriptor_);
-  }
+  // The name goes first, then the descriptor and with it the lock.
+  ~PosixFileLock() override { ::unlink(path_.c_str()); }
 
  private:
-  int descriptor_;
+  UniqueFd descriptor_;
   std::string path_;
 };
 
@@ -71,20 +69,19 @@ std::unique_ptr<FileLock> PosixHost::LockExclusively(const HostText& path,
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
   while (true) {
-    const int descriptor = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666);
-    if (descriptor < 0) {
+    UniqueFd descriptor(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
+    if (!descriptor.valid()) {
       lastError_ = errno;
       return nullptr;
     }
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) {
-      if (SameFile(descriptor, lockPath)) {
-        return std::make_unique<PosixFileLock>(descriptor, lockPath);
+    if (::flock(descriptor.get(), LOCK_EX | LOCK_NB) == 0) {
+      if (SameFile(descriptor.get(), lockPath)) {
+        return std::make_unique<PosixFileLock>(std::move(descriptor), lockPath);
       }
-      ::close(descriptor);  // the holder before us removed it: take the new one
-      continue;
+      continue;  // the holder before us removed it: take the new one
     }
     const int error = errno;
-    ::close(descriptor);
+    descriptor = UniqueFd();
     if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
       lastError_ = error;
       return nullptr;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "host/posix/posix_handles.h"
 #include "host/posix/posix_host.h"
 
 namespace tarnwick {
@@ -23,15 +24,14 @@ namespace {
 
 class PosixReadableFile final : public ReadableFile {
  public:
-  explicit PosixReadableFile(int fd) : fd_(fd) {}
-  ~PosixReadableFile() override { ::close(fd_); }
+  explicit PosixReadableFile(UniqueFd fd) : fd_(std::move(fd)) {}
   PosixReadableFile(const PosixReadableFile&) = delete;
   PosixReadableFile& operator=(const PosixReadableFile&) = delete;
 
   std::size_t Read(void* buffer, std::size_t size) override {
     std::size_t done = 0;
     while (done < size) {
-      const ssize_t n = ::read(fd_, static_cast<char*>(buffer) + done, size - done);
+      const ssize_t n = ::read(fd_.get(), static_cast<char*>(buffer) + done, size - done);
       if (n < 0 && errno == EINTR) continue;
       if (n < 0) error_ = true;
       if (n <= 0) break;
@@ -43,13 +43,13 @@ class PosixReadableFile final : public ReadableFile {
     const int whence = origin == Origin::Begin     ? SEEK_SET
                        : origin == Origin::Current ? SEEK_CUR
                                                    : SEEK_END;
-    return ::lseek(fd_, static_cast<off_t>(offset), whence) >= 0;
+    return ::lseek(fd_.get(), static_cast<off_t>(offset), whence) >= 0;
   }
-  std::int64_t Tell() override { return ::lseek(fd_, 0, SEEK_CUR); }
+  std::int64_t Tell() override { return ::lseek(fd_.get(), 0, SEEK_CUR); }
   bool HasError() override { return error_; }
 
  private:
-  int fd_;
+  UniqueFd fd_;
   bool error_ = false;
 };
 
@@ -69,16 +69,16 @@ class PosixWritableFile final : public WritableFile {
  public:
   // `created`: the file did not exist before, so it has the ordinary
   // permissions of a new file already.
-  PosixWritableFile(int fd, bool created) : fd_(fd), created_(created) {}
+  PosixWritableFile(UniqueFd fd, bool created) : fd_(std::move(fd)), created_(created) {}
   ~PosixWritableFile() override { Close(); }
   PosixWritableFile(const PosixWritableFile&) = delete;
   PosixWritableFile& operator=(const PosixWritableFile&) = delete;
 
   bool Write(const void* data, std::size_t size) override {
-    if (fd_ < 0) return false;
+    if (!fd_.valid()) return false;
     std::size_t done = 0;
     while (done < size) {
-      const ssize_t n = ::write(fd_, static_cast<const char*>(data) + done, size - done);
+      const ssize_t n = ::write(fd_.get(), static_cast<const char*>(data) + done, size - done);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
         PosixHost::RecordError(n < 0 ? errno : EIO);
@@ -89,7 +89,7 @@ class PosixWritableFile final : public WritableFile {
     return true;
   }
   bool SetTimes(const FileTimes& times) override {
-    if (fd_ < 0) return false;
+    if (!fd_.valid()) return false;
     timespec both[2];
     both[0].tv_nsec = UTIME_OMIT;
     both[1].tv_nsec = UTIME_OMIT;
@@ -105,24 +105,23 @@ class PosixWritableFile final : public WritableFile {
     return true;
   }
   bool Close() override {
-    if (fd_ < 0) return closedOk_;
+    if (!fd_.valid()) return closedOk_;
     // As SetNormalAttributes, whose failure is not the file's either.
-    if (normalOnClose_ && !created_) ::fchmod(fd_, 0666 & ~CreationMask());
+    if (normalOnClose_ && !created_) ::fchmod(fd_.get(), 0666 & ~CreationMask());
     // Times go on last: any write after them would move the modification time.
     bool ok = true;
-    if (hasTimes_) ok = ::futimens(fd_, pending_) == 0;
+    if (hasTimes_) ok = ::futimens(fd_.get(), pending_) == 0;
     if (!ok) PosixHost::RecordError(errno);
-    if (::close(fd_) != 0) {
+    if (::close(fd_.Release()) != 0) {
       PosixHost::RecordError(errno);
       ok = false;
     }
-    fd_ = -1;
     closedOk_ = ok;
     return ok;
   }
 
  private:
-  int fd_;
+  UniqueFd fd_;
   bool created_;
   bool normalOnClose_ = false;
   bool hasTimes_ = false;
@@ -133,32 +132,32 @@ class PosixWritableFile final : public WritableFile {
 }  // namespace
 
 std::unique_ptr<ReadableFile> OpenPosixFileForReading(const std::string& nativePath) {
-  const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  UniqueFd fd(::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return nullptr;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-    ::close(fd);
+  if (::fstat(fd.get(), &info) != 0 || S_ISDIR(info.st_mode)) {
+    fd = UniqueFd();
     errno = EISDIR;
     return nullptr;
   }
-  return std::make_unique<PosixReadableFile>(fd);
+  return std::make_unique<PosixReadableFile>(std::move(fd));
 }
 
 std::unique_ptr<WritableFile> CreatePosixFileForWriting(const std::string& nativePath) {
   // A new file first, which is the common case and needs no later chmod.
-  int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd >= 0) return std::make_unique<PosixWritableFile>(fd, true);
+  UniqueFd fd(::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (fd.valid()) return std::make_unique<PosixWritableFile>(std::move(fd), true);
   if (errno != EEXIST) return nullptr;
-  fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  return std::make_unique<PosixWritableFile>(fd, false);
+  fd = UniqueFd(::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!fd.valid()) return nullptr;
+  return std::make_unique<PosixWritableFile>(std::move(fd), false);
 }
 
 std::unique_ptr<WritableFile> CreateNewPosixFileForWriting(const std::string& nativePath) {
   // O_EXCL also refuses a symbolic link at the path, whatever it points to.
-  const int fd = ::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return nullptr;
-  return std::make_unique<PosixWritableFile>(fd, true);
+  UniqueFd fd(::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (!fd.valid()) return nullptr;
+  return std::make_unique<PosixWritableFile>(std::move(fd), true);
 }
 
 }  // namespace tarnwick

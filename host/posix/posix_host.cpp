@@ -14,6 +14,7 @@
 
 #include "host/code_page.h"
 #include "host/posix/posix_files.h"
+#include "host/posix/posix_handles.h"
 
 namespace tarnwick {
 namespace {
@@ -133,21 +134,21 @@ bool PosixHost::ReplaceFileAtomically(const HostText& path, const Bytes& bytes) 
   // The ending tells the store's clean-up this file is ours, whatever six
   // characters mkstemps picks.
   std::string temporary = native + ".XXXXXX" + std::string(kTemporaryEnding);
-  const int fd = ::mkstemps(temporary.data(), static_cast<int>(kTemporaryEnding.size()));
-  if (fd < 0) {
+  UniqueFd fd(::mkstemps(temporary.data(), static_cast<int>(kTemporaryEnding.size())));
+  if (!fd.valid()) {
     lastError_ = errno;
     return false;
   }
   bool ok = true;
   for (std::size_t done = 0; ok && done < bytes.size();) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    const ssize_t n = ::write(fd.get(), bytes.data() + done, bytes.size() - done);
     if (n < 0 && errno == EINTR) continue;
     ok = n > 0;
     if (ok) done += static_cast<std::size_t>(n);
   }
   // mkstemps makes the file private; give it the permissions a new file gets.
-  ok = ok && ::fchmod(fd, 0666 & ~CreationMask()) == 0 && ::fsync(fd) == 0;
-  ok = ::close(fd) == 0 && ok;
+  ok = ok && ::fchmod(fd.get(), 0666 & ~CreationMask()) == 0 && ::fsync(fd.get()) == 0;
+  ok = ::close(fd.Release()) == 0 && ok;
   ok = ok && ::rename(temporary.c_str(), native.c_str()) == 0;
   if (!ok) {
     lastError_ = errno;

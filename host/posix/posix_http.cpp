@@ -13,24 +13,11 @@
 #include <cstring>
 
 #include "host/http_url.h"
+#include "host/posix/posix_handles.h"
 #include "host/posix/posix_host.h"
 
 namespace tarnwick {
 namespace {
-
-class Socket {
- public:
-  explicit Socket(int fd) : fd_(fd) {}
-  ~Socket() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
 
 using Clock = std::chrono::steady_clock;
 
@@ -98,9 +85,9 @@ Bytes PosixHost::HttpGet(const HostText& url) {
   }
   std::unique_ptr<addrinfo, void (*)(addrinfo*)> addresses(found, ::freeaddrinfo);
   for (const addrinfo* a = found; a; a = a->ai_next) {
-    Socket socket(
+    UniqueFd socket(
         ::socket(a->ai_family, a->ai_socktype | SOCK_NONBLOCK | SOCK_CLOEXEC, a->ai_protocol));
-    if (socket.fd() < 0 || !ConnectWithTimeout(socket.fd(), a->ai_addr, a->ai_addrlen, deadline)) {
+    if (!socket.valid() || !ConnectWithTimeout(socket.get(), a->ai_addr, a->ai_addrlen, deadline)) {
       continue;
     }
 
@@ -113,9 +100,9 @@ Bytes PosixHost::HttpGet(const HostText& url) {
                                 "\r\nUser-Agent: Tarnwick\r\nAccept: */*\r\n"
                                 "Cache-Control: no-cache\r\nPragma: no-cache\r\n\r\n";
     for (std::size_t sent = 0; sent < request.size();) {
-      if (!WaitFor(socket.fd(), POLLOUT, deadline)) return {};
+      if (!WaitFor(socket.get(), POLLOUT, deadline)) return {};
       const ssize_t n =
-          ::send(socket.fd(), request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
+          ::send(socket.get(), request.data() + sent, request.size() - sent, MSG_NOSIGNAL);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (n <= 0) return {};
       sent += static_cast<std::size_t>(n);
@@ -125,8 +112,8 @@ Bytes PosixHost::HttpGet(const HostText& url) {
     Bytes response;
     char buffer[16384];
     for (;;) {
-      if (!WaitFor(socket.fd(), POLLIN, deadline)) return {};
-      const ssize_t n = ::recv(socket.fd(), buffer, sizeof buffer, 0);
+      if (!WaitFor(socket.get(), POLLIN, deadline)) return {};
+      const ssize_t n = ::recv(socket.get(), buffer, sizeof buffer, 0);
       if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
       if (n < 0) return {};
       if (n == 0) break;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "host/code_page.h"
+#include "host/posix/posix_handles.h"
 #include "host/posix/posix_host.h"
 
 namespace tarnwick {
@@ -52,11 +53,13 @@ bool EqualsIgnoringCase(const std::string& a, const char* b) {
 // its standard streams go to /dev/null. Returns false, with errno's value in
 // `error`, when the program could not be started.
 bool Spawn(const std::vector<std::string>& arguments, bool wait, int& error) {
-  int report[2];
-  if (::pipe2(report, O_CLOEXEC) != 0) {
+  int ends[2];
+  if (::pipe2(ends, O_CLOEXEC) != 0) {
     error = errno;
     return false;
   }
+  UniqueFd reading(ends[0]);
+  UniqueFd writing(ends[1]);
   std::vector<char*> argv;
   argv.reserve(arguments.size() + 1);
   for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
@@ -64,12 +67,11 @@ bool Spawn(const std::vector<std::string>& arguments, bool wait, int& error) {
   const pid_t child = ::fork();
   if (child < 0) {
     error = errno;
-    ::close(report[0]);
-    ::close(report[1]);
     return false;
   }
   if (child == 0) {
-    ::close(report[0]);
+    // The child only execs or _exits: its copies of the owners never close.
+    ::close(reading.get());
     if (!wait) {
       if (::fork() != 0) ::_exit(0);
       ::setsid();
@@ -80,13 +82,13 @@ bool Spawn(const std::vector<std::string>& arguments, bool wait, int& error) {
     }
     ::execvp(argv[0], argv.data());
     const int failure = errno;
-    [[maybe_unused]] const ssize_t n = ::write(report[1], &failure, sizeof failure);
+    [[maybe_unused]] const ssize_t n = ::write(writing.get(), &failure, sizeof failure);
     ::_exit(127);
   }
-  ::close(report[1]);
+  writing = UniqueFd();  // so that the read ends when the child execs
   int failure = 0;
-  const ssize_t n = ::read(report[0], &failure, sizeof failure);
-  ::close(report[0]);
+  const ssize_t n = ::read(reading.get(), &failure, sizeof failure);
+  reading = UniqueFd();
   int status = 0;
   ::waitpid(child, &status, 0);
   if (n == static_cast<ssize_t>(sizeof failure)) {
