@@ -16,6 +16,7 @@
 // before the shortcut when the project folder does not exist.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "core/name_check.h"
@@ -24,6 +25,7 @@
 #include "host/host_services.h"
 #include "ui/control_model.h"
 #include "ui/creation_number.h"
+#include "ui/creation_run_texts.h"
 
 namespace tarnwick {
 
@@ -113,23 +115,6 @@ struct CreationOutcome {
 // window is destroyed when the project folder exists at the end.
 CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trackedCity,
                             const Text& trackedProjectName, const CreationRunOptions& options = {});
-
-// The note for a desktop shortcut that took a numbered name ("名称 (2)")
-// because the folder's name was taken on the desktop.
-Text ShortcutRenamedNote(const Text& folderName, const Text& shortcutName);
-// The message for a project folder that is missing after the extraction,
-// with the system's reason.
-Text FolderNotCreatedMessage(const Text& folderPath, const Text& reason);
-// What the user is told about a template that was not taken whole; empty
-// when it was.
-Text TemplateProblemMessage(const TemplateFillResult& fill, const Text& templatePath);
-// Why a template that was listed cannot be filled from (missing, not a
-// file, not a ZIP archive, a folder that cannot be listed), in the words of
-// TemplateProblemMessage; empty when it was listed.
-Text TemplateListingProblem(const TemplateListing& listing, const Text& templatePath);
-// The refusal of a run whose project folder would lie inside the folder
-// that is its template.
-Text TemplateHoldsFolderMessage(const Text& templateFolder);
 
 // The file-manager command line for a folder; the path is quoted, so that a
 // comma or leading blanks in a folder name cannot send it elsewhere.
