@@ -621,7 +621,8 @@ TEST_F(CliTest, NamesThatBecomeOneKeepTheFirstForBothKindsOfTemplate) {
               std::set<std::string>{Utf8FromCp936("某项目-进度表.xlsx")});
     EXPECT_EQ(ReadTestFile(project + "\\某项目-进度表.xlsx"), "进度");
 
-    // The preview lists the later one as left out.
+    // The preview lists the later one as left out, and tells what the
+    // creation would.
     const ToolRun listed =
         Run({"preview", "--tree", "--city", "北京", "--project", "某项目", "--date", "2023-04-01",
              "--out", work_.Join("丙"), "--template", templatePath});
@@ -630,6 +631,35 @@ TEST_F(CliTest, NamesThatBecomeOneKeepTheFirstForBothKindsOfTemplate) {
                                             Text(kNameTakenProblem) + ")\n")),
               std::string::npos)
         << listed.out;
+    const Text told = templatePath == folder ? "tarnwick: 模板文件夹未完整复制：1 项未复制"
+                                             : "tarnwick: 模板未完整解压：1 项未解压";
+    EXPECT_TRUE(listed.err.starts_with(Utf8FromCp936(told))) << listed.err;
+    EXPECT_NE(listed.err.find(Utf8FromCp936("第一项是“某项目-进度表.xlsx”")), std::string::npos)
+        << listed.err;
+  }
+}
+
+// A field's value that spoils an entry's name refuses the creation before
+// anything is written; the preview refuses it alike, for both kinds.
+TEST_F(CliTest, AFieldThatSpoilsANameRefusesPreviewAndCreateAlike) {
+  const HostText folder = work_.Join("模板");
+  fs::create_directories(testing::FsPath(folder));
+  WriteTestFile(folder + "\\{自定字符}说明.txt", "说明");
+  const HostText archive = work_.Join("模板.zip");
+  WriteTestFile(archive, testing::ZipBuilder().File("{自定字符}说明.txt", "说明").Build());
+  for (const HostText& templatePath : {folder, archive}) {
+    std::vector<std::string> told;
+    for (const char* command : {"preview", "create"}) {
+      const ToolRun run = Run({command, "--city", "北京", "--project", "某项目", "--custom",
+                               "甲:乙", "--out", work_.Join("out"), "--template", templatePath});
+      EXPECT_EQ(run.status, 1) << command << run.err;
+      told.push_back(run.err);
+    }
+    EXPECT_NE(told[0].find(Utf8FromCp936("“甲:乙说明.txt”填入项目信息后不能用作名称")),
+              std::string::npos)
+        << told[0];
+    EXPECT_EQ(told[0], told[1]);
+    EXPECT_FALSE(fs::exists(testing::FsPath(work_.Join("out"))));
   }
 }
 

@@ -131,6 +131,38 @@ ProjectReport Refused(Text message) {
   return report;
 }
 
+// Why a creation would refuse this template before writing anything, as
+// it says it: one that cannot be listed, or an entry whose name a field's
+// value spoils. Empty when it would go ahead.
+Text PreviewTemplateProblem(const TemplateListing& listing, const Text& templatePath,
+                            const ProjectContext& context) {
+  if (listing.status != TemplateFillStatus::Complete) {
+    const Text problem = TemplateListingProblem(listing, templatePath);
+    return problem.empty() ? "cannot list the template " + context.displayPath(templatePath)
+                           : problem;
+  }
+  for (const TemplateListEntry& entry : listing.entries) {
+    if (entry.causedByField) return FieldSpoilsNameMessage(entry.path, entry.problem);
+  }
+  return {};
+}
+
+// The message of a creation that leaves out the listing's refused entries
+// (a name an earlier entry has, a folder nested too deep, ...); empty when
+// it leaves out none.
+Text LeftOutMessage(const TemplateListing& listing, const Text& templatePath,
+                    const ProjectContext& context) {
+  TemplateFillResult fill;
+  for (const TemplateListEntry& entry : listing.entries) {
+    if (entry.problem.empty()) continue;
+    if (fill.refused++ == 0) fill.firstRefused = entry.path;
+  }
+  if (fill.refused == 0) return {};
+  fill.status = TemplateFillStatus::PartlyFilled;
+  fill.fromFolder = context.host.IsDirectory(templatePath);
+  return TemplateProblemMessage(fill, templatePath);
+}
+
 ProjectReport PreviewProject(const CliOptions& options, const ProjectContext& context) {
   CliWindow cli(context.today);
   Prepare(cli, options, context);
@@ -157,16 +189,19 @@ ProjectReport PreviewProject(const CliOptions& options, const ProjectContext& co
     TemplateFillOptions fill;
     fill.addOnly = true;
     fill.fields = TemplateFieldValuesOf(plan.values, plan.folderName);
+    fill.nameProblem = &NameComponentProblem;  // as the run checks names
     TemplateListing listing = templatePath.empty()
                                   ? ListTemplateArchive(DefaultTemplateArchive, fill)
                                   : ListTemplate(context.host, templatePath, fill, plan.folderPath);
-    if (listing.status != TemplateFillStatus::Complete) {
-      const Text problem = TemplateListingProblem(listing, templatePath);
-      report =
-          Refused(problem.empty() ? "cannot list the template " + context.displayPath(templatePath)
-                                  : problem);
+    const Text problem = PreviewTemplateProblem(listing, templatePath, context);
+    if (!problem.empty()) {
+      report = Refused(problem);
       report.name = plan.folderName;
       report.path = context.displayPath(plan.folderPath);
+    } else if (!templatePath.empty()) {
+      // What a creation would tell of entries it leaves out, told now.
+      const Text incomplete = LeftOutMessage(listing, templatePath, context);
+      if (!incomplete.empty()) report.messages.push_back(incomplete);
     }
     if (options.tree) report.tree = std::move(listing.entries);
   }
