@@ -17,9 +17,13 @@
 #   --screenshots DIR  also save the collapsed and the expanded window with a
 #                      realistic name on the name line, the collapsed one
 #                      with a long refusal on it, and the expanded one with
-#                      the reset question and with the export's message, as
+#                      the reset question and with the export's message, and
+#                      the collapsed one with a project number and a similar
+#                      project on the name line and with the question a
+#                      press then asks, as
 #                      window-{collapsed,expanded,name-refusal,reset-question,
-#                      export-message}.png at 96 DPI and
+#                      export-message,project-number,similar-question}.png
+#                      at 96 DPI and
 #                      window-{...}-<N>dpi.png otherwise (the reset's default
 #                      answer and the export's typed folder are checked)
 #   --build DIR        the Windows build to use (default build/windows)
@@ -293,6 +297,38 @@ if [ -n "$shots" ]; then
   xdotool windowfocus "$box" 2>/dev/null || true
   xdotool key Return
   check "the export's message closes" eventually 10 window_gone "$box"
+
+  # The project number in the first slot, and a project of the same name
+  # and city from another month in the output folder: the name line shows
+  # the number a press would take and the similar project; a press asks
+  # first, and its default answer (No) makes nothing.
+  similar="$session/drive-d/项目/2511BJ$city$project"
+  mkdir "$similar"
+  click_named 组合框1
+  xdotool key End Return
+  toggle_panel
+  number_line() {
+    grep -q "^name-line 将创建：20[0-9][0-9]-001BJ$city$project" "$session/state" &&
+      grep -q "已有同名项目：2511BJ$city$project" "$session/state"
+  }
+  check "the name line shows the next number and the similar project" state_until number_line
+  import -window "$window" "$shots/window-project-number$suffix.png"
+  others=$(visible_windows)
+  click_named 按钮1
+  box=$(wait_for_new_window "$others") || fail "a press with a similar project asked nothing"
+  sleep 0.3
+  shoot_with "$box" "$shots/window-similar-question$suffix.png"
+  xdotool windowfocus "$box" 2>/dev/null || true
+  xdotool key Return
+  check "the similar-project question's default answer closes it" eventually 10 window_gone "$box"
+  check "... and nothing is made in the output folder" \
+    test "$(ls "$session/drive-d/项目")" = "2511BJ$city$project"
+  check "... and the window stays" window_shown "$window"
+  rmdir "$similar"
+  toggle_panel
+  click_named 组合框1
+  xdotool key Home Return
+  check "the date back in the first slot: the name line as before" state_until name_line_is "将创建：$name"
   toggle_panel
 fi
 

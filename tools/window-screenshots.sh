@@ -4,8 +4,10 @@
 # (window-collapsed-144dpi.png, window-expanded-144dpi.png), with a project
 # typed in so that the name line shows a real folder name, the name line
 # with a long refusal (window-name-refusal.png, ...-144dpi.png), the reset
-# question (window-reset-question.png, ...) and the export's message
-# (window-export-message.png, ...). Taken by
+# question (window-reset-question.png, ...), the export's message
+# (window-export-message.png, ...), the name line with the next project
+# number and a similar project (window-project-number.png, ...) and the
+# question a press then asks (window-similar-question.png, ...). Taken by
 # tools/window-keyboard-test.sh, whose checks run on the way.
 #
 # Wine draws two things at 144 DPI as Windows does not: a combo box's text
