@@ -117,9 +117,17 @@ def command(out, source):
         "--out", host_path(out), "--template", host_path(source),
         "--settings", host_path(work / "无.ini")]
 
+# Standard error goes to a file, not a pipe: a Wine service that a process
+# starts inherits the pipe and would hold it open long after the process.
+errors_file = work / "errors.txt"
+
 def start(out, source):
     return subprocess.Popen(command(out, source), env=environment, stdin=subprocess.DEVNULL,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+                            stdout=subprocess.DEVNULL, stderr=open(errors_file, "wb"))
+
+def ended(process):
+    process.wait()
+    return errors_file.read_bytes().decode(errors="replace")
 
 def project_in(out):
     folders = [p for p in out.iterdir()] if out.exists() else []
@@ -133,11 +141,11 @@ for kind, source in (("zip", archive), ("folder", template)):
     out = work / f"whole-{kind}"
     began = time.monotonic()
     process = start(out, source)
-    _, errors = process.communicate()
+    errors = ended(process)
     durations[kind] = time.monotonic() - began
     if process.returncode != 0:
         fail(f"an uninterrupted creation from the {kind} ended with {process.returncode}: "
-             f"{errors.decode(errors='replace')}")
+             f"{errors}")
     if tree(project_in(out)) != expected:
         fail(f"an uninterrupted creation from the {kind} differs from the template")
 
@@ -149,7 +157,7 @@ for n in range(kills):
     delay = rng.uniform(0.02, durations[kind] * 0.9)
     time.sleep(delay)
     process.send_signal(signal.SIGKILL)
-    process.communicate()
+    process.wait()
     project = project_in(out)
     if project is not None:
         for name, digest in tree(project).items():
@@ -161,10 +169,10 @@ for n in range(kills):
             if expected[name] != digest:
                 fail(f"kill {n} ({kind}, {delay:.2f} s): {name} differs from the template's")
     second = start(out, source)
-    _, errors = second.communicate()
+    errors = ended(second)
     if second.returncode != 0:
         fail(f"kill {n} ({kind}, {delay:.2f} s): the second run ended with {second.returncode}: "
-             f"{errors.decode(errors='replace')}")
+             f"{errors}")
     after = tree(project_in(out))
     ours = [name for name in after if is_ours(name)]
     if ours:

@@ -57,6 +57,8 @@ echo "== Keyboard, name line and a hung promotion server, driven with xdotool"
 bash tools/window-keyboard-test.sh
 echo "== Numbers claimed by three processes at once, one killed at random, natively and under Wine"
 bash tools/number-claim-processes-test.sh
+echo "== Creations killed at random moments, then completed, natively and under Wine"
+bash tools/interrupted-creation-test.sh
 
 echo "== release: built twice (byte-identical), unpacked, tarnwick.exe --version under Wine"
 bash tools/release-test.sh
