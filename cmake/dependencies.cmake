@@ -1,10 +1,12 @@
-# Third-party pieces, all from Debian's packages: zlib, minizip and ISA-L's
-# inflater (for the Windows build compiled from Debian's zlib and libisal
-# source packages, fetched by the setup script, never kept in the tree) and
-# GoogleTest. Without ISA-L the extraction inflates with zlib alone.
+# Third-party pieces, all from Debian's packages: zlib, minizip, ISA-L's
+# inflater and pugixml (for the Windows build compiled from Debian's zlib,
+# libisal and pugixml source packages, fetched by the setup script, never
+# kept in the tree) and GoogleTest. Without ISA-L the extraction inflates
+# with zlib alone.
 
 add_library(tarnwick_platform_libs INTERFACE)
 add_library(tarnwick_zip INTERFACE)
+add_library(tarnwick_xml INTERFACE)
 set(tarnwick_have_isal 0)
 set(tarnwick_isal_include)
 
@@ -30,7 +32,8 @@ if(WIN32)
   # Only the minizip sources are wanted, not zlib's own build.
   tarnwick_source_tarball(zlib_source ${TARNWICK_ZLIB_SOURCE_TARBALL} ${TARNWICK_ZLIB_SOURCE_SHA256})
   set(minizip_dir ${zlib_source_SOURCE_DIR}/contrib/minizip)
-  add_library(minizip STATIC ${minizip_dir}/unzip.c ${minizip_dir}/ioapi.c ${minizip_dir}/iowin32.c)
+  add_library(minizip STATIC ${minizip_dir}/unzip.c ${minizip_dir}/zip.c ${minizip_dir}/ioapi.c
+                             ${minizip_dir}/iowin32.c)
   target_compile_definitions(minizip PUBLIC NOCRYPT NOUNCRYPT)
   target_compile_options(minizip PRIVATE -w)
   target_include_directories(minizip SYSTEM PUBLIC ${zlib_source_SOURCE_DIR}/contrib)
@@ -66,6 +69,19 @@ if(WIN32)
   else()
     message(WARNING "TARNWICK_ISAL_SOURCE_TARBALL is not set: extraction inflates with zlib alone")
   endif()
+  # pugixml: its one source file, compiled into a static library.
+  set(TARNWICK_PUGIXML_SOURCE_TARBALL "" CACHE FILEPATH "Debian's pugixml source tarball")
+  set(TARNWICK_PUGIXML_SOURCE_SHA256 "" CACHE STRING "SHA-256 of that tarball")
+  if(NOT TARNWICK_PUGIXML_SOURCE_TARBALL)
+    message(FATAL_ERROR "TARNWICK_PUGIXML_SOURCE_TARBALL is not set: run tools/setup.sh first")
+  endif()
+  tarnwick_source_tarball(pugixml_source ${TARNWICK_PUGIXML_SOURCE_TARBALL}
+                          ${TARNWICK_PUGIXML_SOURCE_SHA256})
+  add_library(pugixml STATIC ${pugixml_source_SOURCE_DIR}/src/pugixml.cpp)
+  target_compile_options(pugixml PRIVATE -w)
+  target_include_directories(pugixml SYSTEM PUBLIC ${pugixml_source_SOURCE_DIR}/src)
+  target_link_libraries(tarnwick_xml INTERFACE pugixml)
+
   target_link_libraries(tarnwick_platform_libs INTERFACE
     ole32 oleaut32 uuid shell32 shlwapi comdlg32 comctl32 wininet gdiplus gdi32 user32 advapi32)
   add_link_options(-static -static-libgcc -static-libstdc++)
@@ -74,6 +90,8 @@ else()
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip)
   target_link_libraries(tarnwick_zip INTERFACE PkgConfig::MINIZIP ZLIB::ZLIB)
+  pkg_check_modules(PUGIXML REQUIRED IMPORTED_TARGET pugixml)
+  target_link_libraries(tarnwick_xml INTERFACE PkgConfig::PUGIXML)
   pkg_check_modules(ISAL IMPORTED_TARGET libisal)
   if(ISAL_FOUND)
     target_link_libraries(tarnwick_zip INTERFACE PkgConfig::ISAL)

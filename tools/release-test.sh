@@ -23,7 +23,7 @@ ctest --test-dir build/release >/dev/null 2>&1 || fail "ctest in the release tre
 
 mkdir "$work/unpacked"
 (cd "$work/unpacked" && unzip -q "$repo/$zip")
-expected="LICENSES/isa-l.txt LICENSES/mingw-w64-runtime.txt LICENSES/minizip.txt LICENSES/pinyin-data.txt LICENSES/zlib.txt README.txt Tarnwick.exe cli/tarnwick.exe"
+expected="LICENSES/isa-l.txt LICENSES/mingw-w64-runtime.txt LICENSES/minizip.txt LICENSES/pinyin-data.txt LICENSES/pugixml.txt LICENSES/zlib.txt README.txt Tarnwick.exe cli/tarnwick.exe"
 expected="LICENSES/Tarnwick.txt $expected"
 listed=$(cd "$work/unpacked" && find . -type f | sed 's|^\./||' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')
 [ "$listed" = "$(echo "$expected" | tr ' ' '\n' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')" ] ||
@@ -37,6 +37,7 @@ grep -q "Permission is hereby granted" "$work/unpacked/LICENSES/Tarnwick.txt" ||
 grep -q "Gailly" "$work/unpacked/LICENSES/zlib.txt" || fail "zlib licence missing"
 grep -q "Vollant" "$work/unpacked/LICENSES/minizip.txt" || fail "minizip licence missing"
 grep -q "Intel Corporation" "$work/unpacked/LICENSES/isa-l.txt" || fail "ISA-L licence missing"
+grep -q "Arseny Kapoulkine" "$work/unpacked/LICENSES/pugixml.txt" || fail "pugixml licence missing"
 grep -q "Unicode" "$work/unpacked/LICENSES/pinyin-data.txt" || fail "pinyin data notice missing"
 grep -q "winpthreads" "$work/unpacked/LICENSES/mingw-w64-runtime.txt" || fail "mingw-w64 runtime notice missing"
 [ "$(grep -c $'\r$' "$work/unpacked/README.txt")" = "$(wc -l < "$work/unpacked/README.txt")" ] ||

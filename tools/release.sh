@@ -38,8 +38,8 @@ cp build/release/app/cli/tarnwick.exe "$stage/cli/tarnwick.exe"
   > "$stage/README.txt"
 
 # Licences: the project's own, zlib's and minizip's from the zlib source the
-# build used, ISA-L's from its source, the pinyin table's sources and the
-# mingw-w64 runtime's.
+# build used, ISA-L's and pugixml's from their sources, the pinyin table's
+# sources and the mingw-w64 runtime's.
 cp LICENSE "$stage/LICENSES/Tarnwick.txt"
 top=$(tar tf "$TARNWICK_ZLIB_SOURCE_TARBALL" | sed -n "1s|/.*||p")
 tar xOf "$TARNWICK_ZLIB_SOURCE_TARBALL" "$top/LICENSE" > "$stage/LICENSES/zlib.txt"
@@ -48,6 +48,8 @@ tar xOf "$TARNWICK_ZLIB_SOURCE_TARBALL" "$top/contrib/minizip/unzip.h" |
   awk '/^ *Changes *$/ { done = 1 } !done { print }' > "$stage/LICENSES/minizip.txt"
 isal_top=$(tar tf "$TARNWICK_ISAL_SOURCE_TARBALL" | sed -n "1s|/.*||p")
 tar xOf "$TARNWICK_ISAL_SOURCE_TARBALL" "$isal_top/LICENSE" > "$stage/LICENSES/isa-l.txt"
+pugixml_top=$(tar tf "$TARNWICK_PUGIXML_SOURCE_TARBALL" | sed -n "1s|/.*||p")
+tar xOf "$TARNWICK_PUGIXML_SOURCE_TARBALL" "$pugixml_top/LICENSE.md" > "$stage/LICENSES/pugixml.txt"
 cp resources/pinyin_table.NOTICE "$stage/LICENSES/pinyin-data.txt"
 # The programs are linked statically with the mingw-w64 runtime (its C
 # runtime start-up and winpthreads), whose terms ask for their notices.

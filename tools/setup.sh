@@ -14,7 +14,7 @@ packages=(
   mingw-w64 nasm g++-mingw-w64-x86-64-posix libz-mingw-w64-dev
   wine wine64 xvfb xdotool x11-xserver-utils imagemagick fonts-wine fonts-wqy-microhei locales
   python3 unzip libarchive-tools time
-  zip
+  zip libpugixml-dev python3-docx python3-openpyxl
 )
 missing=()
 for p in "${packages[@]}"; do
@@ -29,13 +29,14 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # Debian's zlib source package carries contrib/minizip, which Debian builds
-# for Linux only, as it builds ISA-L (source package libisal). Fetch both
-# sources with a private list of one deb-src entry that mirrors the system's
-# own Debian entry; apt's configuration is untouched. build/deps/zlib.env
+# for Linux only, as it builds ISA-L (source package libisal) and pugixml.
+# Fetch the three sources with a private list of one deb-src entry that
+# mirrors the system's own Debian entry; apt's configuration is untouched. build/deps/zlib.env
 # names the tarballs for the build (it kept its first name: scripts and
 # shells source it).
 deps="$build/deps"
-if ! grep -qs '^TARNWICK_ISAL_SOURCE_TARBALL=' "$deps/zlib.env"; then
+# A zlib.env from before pugixml lacks its line: the sources are fetched again.
+if ! grep -qs '^TARNWICK_PUGIXML_SOURCE_TARBALL=' "$deps/zlib.env"; then
   mkdir -p "$deps/apt-lists/partial"
   sources=/etc/apt/sources.list.d/debian.sources
   if [ -f "$sources" ]; then
@@ -50,14 +51,17 @@ if ! grep -qs '^TARNWICK_ISAL_SOURCE_TARBALL=' "$deps/zlib.env"; then
   apt_opts=(-o "Dir::Etc::SourceList=$deps/zlib-source.sources" -o Dir::Etc::SourceParts=/dev/null
             -o "Dir::State::Lists=$deps/apt-lists")
   (cd "$deps" && apt-get -qq "${apt_opts[@]}" update && \
-     apt-get -qq "${apt_opts[@]}" source --download-only zlib libisal) 2>/dev/null
+     apt-get -qq "${apt_opts[@]}" source --download-only zlib libisal pugixml) 2>/dev/null
   zlib_tarball=$(ls "$deps"/zlib_*.orig.tar.* | head -n 1)
   isal_tarball=$(ls "$deps"/libisal_*.orig.tar.* | head -n 1)
+  pugixml_tarball=$(ls "$deps"/pugixml_*.orig.tar.* | head -n 1)
   {
     printf 'TARNWICK_ZLIB_SOURCE_TARBALL=%s\nTARNWICK_ZLIB_SOURCE_SHA256=%s\n' \
       "$zlib_tarball" "$(sha256sum "$zlib_tarball" | cut -d' ' -f1)"
     printf 'TARNWICK_ISAL_SOURCE_TARBALL=%s\nTARNWICK_ISAL_SOURCE_SHA256=%s\n' \
       "$isal_tarball" "$(sha256sum "$isal_tarball" | cut -d' ' -f1)"
+    printf 'TARNWICK_PUGIXML_SOURCE_TARBALL=%s\nTARNWICK_PUGIXML_SOURCE_SHA256=%s\n' \
+      "$pugixml_tarball" "$(sha256sum "$pugixml_tarball" | cut -d' ' -f1)"
   } > "$deps/zlib.env.part"
   mv "$deps/zlib.env.part" "$deps/zlib.env"
 fi
