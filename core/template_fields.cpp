@@ -1,15 +1,13 @@
 #include "core/template_fields.h"
 
-#include <array>
-#include <utility>
 #include <vector>
 
 #include "core/zip_entry_name.h"
 
 namespace tarnwick {
-namespace {
+namespace {}  // namespace
 
-std::array<std::pair<TextView, const Text*>, 8> FieldsOf(const TemplateFieldValues& values) {
+std::array<TemplateField, kTemplateFieldCount> TemplateFieldsOf(const TemplateFieldValues& values) {
   return {{{"{创建日期}", &values.creationDate},
            {"{项目城市}", &values.projectCity},
            {"{城市首字母}", &values.cityInitials},
@@ -19,6 +17,8 @@ std::array<std::pair<TextView, const Text*>, 8> FieldsOf(const TemplateFieldValu
            {"{自定字符}", &values.customCharacters},
            {"{文件夹名称}", &values.folderName}}};
 }
+
+namespace {
 
 std::vector<TextView> ComponentsOf(TextView relative) {
   std::vector<TextView> components;
@@ -70,7 +70,7 @@ TemplateFieldValues TemplateFieldValuesOf(const NamingValues& values, const Text
 }
 
 Text SubstituteFields(TextView name, const TemplateFieldValues& values) {
-  const auto fields = FieldsOf(values);
+  const auto fields = TemplateFieldsOf(values);
   Text result;
   std::size_t i = 0;
   while (i < name.size()) {

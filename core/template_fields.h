@@ -2,6 +2,9 @@
 // the project's own name when the template fills a project folder.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "core/naming_values.h"
 #include "core/text.h"
 
@@ -20,6 +23,16 @@ struct TemplateFieldValues {
 };
 
 TemplateFieldValues TemplateFieldValuesOf(const NamingValues& values, const Text& folderName);
+
+// One field: its "{...}" name and its value in a run.
+struct TemplateField {
+  TextView name;
+  const Text* value;
+};
+inline constexpr std::size_t kTemplateFieldCount = 8;
+
+// Every field with its value in `values`, in the order they are tried.
+std::array<TemplateField, kTemplateFieldCount> TemplateFieldsOf(const TemplateFieldValues& values);
 
 // The name with every field replaced by its value, left to right; a value
 // is not searched for fields again. An unknown "{...}" stays as it is, and
