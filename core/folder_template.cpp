@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/claimed_names.h"
+#include "core/content_fill.h"
 #include "core/name_case.h"
 #include "core/name_check.h"
 #include "core/target_file.h"
@@ -207,7 +208,7 @@ class FolderCopy {
       ++result_.kept;
       return Outcome::Done;
     }
-    return CopyFile(item.source, destination);
+    return CopyFile(item.source, destination, item.shown);
   }
 
   // Why the last failure happened, in the system's words.
@@ -225,7 +226,7 @@ class FolderCopy {
     return Outcome::WriteFailed;
   }
 
-  Outcome CopyFile(const Text& source, const Text& destination) {
+  Outcome CopyFile(const Text& source, const Text& destination, const Text& shownName) {
     const std::unique_ptr<ReadableFile> in = host_.OpenForReading(source);
     if (!in) {
       reason_ = host_.LastErrorMessage();
@@ -237,6 +238,10 @@ class FolderCopy {
       reason_ = host_.LastErrorMessage();
       return Outcome::WriteFailed;
     }
+    const auto write = [&out](const char* data, std::size_t size) {
+      return out->Write(data, size);
+    };
+    content_.Start(options_.fields ? &*options_.fields : nullptr, destination, shownName);
     bool readFailed = false;
     bool written = true;
     while (written) {
@@ -245,9 +250,9 @@ class FolderCopy {
         readFailed = in->HasError();
         break;
       }
-      written = out->Write(buffer_.data(), got);
+      written = content_.Add(buffer_.data(), got, write);
     }
-    written = written && !readFailed && out->SetTimes(times);
+    written = written && !readFailed && content_.End(write, result_) && out->SetTimes(times);
     if (readFailed || !written) {
       reason_ = host_.LastErrorMessage();
       out->Abandon();
@@ -276,6 +281,7 @@ class FolderCopy {
   DirectoryChain directories_;
   LeftoverSweep leftovers_;
   std::vector<char> buffer_;
+  ContentFill content_;
   Text reason_;
 };
 

@@ -28,7 +28,9 @@ struct TemplateFillOptions {
   // implies it.
   bool neverReplace = false;
   // The values that fields in entry names stand for ("{项目名称}" and the
-  // like, see template_fields.h); none: names stay as the template has them.
+  // like, see template_fields.h), and in the content of text files and
+  // office documents (file_fields.h); none: names and contents stay as the
+  // template has them.
   std::optional<TemplateFieldValues> fields;
   // A check every component of every entry's path must pass besides the
   // template's own rules (NameComponentProblem); none: only those rules.
@@ -92,6 +94,12 @@ struct TemplateFillResult {
   // its path below the template folder, "\" between the names.
   int refused = 0;
   Text firstRefused;
+  // Files whose fields could not be filled (a damaged document, a value the
+  // file's encoding cannot hold, an invalid sheet name): written as the
+  // template has them. The first one's name, as for `firstRefused`, and why.
+  int notFilled = 0;
+  Text firstNotFilled;
+  Text notFilledReason;
   // Where a NotAnArchive, WriteFailed or TemplateUnreadable fill stopped:
   // the entry's name.
   Text failedName;

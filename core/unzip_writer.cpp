@@ -228,6 +228,9 @@ bool UnzipWriter::Finish(TemplateFillResult& result) {
   result.kept = counts_.kept;
   result.refused = counts_.refused;
   result.firstRefused = counts_.firstRefused;
+  result.notFilled = counts_.notFilled;
+  result.firstNotFilled = counts_.firstNotFilled;
+  result.notFilledReason = counts_.notFilledReason;
   if (failure_ == TemplateFillStatus::Complete) return true;
   result.status = failure_;
   result.failedName = failedName_;
@@ -309,6 +312,7 @@ UnzipWriter::FileStart UnzipWriter::OpenFile(const Job& job) {
   }
   openName_ = job.shownName;
   openTimes_ = job.times;
+  content_.Start(options_.fields ? &*options_.fields : nullptr, job.file, job.shownName);
   return FileStart::Write;
 }
 
@@ -318,7 +322,14 @@ void UnzipWriter::DoFile(Job& job) {
     skipping_ = decision_ != FileStart::Write;
   }
   if (!skipping_) {
-    if (job.size > 0) WriteContent(job.data.get(), job.size);
+    // The content goes through its fields; the CRC-32 the reading side
+    // checked is the template's, of the content as it came.
+    const auto write = [this](const char* data, std::size_t size) {
+      WriteContent(data, size);
+      return file_ != nullptr;
+    };
+    if (job.size > 0 && file_) content_.Add(job.data.get(), job.size, write);
+    if (job.ends && file_ && job.complete) content_.End(write, counts_);
     if (job.ends && file_) CloseFile(job.complete);
   }
   if (job.ends) skipping_ = false;

@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "core/content_fill.h"
 #include "core/target_file.h"
 #include "core/template_fill.h"
 #include "core/unzip_directories.h"
@@ -149,7 +150,8 @@ class UnzipWriter {
   Text reason_;
   FileStart decision_ = FileStart::Write;  // of the last job that prepared or started a file
   std::unique_ptr<TargetFile> file_;
-  Text openName_;  // the open file's entry
+  ContentFill content_;  // the open file's content, with its fields
+  Text openName_;        // the open file's entry
   FileTimes openTimes_;
   bool skipping_ = false;  // the started file is not written
 };

@@ -255,6 +255,8 @@ class CreationRun {
     templateDone_ = fill.ok();
     const Text problem = TemplateProblemMessage(fill, outcome_.archivePath);
     if (!problem.empty()) messages_.Add(problem);
+    const Text notFilled = FieldsNotFilledMessage(fill);
+    if (!notFilled.empty()) messages_.Add(notFilled);
     if (fill.status == TemplateFillStatus::TargetNotCreated && folderReason_.empty()) {
       folderReason_ = fill.reason;
     }

@@ -81,6 +81,12 @@ Text TemplateProblemMessage(const TemplateFillResult& fill, const Text& template
   return "模板未能完整解压到项目文件夹：" + shown;
 }
 
+Text FieldsNotFilledMessage(const TemplateFillResult& fill) {
+  if (fill.notFilled == 0) return {};
+  return NumberToText(fill.notFilled) + " 个文件中的字段未能填入，已按模板原样写入，第一个是“" +
+         fill.firstNotFilled + "”（" + fill.notFilledReason + "）。";
+}
+
 Text LongPathNote(std::size_t longestPathUnits) {
   return "注意：项目文件夹中最长的路径有 " +
          NumberToText(static_cast<std::int64_t>(longestPathUnits)) +

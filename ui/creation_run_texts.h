@@ -26,6 +26,9 @@ Text BuiltInTemplateNotWrittenMessage(const Text& archivePath, const Text& reaso
 // What the user is told about a template that was not taken whole; empty
 // when it was.
 Text TemplateProblemMessage(const TemplateFillResult& fill, const Text& templatePath);
+// Files whose fields could not be filled (they were written as the
+// template has them); empty when there were none.
+Text FieldsNotFilledMessage(const TemplateFillResult& fill);
 // Explorer and many programs cannot open a path of more than 259
 // characters.
 Text LongPathNote(std::size_t longestPathUnits);
