@@ -53,7 +53,9 @@ bool HoldsFillableContent(TextView fileName) { return FilledKindOf(fileName).has
 FieldFill FillFieldsInFile(TextView fileName, std::string_view bytes,
                            const TemplateFieldValues& values) {
   const std::optional<FilledKind> kind = FilledKindOf(fileName);
-  if (!kind || bytes.size() > kFieldFileLimit) return {};
+  // An empty file holds no field: an empty document is a placeholder
+  // (as the system's "new document" leaves it), not a damaged one.
+  if (!kind || bytes.empty() || bytes.size() > kFieldFileLimit) return {};
   switch (*kind) {
     case FilledKind::PlainText:
       return FillFieldsInText(bytes, values);

@@ -22,7 +22,7 @@ inline constexpr std::uint64_t kFieldFileLimit = std::uint64_t{64} * 1024 * 1024
 bool HoldsFillableContent(TextView fileName);
 
 enum class FieldFillOutcome {
-  Unchanged,   // no field, not a filled kind, or too large: the bytes as they are
+  Unchanged,   // no field, not a filled kind, empty or too large: the bytes as they are
   Filled,      // `bytes` holds the filled content
   CannotFill,  // `reason` tells why; the file is written as it is
 };

@@ -24,7 +24,7 @@ template <typename String, typename Step>
 FieldFill Substitute(const String& text, std::size_t start,
                      const std::vector<EncodedField<String>>& fields, Step step, String& result) {
   FieldFill fill;
-  result.assign(text, 0, start);
+  String out(text, 0, start);
   for (std::size_t i = start; i < text.size();) {
     const EncodedField<String>* found = nullptr;
     if (text[i] == '{') {
@@ -37,7 +37,7 @@ FieldFill Substitute(const String& text, std::size_t start,
     }
     if (!found) {
       const std::size_t length = step(text, i);
-      result.append(text, i, length);
+      out.append(text, i, length);
       i += length;
       continue;
     }
@@ -46,10 +46,11 @@ FieldFill Substitute(const String& text, std::size_t start,
       fill.reason = "“" + Text(found->text) + "”的值不能以此文件的编码写入";
       return fill;
     }
-    result += *found->value;
+    out += *found->value;
     i += found->name.size();
     fill.outcome = FieldFillOutcome::Filled;
   }
+  result = std::move(out);
   return fill;
 }
 

@@ -322,7 +322,11 @@ TEST_F(CreationRunTest, FolderAsTheTemplateIsCopied) {
   EXPECT_EQ(TreeOf(testing::FsPath(FolderPath())),
             (std::set<Text>{"北京资料/", "北京资料/某项目-进度表.xlsx", "甲.txt"}));
   EXPECT_EQ(ReadTestFile(FolderPath() + "\\北京资料\\某项目-进度表.xlsx"), "表");
-  EXPECT_TRUE(window_.Messages().empty());
+  // That workbook is no package: it is copied as it is, and the message
+  // names it as the template does and says its fields were not filled.
+  ASSERT_EQ(window_.Messages().size(), 1u);
+  EXPECT_NE(window_.Messages().front().find("{项目名称}-进度表.xlsx"), Text::npos)
+      << Utf8FromCp936(window_.Messages().front());
 }
 
 // A file of the user where the project folder would go: the run is refused

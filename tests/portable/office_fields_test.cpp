@@ -9,6 +9,7 @@
 #include <pugixml.hpp>
 #include <vector>
 
+#include "core/file_fields.h"
 #include "core/zip_memory_io.h"
 #include "host/code_page.h"
 #include "tests/support/office_fixtures.h"
@@ -237,6 +238,11 @@ std::string PackageWithLie(bool encrypted) {
     entry.crc = 1;
   }
   return ZipBuilder().Add(entry).Build();
+}
+
+TEST(OfficeFields, AnEmptyDocumentIsAPlaceholderNotADamagedOne) {
+  const FieldFill fill = FillFieldsInFile("新建.docx", "", ExampleValues());
+  EXPECT_EQ(fill.outcome, FieldFillOutcome::Unchanged);
 }
 
 struct DamagedCase {
