@@ -309,7 +309,7 @@ struct PackageEntry {
   std::optional<std::string> filled;
 };
 
-constexpr std::size_t kChunk = 64 * 1024;
+constexpr std::size_t kChunk = std::size_t{64} * 1024;
 
 // Reads the current entry whole; false when it is damaged or too large.
 bool ReadEntry(unzFile archive, const unz_file_info64& info, std::string& bytes) {
