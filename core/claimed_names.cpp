@@ -4,7 +4,7 @@
 #include <string>
 
 #include "core/name_case.h"
-#include "core/template_target.h"
+#include "core/path.h"
 
 namespace tarnwick {
 namespace {
@@ -46,8 +46,8 @@ ClaimedNames::Claim ClaimedNames::ClaimName(const Text& relative, bool isFolder)
 ClaimedNames::Claim ClaimedNames::ClaimFoldersAbove(const Text& relative, std::size_t end) {
   const TextView path(relative);
   Claim result = Claim::Granted;
-  ForEachCharacter(path.substr(0, end + 1), [&](std::size_t i, std::size_t length) {
-    if (result != Claim::Granted || length != 1 || path[i] != '\\') return;
+  ForEachSeparator(path.substr(0, end + 1), [&](std::size_t i) {
+    if (result != Claim::Granted) return;
     const TextView folder = path.substr(0, i);
     const std::size_t spelling = SpellingOf(folder, true);
     if (leftOut_.contains(spelling)) {
@@ -75,10 +75,8 @@ bool ClaimedNames::InsideLeftOut(const Text& relative) const {
   if (leftOut_.empty()) return false;
   const TextView path(relative);
   bool inside = false;
-  ForEachCharacter(path, [&](std::size_t i, std::size_t length) {
-    if (length == 1 && path[i] == '\\' && leftOut_.contains(SpellingOf(path.substr(0, i), true))) {
-      inside = true;
-    }
+  ForEachSeparator(path, [&](std::size_t i) {
+    if (leftOut_.contains(SpellingOf(path.substr(0, i), true))) inside = true;
   });
   return inside;
 }

@@ -8,6 +8,7 @@
 #include "core/content_fill.h"
 #include "core/name_case.h"
 #include "core/name_check.h"
+#include "core/path.h"
 #include "core/target_file.h"
 #include "core/template_target.h"
 #include "core/unzip_directories.h"
@@ -44,23 +45,11 @@ struct Plan {
   Text reason;
 };
 
-bool HoldsSeparator(TextView name) {
-  bool found = false;
-  ForEachCharacter(name, [&](std::size_t i, std::size_t length) {
-    if (length == 1 && (name[i] == '\\' || name[i] == '/')) found = true;
-  });
-  return found;
-}
-
-Text Joined(const Text& folder, const Text& name) {
-  return folder.empty() ? name : folder + "\\" + name;
-}
-
 class Walker {
  public:
   Walker(HostServices& host, const Text& templateFolder, const TemplateFillOptions& options,
          Plan& plan)
-      : host_(host), root_(PrefixOf(templateFolder)), options_(options), plan_(plan) {}
+      : host_(host), root_(WithSeparatorAtEnd(templateFolder)), options_(options), plan_(plan) {}
 
   // Adds the items of the folder `shownFolder` below the template (empty:
   // the template itself), depth first, each folder's items sorted by name.
@@ -151,7 +140,7 @@ std::uint64_t NeededBytes(HostServices& host, const Plan& plan, const Text& pref
 // volume, before anything is written.
 bool Fits(HostServices& host, const Plan& plan, const Text& target,
           const TemplateFillOptions& options, TemplateFillResult& result) {
-  const Text prefix = PrefixOf(target);
+  const Text prefix = WithSeparatorAtEnd(target);
   std::uint64_t needed = NeededBytes(host, plan, prefix, false);
   const Text folder = ExistingFolderAtOrAbove(host, target);
   const std::optional<std::uint64_t> free =
@@ -176,7 +165,7 @@ class FolderCopy {
              bool ignoreCase, TemplateFillResult& result)
       : host_(host),
         target_(target),
-        prefix_(PrefixOf(target)),
+        prefix_(WithSeparatorAtEnd(target)),
         options_(options),
         names_(ignoreCase),
         result_(result),
@@ -291,32 +280,7 @@ class FolderCopy {
 // resolves a path before opening it, so "D:\项目\..\模板\新" is seen
 // inside "D:\模板".
 std::string ComparedPath(const Text& path, bool foldCase) {
-  const Text slashes = ReplaceAll(path, "/", "\\");
-  const std::size_t root = RootLengthOf(slashes);
-  std::vector<Text> names;
-  Text name;
-  const auto endName = [&] {
-    if (name == "..") {
-      if (!names.empty()) names.pop_back();
-    } else if (!name.empty() && name != ".") {
-      names.push_back(name);
-    }
-    name.clear();
-  };
-  const TextView rest = TextView(slashes).substr(root);
-  ForEachCharacter(rest, [&](std::size_t i, std::size_t length) {
-    if (length == 1 && rest[i] == '\\') {
-      endName();
-    } else {
-      name.append(rest.substr(i, length));
-    }
-  });
-  endName();
-  Text normal = slashes.substr(0, root);
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (i > 0) normal += '\\';
-    normal += names[i];
-  }
+  const Text normal = Normalised(ReplaceAll(path, "/", "\\"));
   return foldCase ? CaseFoldedName(normal) : normal;
 }
 

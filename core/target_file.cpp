@@ -4,7 +4,7 @@
 #include <chrono>
 #include <random>
 
-#include "core/template_target.h"
+#include "core/path.h"
 
 namespace tarnwick {
 namespace {
@@ -34,14 +34,10 @@ Text TemporaryName(std::uint32_t number) {
   return name + kTemporarySuffix;
 }
 
-// The folder part of a path with its separator ("" when there is none). A
-// "\" that is the second byte of a character is no separator.
+// The folder part of a path with its separator ("" when there is none).
 Text FolderPrefixOf(const Text& path) {
-  std::size_t end = 0;
-  ForEachCharacter(path, [&](std::size_t i, std::size_t length) {
-    if (length == 1 && (path[i] == '\\' || path[i] == '/')) end = i + 1;
-  });
-  return path.substr(0, end);
+  const std::size_t last = LastSeparatorOf(path);
+  return last == Text::npos ? Text() : path.substr(0, last + 1);
 }
 
 }  // namespace
@@ -118,7 +114,7 @@ void LeftoverSweep::Before(const HostText& folder, bool madeNow) {
   if (!swept_.insert(folder).second || madeNow) return;
   const std::optional<std::vector<DirectoryEntry>> entries = host_.ListDirectory(folder);
   if (!entries) return;
-  const Text prefix = PrefixOf(folder);
+  const Text prefix = WithSeparatorAtEnd(folder);
   for (const DirectoryEntry& entry : *entries) {
     if (entry.kind == FileKind::File && IsTemporaryFileName(entry.name)) {
       host_.DeleteFileAt(prefix + entry.name);

@@ -2,10 +2,10 @@
 
 #include <vector>
 
+#include "core/path.h"
 #include "core/zip_entry_name.h"
 
 namespace tarnwick {
-namespace {}  // namespace
 
 std::array<TemplateField, kTemplateFieldCount> TemplateFieldsOf(const TemplateFieldValues& values) {
   return {{{"{创建日期}", &values.creationDate},
@@ -19,27 +19,6 @@ std::array<TemplateField, kTemplateFieldCount> TemplateFieldsOf(const TemplateFi
 }
 
 namespace {
-
-std::vector<TextView> ComponentsOf(TextView relative) {
-  std::vector<TextView> components;
-  std::size_t start = 0;
-  ForEachCharacter(relative, [&](std::size_t i, std::size_t length) {
-    if (length == 1 && relative[i] == '\\') {
-      components.push_back(relative.substr(start, i - start));
-      start = i + 1;
-    }
-  });
-  components.push_back(relative.substr(start));
-  return components;
-}
-
-bool HoldsSeparator(TextView name) {
-  bool found = false;
-  ForEachCharacter(name, [&](std::size_t i, std::size_t length) {
-    if (length == 1 && (name[i] == '\\' || name[i] == '/')) found = true;
-  });
-  return found;
-}
 
 // Why one component cannot be used; empty when it can.
 Text ComponentProblem(TextView component, NameProblemCheck check) {

@@ -5,15 +5,6 @@
 
 namespace tarnwick {
 
-// The target directory ending with exactly one separator, as entry paths
-// are joined to it. A "\" that is the second byte of a character is no
-// separator.
-Text PrefixOf(const Text& target);
-
-// The position of the last "\" of a path below the target; npos when it
-// has none (the path names an item directly in the target).
-std::size_t LastSeparatorOf(const Text& relative);
-
 // Folders nested deeper than this below the target are left out with
 // everything in them: no template needs them, and a file system mounted
 // inside itself would otherwise be walked without end.

@@ -15,8 +15,9 @@ class DirectoryChain {
 
   // Creates `path` (a Windows path; "\" and "/" both separate) and every
   // missing directory above it, outermost first. A directory that exists
-  // counts as created; a drive ("C:"), the root and the "\\server\share" of
-  // a UNC path are taken as existing. True when all of them are directories.
+  // counts as created; the path's root (RootLengthOf: a drive, "\", the
+  // "\\server\share" of a UNC path) is taken as existing. True when all of
+  // them are directories.
   bool MakeAll(const Text& path);
 
   // How many directories this chain has created so far.
@@ -42,9 +43,5 @@ class DirectoryChain {
   bool lastMade_ = false;
   Text failedPath_;
 };
-
-// The length of the part of a path that is taken as existing: "C:", "C:\",
-// "\", or "\\server\share\".
-std::size_t RootLengthOf(TextView path);
 
 }  // namespace tarnwick

@@ -6,6 +6,7 @@
 #include <array>
 #include <vector>
 
+#include "core/path.h"
 #include "host/code_page.h"
 
 namespace tarnwick {
@@ -210,19 +211,9 @@ std::optional<EntryPath> EntryPathOf(std::string_view storedName, bool utf8) {
   if (name.empty() || name.find('\0') != Text::npos || !IsWellFormedCp936(name)) {
     return std::nullopt;
   }
-  // Well-formed, a "/" is never the second byte of a character; a "\" may
-  // be, so everything below walks characters.
-  name = ReplaceAll(name, "/", "\\");
-
-  std::vector<TextView> components;
-  std::size_t start = 0;
-  ForEachCharacter(name, [&](std::size_t i, std::size_t length) {
-    if (length == 1 && name[i] == '\\') {
-      components.push_back(TextView(name).substr(start, i - start));
-      start = i + 1;
-    }
-  });
-  components.push_back(TextView(name).substr(start));
+  // "/" and "\" both separate (a "\" that is the second byte of a
+  // character does not); the names are joined again with "\".
+  std::vector<TextView> components = ComponentsOf(name);
 
   EntryPath result;
   if (components.size() > 1 && components.back().empty()) {

@@ -10,6 +10,7 @@
 
 #include "core/claimed_names.h"
 #include "core/entry_decoder.h"
+#include "core/path.h"
 #include "core/template_target.h"
 #include "core/unzip_directories.h"
 #include "core/unzip_writer.h"
@@ -117,7 +118,7 @@ class Extraction {
         centralExtra_(FieldBuffer()),
         localExtra_(FieldBuffer()),
         data_(stream) {
-    prefix_ = PrefixOf(targetDirectory);
+    prefix_ = WithSeparatorAtEnd(targetDirectory);
     // The target itself, as its entries' parents name it.
     target_ =
         prefix_.size() > RootLengthOf(prefix_) ? prefix_.substr(0, prefix_.size() - 1) : prefix_;
@@ -369,7 +370,7 @@ bool Fits(HostServices& host, unzFile zip, const Text& target, const TemplateFil
   if (!free || needed <= *free) return true;
   if (options.addOnly) {
     // Files already in the target are not written again.
-    const Text prefix = PrefixOf(target);
+    const Text prefix = WithSeparatorAtEnd(target);
     const auto present = [&](const EntryName& entryName) {
       const std::optional<EntryPath> path = EntryPathOf(entryName.bytes, entryName.utf8);
       if (!path) return true;
