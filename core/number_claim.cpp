@@ -47,8 +47,8 @@ Text OtherHolderOf(HostServices& host, const Text& outputDirectory, TextView reg
 
 bool HoldsNumber(TextView text, TextView number) {
   if (number.empty()) return false;
-  for (std::size_t at = FindFrom(text, number); at != 0; at = FindFrom(text, number, at + 1)) {
-    const std::size_t start = at - 1;
+  for (std::size_t start = FindInText(text, number); start != TextView::npos;
+       start = FindInText(text, number, start + 1)) {
     const std::size_t end = start + number.size();
     const bool digitBefore = start > 0 && IsDigit(text[start - 1]) && IsDigit(number.front());
     const bool digitAfter = end < text.size() && IsDigit(text[end]) && IsDigit(number.back());

@@ -34,17 +34,17 @@ std::optional<Token> TokenOf(TextView inside) {
 template <typename Literal, typename TokenVisitor>
 void WalkFormat(TextView format, Literal&& literal, TokenVisitor&& token) {
   std::size_t start = 0;  // 0-based start of the text not yet handed out
-  std::size_t from = 1;
+  std::size_t from = 0;
   while (true) {
-    const std::size_t open = FindFrom(format, "{", from);
-    if (open == 0) break;
-    const std::size_t close = FindFrom(format, "}", open + 1);
-    if (close == 0) break;
-    const TextView inside = format.substr(open, close - open - 1);
+    const std::size_t open = FindInText(format, "{", from);
+    if (open == TextView::npos) break;
+    const std::size_t close = FindInText(format, "}", open + 1);
+    if (close == TextView::npos) break;
+    const TextView inside = format.substr(open + 1, close - open - 1);
     if (const std::optional<Token> found = TokenOf(inside)) {
-      literal(format.substr(start, open - 1 - start));
-      token(*found, format.substr(open - 1, close - open + 1));
-      start = close;
+      literal(format.substr(start, open - start));
+      token(*found, format.substr(open, close - open + 1));
+      start = close + 1;
       from = close + 1;
     } else {
       from = open + 1;

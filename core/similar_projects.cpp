@@ -7,7 +7,9 @@
 namespace tarnwick {
 namespace {
 
-bool Holds(TextView text, TextView part) { return part.empty() || FindFrom(text, part) != 0; }
+bool Holds(TextView text, TextView part) {
+  return part.empty() || FindInText(text, part) != TextView::npos;
+}
 
 }  // namespace
 

@@ -11,12 +11,12 @@ std::size_t CharacterLengthAt(TextView text, std::size_t index) {
   return 1;
 }
 
-std::size_t FindFrom(TextView text, TextView pattern, std::size_t from) {
-  if (pattern.empty() || from < 1) return 0;
-  for (std::size_t i = from - 1; i < text.size(); i += CharacterLengthAt(text, i)) {
-    if (text.compare(i, pattern.size(), pattern) == 0) return i + 1;
+std::size_t FindInText(TextView text, TextView pattern, std::size_t from) {
+  if (pattern.empty()) return TextView::npos;
+  for (std::size_t i = from; i < text.size(); i += CharacterLengthAt(text, i)) {
+    if (text.compare(i, pattern.size(), pattern) == 0) return i;
   }
-  return 0;
+  return TextView::npos;
 }
 
 Text ReplaceAll(TextView text, TextView pattern, TextView replacement) {

@@ -1,5 +1,5 @@
 // Text: a byte string in code page 936 (GBK). A byte of 0x80 or more starts a
-// two-byte character; positions are 1-based byte positions.
+// two-byte character; positions are 0-based byte positions.
 #pragma once
 
 #include <cstddef>
@@ -29,11 +29,11 @@ void ForEachCharacter(TextView text, Visitor&& visit) {
   }
 }
 
-// 1-based position of the first occurrence of `pattern` that starts at a
-// character boundary at or after the 1-based position `from`, or 0 when
-// there is none. A match is never tried at the second byte of a character;
-// `from` itself is taken as a character boundary.
-std::size_t FindFrom(TextView text, TextView pattern, std::size_t from = 1);
+// Position of the first occurrence of `pattern` that starts at a character
+// boundary at or after `from`, or npos when there is none (also for an
+// empty pattern). A match is never tried at the second byte of a
+// character; `from` itself is taken as a character boundary.
+std::size_t FindInText(TextView text, TextView pattern, std::size_t from = 0);
 
 // Replaces every occurrence of `pattern` that starts at a character boundary
 // by `replacement`, scanning left to right; inserted text is not scanned

@@ -11,12 +11,12 @@ Text UnescapedMarker(TextView marker) { return ReplaceAll(marker, "#引号", "\"
 Text TextBetweenMarkers(TextView text, TextView startMarker, TextView endMarker) {
   const Text start = UnescapedMarker(startMarker);
   const Text end = UnescapedMarker(endMarker);
-  const std::size_t startAt = FindFrom(text, start, 1);
-  if (startAt == 0) return {};
+  const std::size_t startAt = FindInText(text, start);
+  if (startAt == TextView::npos) return {};
   const std::size_t first = startAt + start.size();
-  const std::size_t endAt = FindFrom(text, end, first);
-  if (endAt == 0) return {};
-  return Text(text.substr(first - 1, endAt - first));
+  const std::size_t endAt = FindInText(text, end, first);
+  if (endAt == TextView::npos) return {};
+  return Text(text.substr(first, endAt - first));
 }
 
 TextView PageTextOf(TextView bytes) { return bytes.substr(0, bytes.find('\0')); }

@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Every value has a state piece, and each "<||>" adds at most one item.
   std::size_t delimiters = 0;
-  for (std::size_t at = 1; (at = tarnwick::FindFrom(value, "<||>", at)) != 0; at += 4) {
+  for (std::size_t at = 0; (at = tarnwick::FindInText(value, "<||>", at)) != value.npos; at += 4) {
     ++delimiters;
   }
   Require(state->items.size() <= delimiters);

@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(selection >= -1 && selection < window.ItemCount(name));
   }
   for (const char* name : {tarnwick::kSeparatorBoxName, tarnwick::kCustomCharactersBoxName}) {
-    Require(tarnwick::FindFrom(window.EditText(name), tarnwick::kSpaceMarker, 1) == 0);
+    Require(tarnwick::FindInText(window.EditText(name), tarnwick::kSpaceMarker) == Text::npos);
   }
 
   // Storing costs a file replacement per control: only inputs that set

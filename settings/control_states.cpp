@@ -2,6 +2,7 @@
 
 #include <cstddef>
 
+#include "core/unzip_directories.h"
 #include "settings/control_states_by_kind.h"
 
 namespace tarnwick {
@@ -9,12 +10,12 @@ namespace {
 
 bool IsExcluded(TextView name, TextView exclusions) {
   if (exclusions.empty()) return false;
-  std::size_t from = 1;
+  std::size_t from = 0;
   while (true) {
-    const std::size_t bar = FindFrom(exclusions, "|", from);
-    const std::size_t end = bar == 0 ? exclusions.size() + 1 : bar;
-    if (exclusions.substr(from - 1, end - from) == name) return true;
-    if (bar == 0) return false;
+    const std::size_t bar = FindInText(exclusions, "|", from);
+    const std::size_t end = bar == TextView::npos ? exclusions.size() : bar;
+    if (exclusions.substr(from, end - from) == name) return true;
+    if (bar == TextView::npos) return false;
     from = bar + 1;
   }
 }
@@ -219,13 +220,7 @@ void CreateDirectoryChain(HostServices& host, TextView path) {
   std::size_t characters = 0;
   ForEachCharacter(path, [&](std::size_t, std::size_t) { ++characters; });
   if (characters < 3) return;
-  bool seenFirstBackslash = false;
-  ForEachCharacter(path, [&](std::size_t index, std::size_t length) {
-    if (length != 1 || path[index] != '\\') return;
-    if (seenFirstBackslash) host.MakeDirectory(Text(path.substr(0, index)));
-    seenFirstBackslash = true;
-  });
-  host.MakeDirectory(Text(path));
+  DirectoryChain(host).MakeAll(Text(path));
 }
 
 }  // namespace tarnwick

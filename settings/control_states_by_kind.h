@@ -28,9 +28,8 @@ int LoadControlStates(HostServices& host, ControlStateAccess& window, ControlKin
 // "data" directory first when it is missing.
 Text DefaultSettingsPath(HostServices& host);
 
-// Creates every missing directory along a path: at each backslash but the
-// first, the directory before it, then the whole path. Paths of fewer than
-// three characters are left alone; failures are ignored.
+// Creates every missing directory along a path, below its root. Paths of
+// fewer than three characters are left alone; failures are ignored.
 void CreateDirectoryChain(HostServices& host, TextView path);
 
 }  // namespace tarnwick

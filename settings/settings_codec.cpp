@@ -11,29 +11,29 @@ constexpr std::size_t kFieldDelimiterLength = sizeof(kFieldDelimiter) - 1;
 // not empty.
 std::vector<TextView> SplitIntoPieces(TextView text) {
   std::vector<TextView> pieces;
-  std::size_t from = 1;
-  for (std::size_t found; (found = FindFrom(text, kItemDelimiter, from)) != 0;) {
-    pieces.push_back(text.substr(from - 1, found - from));
+  std::size_t from = 0;
+  for (std::size_t found; (found = FindInText(text, kItemDelimiter, from)) != TextView::npos;) {
+    pieces.push_back(text.substr(from, found - from));
     from = found + kItemDelimiterLength;
   }
-  if (from - 1 < text.size()) pieces.push_back(text.substr(from - 1));
+  if (from < text.size()) pieces.push_back(text.substr(from));
   return pieces;
 }
 
 // The text before the first field delimiter; empty when there is none.
 TextView BeforeFirstField(TextView piece) {
-  const std::size_t first = FindFrom(piece, kFieldDelimiter);
-  return first == 0 ? TextView() : piece.substr(0, first - 1);
+  const std::size_t first = FindInText(piece, kFieldDelimiter);
+  return first == TextView::npos ? TextView() : piece.substr(0, first);
 }
 
 // The text behind the last field delimiter; empty when there is none.
 TextView BehindLastField(TextView piece) {
-  std::size_t last = 0;
-  for (std::size_t found = FindFrom(piece, kFieldDelimiter); found != 0;
-       found = FindFrom(piece, kFieldDelimiter, found + kFieldDelimiterLength)) {
+  std::size_t last = TextView::npos;
+  for (std::size_t found = FindInText(piece, kFieldDelimiter); found != TextView::npos;
+       found = FindInText(piece, kFieldDelimiter, found + kFieldDelimiterLength)) {
     last = found;
   }
-  return last == 0 ? TextView() : piece.substr(last - 1 + kFieldDelimiterLength);
+  return last == TextView::npos ? TextView() : piece.substr(last + kFieldDelimiterLength);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "core/path.h"
 #include "host/ini_store.h"
 #include "settings/settings_codec.h"
 
@@ -18,32 +19,17 @@ constexpr char kDelayField[] = "秒数";
 
 // Replaces the first occurrence that starts at a character boundary.
 Text ReplaceFirst(TextView text, TextView pattern, TextView replacement) {
-  const std::size_t at = FindFrom(text, pattern, 1);
-  if (at == 0) return Text(text);
-  Text result(text.substr(0, at - 1));
+  const std::size_t at = FindInText(text, pattern);
+  if (at == TextView::npos) return Text(text);
+  Text result(text.substr(0, at));
   result.append(replacement);
-  result.append(text.substr(at - 1 + pattern.size()));
+  result.append(text.substr(at + pattern.size()));
   return result;
-}
-
-// True when the last character is a backslash; the trail byte of a
-// two-byte character may be 0x5C too, and does not count.
-bool EndsWithBackslash(TextView path) {
-  bool last = false;
-  ForEachCharacter(path, [&](std::size_t index, std::size_t length) {
-    last = length == 1 && path[index] == '\\';
-  });
-  return last;
 }
 
 }  // namespace
 
-Text ExportTargetPathOf(TextView folder) {
-  if (folder.empty()) return kExportFileName;
-  Text target(folder);
-  if (!EndsWithBackslash(folder)) target.push_back('\\');
-  return target + kExportFileName;
-}
+Text ExportTargetPathOf(TextView folder) { return Joined(folder, kExportFileName); }
 
 int RestartDelayOf(std::optional<std::int32_t> delaySeconds) {
   return delaySeconds && *delaySeconds >= 1 ? *delaySeconds : kDefaultRestartDelaySeconds;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "core/path.h"
+
 namespace tarnwick {
 namespace {
 
@@ -31,7 +33,7 @@ Text ShortenedPath(TextView path, std::size_t maxCharacters) {
   std::size_t tailStart = characters.size() - (room - headCount);
   // Begin the end part at a folder boundary when one lies in its first half.
   for (std::size_t i = tailStart; i < tailStart + (room - headCount) / 2; ++i) {
-    if (path[characters[i].index] == '\\' && characters[i].length == 1) {
+    if (characters[i].length == 1 && IsSeparatorCharacter(path[characters[i].index])) {
       tailStart = i;
       break;
     }

@@ -1,6 +1,7 @@
 #include "ui/window_commands.h"
 
 #include "core/name_check.h"
+#include "core/path.h"
 #include "settings/control_states.h"
 #include "ui/creation_run.h"
 #include "ui/name_line.h"
@@ -33,21 +34,9 @@ namespace {
 
 // The folder that holds a path's last name: "D:\模板" for "D:\模板\a.zip"
 // or "D:\模板\住宅\", "D:\" for "D:\a.zip"; empty when the path has no
-// folder. Separators are looked for character by character: a second byte
-// may be 0x5C.
+// folder or is only a root.
 Text FolderHolding(TextView path) {
-  std::size_t nameEnd = 0;  // after the last character that is no separator
-  ForEachCharacter(path, [&](std::size_t index, std::size_t length) {
-    if (length != 1 || path[index] != '\\') nameEnd = index + length;
-  });
-  std::size_t cut = Text::npos;
-  ForEachCharacter(path.substr(0, nameEnd), [&](std::size_t index, std::size_t length) {
-    if (length == 1 && path[index] == '\\') cut = index;
-  });
-  if (cut == Text::npos) return {};
-  Text folder(path.substr(0, cut));
-  if (folder.empty() || folder.ends_with(':')) folder += '\\';
-  return folder;
+  return RootLengthOf(path) == path.size() ? Text() : ParentOf(path);
 }
 
 }  // namespace
@@ -80,7 +69,7 @@ Text ListEntryRefusal(TextView box, TextView text) {
     return Text(box) + "为空：请先在框中输入要添加的名称，再按“+”。";
   }
   for (const char* piece : {kFieldDelimiter, kItemDelimiter, kQuoteMarker, "\r", "\n"}) {
-    if (FindFrom(text, piece) != 0) {
+    if (FindInText(text, piece) != TextView::npos) {
       return Text(box) +
              "不能包含 \"<|>\"、\"<||>\"、\"#引号\" 或换行：这样的名称保存后无法原样读回。";
     }

@@ -32,6 +32,11 @@ INSTANTIATE_TEST_SUITE_P(
                       // The second byte of 擻 is 0x5C: it is no separator.
                       ResolveCase{"BackslashTrailByte", "\x93\x5C\\..\\a", "C:\\Users\\张三\\a"}));
 
+TEST(ResolvedOutputDirectory, NeverLeavesTheShareOfAUncCurrentDirectory) {
+  EXPECT_EQ(ResolvedOutputDirectory("..\\..\\项目", "\\\\server\\share\\张三"),
+            "\\\\server\\share\\项目");
+}
+
 TEST(ResolvedOutputDirectory, WithoutACurrentDirectoryNothingChanges) {
   EXPECT_EQ(ResolvedOutputDirectory("项目", ""), "项目");
 }

@@ -54,7 +54,7 @@ TEST_F(CliShellVerbTest, AddThenStatusThenRemove) {
 
   const CliResult added = Run({"add", "--program", program});
   EXPECT_EQ(added.status, 0) << added.err;
-  EXPECT_NE(FindFrom(added.out, program), 0u) << added.out;
+  EXPECT_NE(FindInText(added.out, program), Text::npos) << added.out;
   const ShellVerbState state = ReadShellVerb(registry_);
   ASSERT_TRUE(state.Everywhere());
   EXPECT_EQ(state.commands[0], ShellVerbCommand(program));
@@ -62,7 +62,8 @@ TEST_F(CliShellVerbTest, AddThenStatusThenRemove) {
   const CliResult registered = Run({"status"});
   EXPECT_EQ(registered.status, 0);
   EXPECT_TRUE(registered.out.starts_with("\"在此创建项目\": registered\n")) << registered.out;
-  EXPECT_NE(FindFrom(registered.out, "DesktopBackground\\Shell\\Tarnwick.CreateProject: \""), 0u);
+  EXPECT_NE(FindInText(registered.out, "DesktopBackground\\Shell\\Tarnwick.CreateProject: \""),
+            Text::npos);
 
   const CliResult removed = Run({"remove"});
   EXPECT_EQ(removed.status, 0) << removed.err;
@@ -78,8 +79,8 @@ TEST_F(CliShellVerbTest, StatusTellsAnEntryInPart) {
   ASSERT_TRUE(registry_.DeleteKeyTree(ShellVerbKey(kShellVerbPlaces[0])));
   const CliResult status = Run({"status"});
   EXPECT_EQ(status.status, 1);
-  EXPECT_NE(FindFrom(status.out, "registered in part"), 0u);
-  EXPECT_NE(FindFrom(status.out, "Directory\\shell\\Tarnwick.CreateProject: (none)"), 0u);
+  EXPECT_NE(FindInText(status.out, "registered in part"), Text::npos);
+  EXPECT_NE(FindInText(status.out, "Directory\\shell\\Tarnwick.CreateProject: (none)"), Text::npos);
 }
 
 struct ProgramLookup {
@@ -102,7 +103,7 @@ TEST_P(CliShellVerbLookupTest, FindsTheWindowProgram) {
     EXPECT_EQ(ReadShellVerb(registry_).commands[2], ShellVerbCommand(program)) << c.what;
   } else {
     EXPECT_EQ(result.status, 1) << c.what;
-    EXPECT_NE(FindFrom(result.err, "--program"), 0u) << c.what << ": " << result.err;
+    EXPECT_NE(FindInText(result.err, "--program"), Text::npos) << c.what << ": " << result.err;
     EXPECT_TRUE(registry_.Keys().empty()) << c.what;
   }
 }
@@ -117,6 +118,15 @@ INSTANTIATE_TEST_SUITE_P(
                       "工具 cli\\Tarnwick.exe", false},
         ProgramLookup{"nowhere", "tarnwick-cli.exe", "", false}));
 
+TEST_F(CliShellVerbTest, LooksOneFolderUpOfAFolderWrittenWithSlashes) {
+  // As a POSIX system names the tool's folder.
+  const HostText program = PutProgram(work_.Join("Tarnwick.exe"));
+  ToolHost host(*realHost_, ReplaceAll(toolFolder_, "\\", "/"), "tarnwick.exe");
+  const CliResult result = RunShellVerbCli({"shell-verb", "add"}, registry_, host, work_.path());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(ReadShellVerb(registry_).Everywhere());
+}
+
 struct UsageCase {
   std::vector<Text> arguments;
   const char* told;
@@ -128,7 +138,7 @@ class CliShellVerbUsageTest : public CliShellVerbTest,
 TEST_P(CliShellVerbUsageTest, IsAUsageError) {
   const CliResult result = Run(GetParam().arguments);
   EXPECT_EQ(result.status, 2);
-  EXPECT_NE(FindFrom(result.err, GetParam().told), 0u) << result.err;
+  EXPECT_NE(FindInText(result.err, GetParam().told), Text::npos) << result.err;
   EXPECT_TRUE(registry_.Keys().empty());
 }
 
@@ -142,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CliShellVerbTest, AddWithAMissingProgramChangesNothing) {
   const CliResult result = Run({"add", "--program=没有.exe"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(FindFrom(result.err, work_.Join("没有.exe")), 0u) << result.err;
+  EXPECT_NE(FindInText(result.err, work_.Join("没有.exe")), Text::npos) << result.err;
   EXPECT_TRUE(registry_.Keys().empty());
 }
 
@@ -153,7 +163,7 @@ TEST_F(CliShellVerbTest, SaysSoWhereThereIsNoRegistry) {
   ToolHost host(*realHost_, toolFolder_, "tarnwick");
   const CliResult result = RunShellVerbCli({"shell-verb", "status"}, none, host, work_.path());
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(FindFrom(result.err, "Windows"), 0u);
+  EXPECT_NE(FindInText(result.err, "Windows"), Text::npos);
 }
 
 }  // namespace

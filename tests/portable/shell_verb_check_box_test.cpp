@@ -97,7 +97,7 @@ TEST_F(ShellVerbCheckBoxTest, AFailedChangeIsToldAndTheBoxShowsTheRegistry) {
   EXPECT_FALSE(window_.IsChecked(kShellVerbCheckBox));
   ASSERT_EQ(window_.ShownMessages().size(), 1u);
   EXPECT_EQ(window_.ShownMessages()[0].kind, MessageKind::Error);
-  EXPECT_NE(FindFrom(window_.ShownMessages()[0].text, "未能添加"), 0u);
+  EXPECT_NE(FindInText(window_.ShownMessages()[0].text, "未能添加"), Text::npos);
 }
 
 TEST_F(ShellVerbCheckBoxTest, IsNeitherStoredNorRestoredWithTheSettings) {
@@ -105,7 +105,7 @@ TEST_F(ShellVerbCheckBoxTest, IsNeitherStoredNorRestoredWithTheSettings) {
   Toggle();
   ASSERT_TRUE(StoreSettings(host_, window_).Stored());
   const Bytes stored = testing::ReadTestFile(documents_.Join("QKVA.ini"));
-  EXPECT_EQ(FindFrom(stored, kShellVerbCheckBox), 0u) << stored;
+  EXPECT_EQ(FindInText(stored, kShellVerbCheckBox), Text::npos) << stored;
 
   MemoryWindow next;
   ASSERT_TRUE(RestoreSettings(host_, next).Usable());

@@ -76,12 +76,12 @@ TEST_P(RefusedStartTest, KeepsTheStoredFolderAndSaysWhy) {
   EXPECT_EQ(window_.EditText(kOutputDirectoryBox), stored_);
   EXPECT_FALSE(focus.has_value()) << "the focus goes where it always goes";
   const Text line = window_.LabelText(kNameLine);
-  EXPECT_NE(FindFrom(line, GetParam().told), 0u) << line;
+  EXPECT_NE(FindInText(line, GetParam().told), Text::npos) << line;
   EXPECT_TRUE(window_.IsLabelRed(kNameLine));
   EXPECT_EQ(window_.ToolTip(kNameLine), line) << "a long path is read in the tool tip";
 
   window_.SetEditText(kProjectNameBox, "某项目");
-  EXPECT_EQ(FindFrom(window_.LabelText(kNameLine), GetParam().told), 0u)
+  EXPECT_EQ(FindInText(window_.LabelText(kNameLine), GetParam().told), Text::npos)
       << "the line follows the inputs again";
 }
 

@@ -21,25 +21,28 @@ struct FindCase {
   std::size_t expected;
 };
 
-class FindFromTest : public ::testing::TestWithParam<FindCase> {};
+constexpr std::size_t kNone = Text::npos;
 
-TEST_P(FindFromTest, FindsOnlyAtCharacterBoundaries) {
+class FindInTextTest : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(FindInTextTest, FindsOnlyAtCharacterBoundaries) {
   const FindCase& c = GetParam();
-  EXPECT_EQ(FindFrom(c.text, c.pattern, c.from), c.expected);
+  EXPECT_EQ(FindInText(c.text, c.pattern, c.from), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FindFromTest,
-    ::testing::Values(FindCase{"Plain", "abcabc", "bc", 1, 2},
-                      FindCase{"FromLater", "abcabc", "bc", 3, 5},
-                      FindCase{"NotFound", "abc", "x", 1, 0},
-                      FindCase{"EmptyPattern", "abc", "", 1, 0},
-                      FindCase{"FromPastEnd", "abc", "a", 9, 0},
+    Cases, FindInTextTest,
+    ::testing::Values(FindCase{"Plain", "abcabc", "bc", 0, 1},
+                      FindCase{"AtTheStart", "abcabc", "ab", 0, 0},
+                      FindCase{"FromLater", "abcabc", "bc", 2, 4},
+                      FindCase{"NotFound", "abc", "x", 0, kNone},
+                      FindCase{"EmptyPattern", "abc", "", 0, kNone},
+                      FindCase{"FromPastEnd", "abc", "a", 9, kNone},
                       // "@" is 0x40; the trail byte of 0x81 0x40 must not match.
-                      FindCase{"NeverAtTrailByte", "\x81@x@", "@", 1, 4},
+                      FindCase{"NeverAtTrailByte", "\x81@x@", "@", 0, 3},
                       // The trail byte 0xB1 followed by 0xB1 0xB1 looks like a lead byte pair.
-                      FindCase{"TrailLooksLikeLead", "\xB1\xB1\xB1\xB1", "\xB1\xB1", 2, 2},
-                      FindCase{"ChineseMarker", "前引号后", "引号", 1, 3}),
+                      FindCase{"TrailLooksLikeLead", "\xB1\xB1\xB1\xB1", "\xB1\xB1", 1, 1},
+                      FindCase{"ChineseMarker", "前引号后", "引号", 0, 2}),
     [](const auto& info) { return info.param.name; });
 
 struct ReplaceCase {

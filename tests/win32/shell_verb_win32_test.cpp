@@ -145,8 +145,8 @@ WindowSeen SeeWindowAndEndIt(const Text& lineHolds = {}) {
   if (!lineHolds.empty()) {
     Eventually(
         [&] {
-          return FindFrom(testing::WindowTextOf(testing::ControlOf(window, kNameLine)),
-                          lineHolds) != 0;
+          return FindInText(testing::WindowTextOf(testing::ControlOf(window, kNameLine)),
+                            lineHolds) != Text::npos;
         },
         10);
   }
@@ -195,7 +195,7 @@ TEST_F(ShellVerbOnWindowsTest, ToolAddsTellsAndRemovesTheFourVerbs) {
 
   const ProcessRun registered = Tool(L"shell-verb status");
   EXPECT_EQ(registered.exitCode, 0u);
-  EXPECT_NE(FindFrom(registered.out, ": registered"), 0u) << registered.out;
+  EXPECT_NE(FindInText(registered.out, ": registered"), Text::npos) << registered.out;
 
   const ProcessRun removed = Tool(L"shell-verb remove");
   EXPECT_EQ(removed.exitCode, 0u) << removed.out;
@@ -204,7 +204,7 @@ TEST_F(ShellVerbOnWindowsTest, ToolAddsTellsAndRemovesTheFourVerbs) {
   }
   const ProcessRun gone = Tool(L"shell-verb status");
   EXPECT_EQ(gone.exitCode, 1u) << gone.out;
-  EXPECT_NE(FindFrom(gone.out, ": not registered"), 0u) << gone.out;
+  EXPECT_NE(FindInText(gone.out, ": not registered"), Text::npos) << gone.out;
 }
 
 struct FolderForm {
@@ -263,7 +263,8 @@ TEST_P(StartedFromTheEntryTest, OpensTheWindowOnThatFolder) {
     EXPECT_EQ(seen.focus, control_names::kProjectNameBox) << form.what;
   } else {
     EXPECT_NE(seen.outputFolder, folder) << form.what;
-    EXPECT_NE(FindFrom(seen.nameLine, form.told), 0u) << form.what << ": " << seen.nameLine;
+    EXPECT_NE(FindInText(seen.nameLine, form.told), Text::npos)
+        << form.what << ": " << seen.nameLine;
   }
 }
 

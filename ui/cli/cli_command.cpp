@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "core/path.h"
 #include "core/similar_projects.h"
 #include "core/template_fill.h"
 #include "resources/default_template.h"
@@ -417,32 +418,12 @@ CliResult RunBatch(const CliOptions& options, const ProjectContext& context) {
 
 Text ResolvedOutputDirectory(const Text& outputDirectory, const Text& currentDirectory) {
   if (outputDirectory.empty() || currentDirectory.empty()) return outputDirectory;
-  const bool rooted = outputDirectory.starts_with('\\') || outputDirectory.starts_with('/');
-  if (rooted || FindFrom(outputDirectory, ":") != 0) return outputDirectory;
-  // Steps of the relative path, "." and ".." taken off the current directory.
-  Text joined = currentDirectory;
-  while (joined.size() > 1 && (joined.ends_with('\\') || joined.ends_with('/'))) joined.pop_back();
-  std::size_t start = 0;
-  while (start <= outputDirectory.size()) {
-    std::size_t end = FindFrom(outputDirectory, "\\", start + 1);
-    end = end == 0 ? outputDirectory.size() : end - 1;
-    const Text step = outputDirectory.substr(start, end - start);
-    if (step == "..") {
-      // Never above the root: "C:\\.." is "C:\\". The last separator is
-      // looked for character by character: a second byte may be 0x5C.
-      std::size_t cut = Text::npos;
-      ForEachCharacter(joined, [&](std::size_t index, std::size_t length) {
-        if (length == 1 && (joined[index] == '\\' || joined[index] == '/')) cut = index;
-      });
-      if (cut != Text::npos) joined.resize(cut);
-    } else if (!step.empty() && step != ".") {
-      joined += "\\" + step;
-    }
-    start = end + 1;
+  // "\项目" and "D:项目" name a place without the current directory; any
+  // other ":" is for the name check to refuse (":" is never a second byte).
+  if (RootLengthOf(outputDirectory) > 0 || outputDirectory.find(':') != Text::npos) {
+    return outputDirectory;
   }
-  // A bare drive ("C:") or the POSIX root needs its backslash back.
-  if (joined.empty() || joined.ends_with(':')) joined += '\\';
-  return joined;
+  return Normalised(Joined(currentDirectory, outputDirectory));
 }
 
 CliResult RunCliCommand(const CliOptions& options, HostServices& host, const CalendarDate& today,

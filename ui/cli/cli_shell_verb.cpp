@@ -1,5 +1,6 @@
 #include "ui/cli/cli_shell_verb.h"
 
+#include "core/path.h"
 #include "ui/shell_verb.h"
 
 namespace tarnwick {
@@ -11,16 +12,6 @@ struct ShellVerbArguments {
   Action action = Action::Status;
   Text program;  // empty: look for it
 };
-
-// The folder that holds `path`: up to its last backslash (never the second
-// byte of a character), or empty when there is none.
-Text FolderOf(TextView path) {
-  std::size_t last = TextView::npos;
-  ForEachCharacter(path, [&](std::size_t index, std::size_t length) {
-    if (length == 1 && path[index] == '\\') last = index;
-  });
-  return last == TextView::npos ? Text() : Text(path.substr(0, last));
-}
 
 bool IsProgramFile(HostServices& host, const Text& path) {
   return host.KindOf(path) == FileKind::File;
@@ -40,9 +31,9 @@ Text WindowProgram(const ShellVerbArguments& arguments, HostServices& host,
   const Text folder = host.ProgramDirectory();
   std::vector<Text> candidates;
   if (!SameWindowsPath(host.ProgramFileName(), kWindowProgramName)) {
-    candidates.push_back(folder + "\\" + kWindowProgramName);
+    candidates.push_back(Joined(folder, kWindowProgramName));
   }
-  candidates.push_back(FolderOf(folder) + "\\" + kWindowProgramName);
+  candidates.push_back(Joined(ParentOf(folder), kWindowProgramName));
   for (const Text& candidate : candidates) {
     if (IsProgramFile(host, candidate)) return candidate;
   }
