@@ -292,8 +292,7 @@ bool TemplateFolderHolds(HostServices& host, const Text& templateFolder, const T
   const std::string folder = ComparedPath(templateFolder, foldCase);
   const std::string inside = ComparedPath(target, foldCase);
   if (inside == folder) return true;
-  const std::string prefix = folder.back() == '\\' ? folder : folder + '\\';
-  return inside.starts_with(prefix);
+  return inside.starts_with(WithSeparatorAtEnd(folder));
 }
 
 TemplateFillResult CopyFolderTemplate(HostServices& host, const Text& templateFolder,

@@ -370,6 +370,9 @@ TEST(TemplateFolderHoldsTest, ComparesWholeNames) {
   // "\\" as the second byte of a character is no separator: "\x95\\" is one
   // character, and "\x95\\.." one name, no step up.
   EXPECT_FALSE(TemplateFolderHolds(*host, "D:\\模板", "D:\\\x95\\..\\模板\\新"));
+  // A folder whose name ends in such a character ("擻") does not hold the
+  // folder beside it whose name begins with it ("擻项目").
+  EXPECT_FALSE(TemplateFolderHolds(*host, "D:\\\x93\\", "D:\\\x93\\项目"));
 }
 
 // The built-in template, listed from the program's own bytes.
