@@ -200,6 +200,23 @@ def page_seeds():
     write("promotion_link", "chinese", gbk("推广GG@<a href=http://例子.example/@GG"))
 
 
+def path_seeds():
+    for name, data in [
+        ("drive", gbk("D:\\项目\\模板\\")),
+        ("dots_above_root", gbk("D:\\.\\..\\a\\..\\..\\b")),
+        ("drive_relative", gbk("D:项目\\..\\a")),
+        ("unc", gbk("\\\\server\\share\\..\\a")),
+        ("long_unc", gbk("\\\\?\\UNC\\server\\share\\a\\..")),
+        ("long_drive", gbk("\\\\?\\D:\\a/b")),
+        ("slashes", b"/home//x/./y/"),
+        # Second bytes that are 0x5C, the byte of a backslash.
+        ("trail_backslash", b"D:\\\x93\x5c\\..\\\x95\x5c\\a"),
+        ("unc_trail_backslash", b"\\\\\x93\x5c\\\x95\x5c\\a"),
+        ("lone_lead_byte", b"D:\\a\x81"),
+    ]:
+        write("path", name, data)
+
+
 if __name__ == "__main__":
     unzip_seeds()
     inflate_seeds()
@@ -207,3 +224,4 @@ if __name__ == "__main__":
     combo_seeds()
     settings_seeds()
     page_seeds()
+    path_seeds()
