@@ -45,7 +45,7 @@ CliResult RunCli(const std::vector<Text>& arguments, HostServices& host, const C
 
 // The output directory as given, or joined to `currentDirectory` when it is
 // relative ("Projects", ".\\Projects", "..\\Projects"); "." and ".." steps
-// are resolved. Absolute paths, drive-relative ones ("D:x", "\\x") and an
+// are resolved, never above the root of `currentDirectory`. Absolute paths, drive-relative ones ("D:x", "\\x") and an
 // empty text stay as they are, for the name check to judge.
 Text ResolvedOutputDirectory(const Text& outputDirectory, const Text& currentDirectory);
 
