@@ -15,7 +15,8 @@ std::array<TemplateField, kTemplateFieldCount> TemplateFieldsOf(const TemplateFi
            {"{专业名称}", &values.disciplineName},
            {"{项目名称}", &values.projectName},
            {"{自定字符}", &values.customCharacters},
-           {"{文件夹名称}", &values.folderName}}};
+           {"{文件夹名称}", &values.folderName},
+           {"{项目编号}", &values.projectNumber}}};
 }
 
 namespace {
@@ -45,6 +46,7 @@ TemplateFieldValues TemplateFieldValuesOf(const NamingValues& values, const Text
   fields.projectName = values.projectName;
   fields.customCharacters = values.customCharacters;
   fields.folderName = folderName;
+  fields.projectNumber = values.projectNumber;
   return fields;
 }
 

@@ -20,6 +20,9 @@ struct TemplateFieldValues {
   Text projectName;       // {项目名称}
   Text customCharacters;  // {自定字符}
   Text folderName;        // {文件夹名称}: the composed project-folder name
+  // {项目编号}: the project number the run takes; empty when the name
+  // holds none.
+  Text projectNumber;
 };
 
 TemplateFieldValues TemplateFieldValuesOf(const NamingValues& values, const Text& folderName);
@@ -29,7 +32,7 @@ struct TemplateField {
   TextView name;
   const Text* value;
 };
-inline constexpr std::size_t kTemplateFieldCount = 8;
+inline constexpr std::size_t kTemplateFieldCount = 9;
 
 // Every field with its value in `values`, in the order they are tried.
 std::array<TemplateField, kTemplateFieldCount> TemplateFieldsOf(const TemplateFieldValues& values);

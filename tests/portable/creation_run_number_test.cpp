@@ -119,6 +119,27 @@ TEST_F(CreationRunNumberTest, TheFirstProjectTakesNumberOneAndIsRecorded) {
   EXPECT_NE(window_.Messages()[0].find("项目台账"), Text::npos);
 }
 
+// {项目编号} in a template's names and files stands for the number the
+// press took, not the one the name line showed before another workstation
+// took it.
+TEST_F(CreationRunNumberTest, TheTemplatesFieldsGetTheNumberTaken) {
+  MakeOut();
+  const HostText folder = work_.Join("模板");
+  fs::create_directories(testing::FsPath(folder));
+  WriteTestFile(folder + "\\{项目编号}-信息.txt", "编号：{项目编号}\r\n");
+  window_.SetEditText(kTemplateArchiveBox, folder);
+  Text city = "北京";
+  UpdateNameLine(window_, host_, city, "某项目");
+  EXPECT_EQ(window_.LabelText(kNameLine), Text(kNameLineNewFolder) + "2026-001 某项目");
+  ASSERT_TRUE(fs::create_directory(testing::FsPath(Out() + "\\2026-001 别人的项目")));
+
+  const CreationOutcome outcome = Run();
+  ASSERT_EQ(outcome.status, CreationStatus::Created) << Utf8FromCp936(window_.Messages().at(0));
+  EXPECT_EQ(outcome.number, "2026-002");
+  const HostText file = Out() + "\\2026-002 某项目\\2026-002-信息.txt";
+  EXPECT_EQ(ReadTestFile(file), "编号：2026-002\r\n");
+}
+
 TEST_F(CreationRunNumberTest, TheNameLineShowsTheNumberAPressWouldTakeAndThePressTakesIt) {
   MakeOut();
   ASSERT_TRUE(fs::create_directory(testing::FsPath(Out() + "\\2026-004 旧项目")));

@@ -30,6 +30,7 @@ TemplateFieldValues ExampleValues() {
   values.projectName = "某项目";
   values.customCharacters = "";
   values.folderName = "2304BJ北京某项目";
+  values.projectNumber = "2023-008";
   return values;
 }
 
@@ -51,8 +52,8 @@ INSTANTIATE_TEST_SUITE_P(
         SubstitutionCase{"NoField", "进度表.xlsx", "进度表.xlsx"},
         SubstitutionCase{
             "EveryField",
-            "{创建日期}{项目城市}{城市首字母}{甲方名称}{专业名称}{项目名称}{文件夹名称}",
-            "2304北京BJ甲方建筑某项目2304BJ北京某项目"},
+            "{创建日期}{项目城市}{城市首字母}{甲方名称}{专业名称}{项目名称}{文件夹名称}{项目编号}",
+            "2304北京BJ甲方建筑某项目2304BJ北京某项目2023-008"},
         SubstitutionCase{"InAName", "{项目名称}-进度表.xlsx", "某项目-进度表.xlsx"},
         SubstitutionCase{"SameFieldTwice", "{城市首字母}_{城市首字母}", "BJ_BJ"},
         SubstitutionCase{"EmptyValueLeavesNothing", "a{自定字符}b", "ab"},
