@@ -12,6 +12,7 @@
 #include "core/file_fields.h"
 #include "core/zip_memory_io.h"
 #include "host/code_page.h"
+#include "tests/support/field_values.h"
 #include "tests/support/office_fixtures.h"
 #include "tests/support/zip_builder.h"
 
@@ -22,16 +23,10 @@ using testing::kExcelFixture;
 using testing::kWordFixture;
 using testing::ZipBuilder;
 
+// With a client name that XML must escape.
 TemplateFieldValues ExampleValues() {
-  TemplateFieldValues values;
-  values.creationDate = "2304";
-  values.projectCity = "北京";
-  values.cityInitials = "BJ";
+  TemplateFieldValues values = testing::ExampleFieldValues();
   values.clientName = "甲方<A&B>";
-  values.disciplineName = "建筑";
-  values.projectName = "某项目";
-  values.customCharacters = "";
-  values.folderName = "2304BJ北京某项目";
   return values;
 }
 

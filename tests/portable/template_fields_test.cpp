@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/template_fill.h"
+#include "tests/support/field_values.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
@@ -20,19 +21,7 @@ using testing::TreeOf;
 using testing::WriteTestFile;
 using testing::ZipBuilder;
 
-TemplateFieldValues ExampleValues() {
-  TemplateFieldValues values;
-  values.creationDate = "2304";
-  values.projectCity = "北京";
-  values.cityInitials = "BJ";
-  values.clientName = "甲方";
-  values.disciplineName = "建筑";
-  values.projectName = "某项目";
-  values.customCharacters = "";
-  values.folderName = "2304BJ北京某项目";
-  values.projectNumber = "2023-008";
-  return values;
-}
+TemplateFieldValues ExampleValues() { return testing::ExampleFieldValues(); }
 
 struct SubstitutionCase {
   const char* label;

@@ -8,6 +8,7 @@
 #include "core/file_fields.h"
 #include "core/template_fill.h"
 #include "host/code_page.h"
+#include "tests/support/field_values.h"
 #include "tests/support/office_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
@@ -24,17 +25,7 @@ using testing::TempDir;
 using testing::WriteTestFile;
 using testing::ZipBuilder;
 
-TemplateFieldValues ExampleValues() {
-  TemplateFieldValues values;
-  values.creationDate = "2304";
-  values.projectCity = "北京";
-  values.cityInitials = "BJ";
-  values.clientName = "甲方";
-  values.disciplineName = "建筑";
-  values.projectName = "某项目";
-  values.folderName = "2304BJ北京某项目";
-  return values;
-}
+TemplateFieldValues ExampleValues() { return testing::ExampleFieldValues(); }
 
 // The template's files: relative path ("\" between names) and content.
 const std::vector<std::pair<Text, Bytes>>& TemplateFiles() {
