@@ -16,33 +16,11 @@
 #        (N kills of the third creator on each platform, default 30)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
-kills=30
-platforms="native wine"
-while [ $# -gt 0 ]; do
-  case $1 in
-    --kills) kills=$2; shift 2 ;;
-    --native-only) platforms=native; shift ;;
-    --wine-only) platforms=wine; shift ;;
-    *) echo "usage: $0 [--kills N] [--native-only | --wine-only]" >&2; exit 2 ;;
-  esac
-done
-
-work=$(mktemp -d)
-cleanup() {
-  if [ -n "${WINEPREFIX:-}" ]; then wineserver -k 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
+# shellcheck source=tools/cli-under-wine.sh
+. "$repo/tools/cli-under-wine.sh" "$@"
 
 for platform in $platforms; do
-  if [ "$platform" = wine ]; then
-    export WINEPREFIX="$repo/build/wine/prefix" HOME="$repo/build/wine/home" WINEDEBUG=-all
-    export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe=d"
-    export LOCPATH="$repo/build/wine/locale" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
-    wineserver -k 2>/dev/null || true
-    wineserver -p >/dev/null 2>&1 </dev/null
-    wine wineboot >/dev/null 2>&1 </dev/null || true
-  fi
+  cli_platform_start "$platform"
   python3 - "$repo" "$work" "$platform" "$kills" <<'PY'
 import csv, io, os, random, re, signal, subprocess, sys, time
 from pathlib import Path
@@ -171,5 +149,5 @@ print(f"number-claim-processes-test ({platform}): {killed} kills ({racing} while
       f"with {len(folders)} different numbers (highest {max(folders)}), {len(rows)} whole "
       f"register rows, the two batches' 100 folders and rows all there")
 PY
-  if [ "$platform" = wine ]; then wineserver -k 2>/dev/null || true; unset WINEPREFIX; fi
+  cli_platform_end "$platform"
 done
