@@ -23,7 +23,12 @@ Text ShellVerbKey(TextView place) { return Text(place) + "\\" + kShellVerbName; 
 Text ShellVerbCommand(TextView programPath) {
   // A folder's path holds no quote, so "%V" in quotes always comes back
   // whole; the program reads its own command line for the "D:\" case.
-  return "\"" + Text(programPath) + "\" --out \"%V\"";
+  // Appended piece by piece: GCC 12 warns of a false overlap (-Wrestrict)
+  // in the chain of operator+ here.
+  Text command = "\"";
+  command += programPath;
+  command += "\" --out \"%V\"";
+  return command;
 }
 
 // The icon location is read up to its last comma: a path holding commas is
