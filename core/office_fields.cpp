@@ -10,7 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "core/memory_file.h"
 #include "core/text_file_fields.h"
+#include "core/zip_host_io.h"
 #include "core/zip_memory_io.h"
 #include "host/code_page.h"
 
@@ -409,8 +411,9 @@ class OpenArchive {
 FieldFill FillFieldsInOfficeDocument(std::string_view bytes, OfficeDocumentKind kind,
                                      const TemplateFieldValues& values) {
   const Text damaged = "文档已损坏，无法读取";
-  ZipMemoryReader reader(bytes);
-  OpenArchive archive(unzOpen2_64("", reader.FileFunctions()));
+  MemoryFile file(bytes);
+  ZipHostStream stream(file);
+  OpenArchive archive(unzOpen2_64("", stream.FileFunctions()));
   if (!archive.get()) return CannotFill(damaged);
 
   const Utf8Fields fields = Utf8FieldsOf(values);

@@ -1,34 +1,14 @@
-// minizip's file functions over bytes in memory: an archive read from a
-// buffer, or written into a string. Used for the packages of office files,
-// which are filled whole in memory.
+// minizip's file functions over a string that an archive is written into,
+// for the packages of office files, which are filled whole in memory (they
+// are read through ZipHostStream over a MemoryFile).
 #pragma once
 
 #include <minizip/ioapi.h>
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace tarnwick {
-
-// A seekable view of bytes, for unzOpen2_64. The bytes must outlive it.
-class ZipMemoryReader {
- public:
-  explicit ZipMemoryReader(std::string_view bytes);
-  ZipMemoryReader(const ZipMemoryReader&) = delete;
-  ZipMemoryReader& operator=(const ZipMemoryReader&) = delete;
-
-  zlib_filefunc64_def* FileFunctions() { return &functions_; }
-
-  std::size_t Read(void* buffer, std::size_t size);
-  bool Seek(std::int64_t offset, int origin);  // ZLIB_FILEFUNC_SEEK_*
-  std::uint64_t Tell() const { return position_; }
-
- private:
-  std::string_view bytes_;
-  std::uint64_t position_ = 0;
-  zlib_filefunc64_def functions_{};
-};
 
 // A growing string that minizip writes an archive into (zipOpen2_64).
 class ZipMemoryWriter {

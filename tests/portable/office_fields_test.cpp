@@ -10,7 +10,8 @@
 #include <vector>
 
 #include "core/file_fields.h"
-#include "core/zip_memory_io.h"
+#include "core/memory_file.h"
+#include "core/zip_host_io.h"
 #include "host/code_page.h"
 #include "tests/support/field_values.h"
 #include "tests/support/office_fixtures.h"
@@ -33,8 +34,9 @@ TemplateFieldValues ExampleValues() {
 // The package's parts in their order, with their contents.
 std::vector<std::pair<std::string, std::string>> PartsOf(std::string_view package) {
   std::vector<std::pair<std::string, std::string>> parts;
-  ZipMemoryReader reader(package);
-  unzFile archive = unzOpen2_64("", reader.FileFunctions());
+  MemoryFile file(package);
+  ZipHostStream stream(file);
+  unzFile archive = unzOpen2_64("", stream.FileFunctions());
   if (!archive) return parts;
   for (int status = unzGoToFirstFile(archive); status == UNZ_OK;
        status = unzGoToNextFile(archive)) {
