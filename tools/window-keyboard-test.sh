@@ -149,10 +149,18 @@ check "the window was shown before the picture's request ended" \
 # Wine's RPC service first; the picture is asked for only after that.
 echo "window shown $(python3 -c "print('%.2f' % ($shown - $started))") s after the start"
 
-# The probe's view of the window.
+# The probe's view of the window. Under load a probe run now and then ends
+# before it prints (Wine starting the process fails); such a run is taken
+# again rather than read as a window without focus or name line.
 state() {
-  wine_run "$helper" --gtest_also_run_disabled_tests \
-    --gtest_filter=WindowSmokeHelper.DISABLED_PrintWindowState 2>/dev/null | tr -d '\r' >"$session/state"
+  local _
+  for _ in 1 2 3 4 5; do
+    wine_run "$helper" --gtest_also_run_disabled_tests \
+      --gtest_filter=WindowSmokeHelper.DISABLED_PrintWindowState 2>/dev/null | tr -d '\r' \
+      >"$session/state" || true
+    grep -q '^focus ' "$session/state" && return 0
+    sleep 0.2
+  done
 }
 state_of() { sed -n "s/^$1 //p" "$session/state"; }
 # Reads the state until the command $@ holds of it, for at most about 10 s:
@@ -167,7 +175,13 @@ state_until() {
   return 1
 }
 focus_is() { test "$(state_of focus)" = "$1"; }
-focus_left() { test "$(state_of focus)" != "$1"; }
+# A focus that has moved on from $1 to some control; "none" while the key
+# is still on its way (the focus briefly nowhere) is not an answer yet.
+focus_left() {
+  local focus
+  focus=$(state_of focus)
+  test -n "$focus" && test "$focus" != none && test "$focus" != "$1"
+}
 read_client_origin "$helper"
 [ "$window_dpi" = "$dpi" ] || fail "the window runs at ${window_dpi:-no} DPI, not $dpi"
 read_control_places "$helper"
