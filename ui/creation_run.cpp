@@ -118,6 +118,22 @@ Text PlacementRefusal(HostServices& host, const CreationPlan& plan) {
   return {};
 }
 
+// Why the user's template cannot serve, as far as a look at it tells: a
+// template that is missing, not a ZIP archive (its directory is read), or
+// a folder whose own listing fails. The run reads the whole template; this
+// look stays cheap enough for every keystroke, also on a file server.
+Text TemplateRefusal(HostServices& host, const Text& templatePath) {
+  if (templatePath.empty()) return {};
+  if (host.IsDirectory(templatePath)) {
+    if (host.ListDirectory(templatePath)) return {};
+    TemplateListing unreadable;
+    unreadable.status = TemplateFillStatus::TemplateUnreadable;
+    unreadable.reason = host.LastErrorMessage();
+    return TemplateListingProblem(unreadable, templatePath);
+  }
+  return TemplateListingProblem(ListTemplate(host, templatePath, {}), templatePath);
+}
+
 // One run, step by step in the order the user sees them. The steps before
 // the claim refuse without writing anything; after it, every step that
 // fails is told and the run goes on while there is a project folder.
@@ -366,6 +382,7 @@ CreationPlan PlanCreation(const ControlModel& window, HostServices& host, const 
 CreationPlan CompletePlan(CreationPlan plan, HostServices& host) {
   PutNextNumberInto(plan, host);
   if (plan.refusal.empty()) plan.refusal = PlacementRefusal(host, plan);
+  if (plan.refusal.empty()) plan.refusal = TemplateRefusal(host, plan.request.templateArchivePath);
   if (plan.refusal.empty()) plan.similar = SimilarProjectsOf(plan, host);
   return plan;
 }

@@ -59,11 +59,13 @@ void ComposeNameOf(CreationPlan& plan);
 // The same with the number a press would take now and the similar
 // projects; a plan that composed well is refused also for what stands
 // where it would be carried out: a file where the project folder would
-// be, or a project folder inside the folder that is its template. Asks the
-// host about those two paths, the output folder's entries and its
-// register, so the name line can ask at every keystroke; names that the
-// template's fields spoil are found by the run, which reads the whole
-// template.
+// be, a project folder inside the folder that is its template, or a
+// template that is missing, not a ZIP archive or a folder that cannot be
+// listed. Asks the host about those paths, the template's directory (only
+// the top of a folder), the output folder's entries and its register, so
+// the name line can ask at every keystroke; a folder deeper in the
+// template that cannot be read and names that the template's fields spoil
+// are found by the run, which reads the whole template.
 CreationPlan PlanCreation(const ControlModel& window, HostServices& host, const Text& trackedCity,
                           const Text& trackedProjectName);
 // The host's part of the above, for a plan read from the window before:

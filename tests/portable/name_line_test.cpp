@@ -7,6 +7,7 @@
 
 #include <functional>
 
+#include "tests/support/forwarding_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "ui/main_window_description.h"
@@ -159,6 +160,36 @@ TEST_F(NameLineTest, SaysInRedWhatStandsWhereTheFolderWouldGo) {
   window_.SetEditText(kOutputDirectoryBox, work_.Join("项目"));
   EXPECT_EQ(Line(), NewFolder("2304BJ北京某项目"));
   EXPECT_FALSE(window_.IsLabelRed(kNameLine));
+}
+
+// A template that cannot serve refuses the run before anything is made; the
+// line says so in red, in the run's words, while the box holds it.
+TEST_F(NameLineTest, SaysInRedWhyTheTemplateCannotServe) {
+  FillIn();
+  const Text notAnArchive = documents_.Join("说明.zip");
+  testing::WriteTestFile(notAnArchive, "not an archive");
+  const Text folder = documents_.Join("模板文件夹");
+  ASSERT_TRUE(host_->MakeDirectory(folder));
+  struct Case {
+    Text templatePath;
+    const char* lineStart;
+  };
+  const Case cases[] = {
+      {documents_.Join("没有的模板.zip"), "找不到模板文件："},
+      {notAnArchive, "模板文件不是 ZIP 压缩包或已损坏："},
+  };
+  for (const Case& c : cases) {
+    window_.SetEditText(kTemplateArchiveBox, c.templatePath);
+    EXPECT_EQ(Line().rfind(c.lineStart, 0), 0u) << Line();
+    EXPECT_TRUE(window_.IsLabelRed(kNameLine)) << c.templatePath;
+  }
+
+  window_.SetEditText(kTemplateArchiveBox, folder);
+  EXPECT_EQ(Line(), NewFolder("2304BJ北京某项目"));
+  testing::UnreadableFolderHost unreadable(*host_, folder);
+  UpdateNameLine(window_, unreadable, "北京", "某项目");
+  EXPECT_EQ(Line().rfind("无法读取模板文件夹：", 0), 0u) << Line();
+  EXPECT_TRUE(window_.IsLabelRed(kNameLine));
 }
 
 TEST_F(NameLineTest, AnExistingFolderIsOnlyFilledUp) {
