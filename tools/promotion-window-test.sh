@@ -47,8 +47,8 @@ check "the picture was fetched at start-up" eventually 30 grep -q 'GET /AD/QKVAP
 read_client_origin "$helper"
 read_control_places "$helper"
 
-click_named 更多设置
-sleep 0.5
+toggle_panel
+settled "$window" || true
 magenta_pixels() {
   import -window root "$session/screen.png"
   convert "$session/screen.png" -fill black +opaque '#FF00FF' -fill white -opaque '#FF00FF' \

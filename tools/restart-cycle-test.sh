@@ -46,8 +46,7 @@ start_and_press() {
   program=$!
   window=$(wait_for_window 60) || { echo "FAILED: the program shows no window"; exit 1; }
   read_client_origin "$helper"
-  click_named 更多设置
-  sleep 0.5
+  toggle_panel
   click_named "$1"
 }
 
@@ -65,7 +64,7 @@ confirm_message() {
   done
   check "$what" test -n "$box"
   [ -n "$box" ] || return 0
-  sleep 0.3
+  settled "$box" || true
   xdotool windowfocus "$box" 2>/dev/null || true
   xdotool key "$key"
   # The next box may take the same window id: wait until this one is gone.
@@ -147,7 +146,7 @@ for _ in $(seq 1 600); do
   sleep 0.05
 done
 check "the open-file dialog is shown" test -n "$dialog"
-sleep 0.5
+settled "$dialog" || true
 xdotool windowfocus "$dialog" 2>/dev/null || true
 xdotool type --delay 5 "$(winepath -w "$imported")"
 xdotool key Return

@@ -149,32 +149,6 @@ check "the window was shown before the picture's request ended" \
 # Wine's RPC service first; the picture is asked for only after that.
 echo "window shown $(python3 -c "print('%.2f' % ($shown - $started))") s after the start"
 
-# The probe's view of the window. Under load a probe run now and then ends
-# before it prints (Wine starting the process fails); such a run is taken
-# again rather than read as a window without focus or name line.
-state() {
-  local _
-  for _ in 1 2 3 4 5; do
-    wine_run "$helper" --gtest_also_run_disabled_tests \
-      --gtest_filter=WindowSmokeHelper.DISABLED_PrintWindowState 2>/dev/null | tr -d '\r' \
-      >"$session/state" || true
-    grep -q '^focus ' "$session/state" && return 0
-    sleep 0.2
-  done
-}
-state_of() { sed -n "s/^$1 //p" "$session/state"; }
-# Reads the state until the command $@ holds of it, for at most about 10 s:
-# keys and clicks reach the window a moment after xdotool sends them.
-state_until() {
-  local _
-  for _ in $(seq 15); do
-    state
-    "$@" && return 0
-    sleep 0.2
-  done
-  return 1
-}
-focus_is() { test "$(state_of focus)" = "$1"; }
 # A focus that has moved on from $1 to some control; "none" while the key
 # is still on its way (the focus briefly nowhere) is not an answer yet.
 focus_left() {
@@ -185,7 +159,6 @@ focus_left() {
 read_client_origin "$helper"
 [ "$window_dpi" = "$dpi" ] || fail "the window runs at ${window_dpi:-no} DPI, not $dpi"
 read_control_places "$helper"
-toggle_panel() { click_named 更多设置; sleep 0.3; }
 
 state
 check "the date picker has the focus at start" test "$(state_of focus)" = "日期框1"
@@ -235,15 +208,15 @@ check "collapsed again: Tab skips the settings panel" tab_walk 日期框1
 
 # The name line follows typing.
 output_dir='D:\项目'
-click_named 编辑框3
+click_into 编辑框3
 type_text "$output_dir"
 output_folder_is() { test "$(state_of output-folder)" = "$output_dir"; }
 check "the output folder's box holds the folder typed" state_until output_folder_is
-click_named 编辑框1
+click_into 编辑框1
 type_text "$city"
 # The project name is still empty: the line asks for it.
 check "the name line asks for the project name" state_until grep -q "^name-line 请填写项目名称" "$session/state"
-click_named 编辑框2
+click_into 编辑框2
 type_text "$project"
 name_line_is() { test "$(state_of name-line)" = "$1"; }
 # Sets `name` to the folder name the line shows, of either month.
@@ -260,19 +233,20 @@ check "the name line shows the folder name as typed" state_until name_line_shows
 if [ -n "$shots" ]; then
   suffix=""
   [ "$dpi" = 96 ] || suffix="-${dpi}dpi"
+  settled "$window" || true
   import -window "$window" "$shots/window-collapsed$suffix.png"
   toggle_panel
-  sleep 0.3
+  settled "$window" || true
   import -window "$window" "$shots/window-expanded$suffix.png"
   toggle_panel
   # A long refusal on the name line: an output folder that is no full path.
-  click_named 编辑框3
+  click_into 编辑框3
   xdotool key End shift+Home
   xdotool type --delay 20 'Projects\Studio\2024\Clients\Residential\Phase-2'
   check "the name line refuses a relative output folder" \
     state_until grep -q "^name-line 请选择以盘符" "$session/state"
   import -window "$window" "$shots/window-name-refusal$suffix.png"
-  click_named 编辑框3
+  click_into 编辑框3
   xdotool key End shift+Home
   type_text "$output_dir"
   check "the name line shows the folder name again" state_until name_line_is "将创建：$name"
@@ -284,7 +258,7 @@ if [ -n "$shots" ]; then
   others=$(visible_windows)
   click_named 更多设置1
   box=$(wait_for_new_window "$others") || fail "重置 asked nothing"
-  sleep 0.3
+  settled "$box" || true
   shoot_with "$box" "$shots/window-reset-question$suffix.png"
   xdotool windowfocus "$box" 2>/dev/null || true
   xdotool key Return
@@ -297,7 +271,7 @@ if [ -n "$shots" ]; then
   others=$(visible_windows)
   click_named 更多设置3
   dialog=$(wait_for_new_window "$others") || fail "导出配置 opened no folder dialog"
-  sleep 0.5
+  settled "$dialog" || true
   xdotool windowfocus "$dialog" 2>/dev/null || true
   xdotool key Tab  # from the folder tree to the box under it
   xdotool key ctrl+a
@@ -305,7 +279,7 @@ if [ -n "$shots" ]; then
   xdotool key Return
   check "the export's folder dialog closes" eventually 10 window_gone "$dialog"
   box=$(wait_for_new_window "$others") || fail "导出配置 told nothing"
-  sleep 0.3
+  settled "$box" || true
   shoot_with "$box" "$shots/window-export-message$suffix.png"
   check "the export wrote its copy into the folder typed" test -s "$session/drive-d/export/Tarnwick配置文件.ini"
   xdotool windowfocus "$box" 2>/dev/null || true
@@ -318,7 +292,7 @@ if [ -n "$shots" ]; then
   # first, and its default answer (No) makes nothing.
   similar="$session/drive-d/项目/2511BJ$city$project"
   mkdir "$similar"
-  click_named 组合框1
+  click_into 组合框1
   xdotool key End Return
   toggle_panel
   number_line() {
@@ -326,11 +300,12 @@ if [ -n "$shots" ]; then
       grep -q "已有同名项目：2511BJ$city$project" "$session/state"
   }
   check "the name line shows the next number and the similar project" state_until number_line
+  settled "$window" || true
   import -window "$window" "$shots/window-project-number$suffix.png"
   others=$(visible_windows)
   click_named 按钮1
   box=$(wait_for_new_window "$others") || fail "a press with a similar project asked nothing"
-  sleep 0.3
+  settled "$box" || true
   shoot_with "$box" "$shots/window-similar-question$suffix.png"
   xdotool windowfocus "$box" 2>/dev/null || true
   xdotool key Return
@@ -340,7 +315,7 @@ if [ -n "$shots" ]; then
   check "... and the window stays" window_shown "$window"
   rmdir "$similar"
   toggle_panel
-  click_named 组合框1
+  click_into 组合框1
   xdotool key Home Return
   check "the date back in the first slot: the name line as before" state_until name_line_is "将创建：$name"
   toggle_panel

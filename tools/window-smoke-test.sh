@@ -76,18 +76,19 @@ read_client_origin "$helper"
 read_control_places "$helper"
 
 if [ -n "$shots" ]; then
+  settled "$window" || true
   import -window "$window" "$shots/window-collapsed.png"
-  click_named 更多设置   # open the settings panel
-  sleep 0.5
+  toggle_panel   # open the settings panel
+  settled "$window" || true
   import -window "$window" "$shots/window-expanded.png"
-  click_named 更多设置   # and close it again
+  toggle_panel   # and close it again
 fi
 
-click_named 编辑框3    # the output directory
+click_into 编辑框3    # the output directory
 xdotool type --delay 20 "$output_dir"
-click_named 编辑框1    # the project city
+click_into 编辑框1    # the project city
 type_text "$city"
-click_named 编辑框2    # the project name
+click_into 编辑框2    # the project name
 type_text "$project"
 click_named 按钮1      # create
 

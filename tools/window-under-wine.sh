@@ -185,7 +185,6 @@ read_client_origin() {
 click() {
   local x=$(( origin_x + ($1 + $3 / 2) * dpi / 96 )) y=$(( origin_y + ($2 + $4 / 2) * dpi / 96 ))
   xdotool mousemove "$x" "$y" click 1
-  sleep 0.3
 }
 
 # The window's title and every control's place (left, top, width, height
@@ -216,14 +215,83 @@ click_named() {
   click $place
 }
 
-# Types text with Chinese characters into the box that has the focus.
-# Static keys on both sides give Wine time for the characters' keys: "x" +
-# text + "x", and the two x are erased again.
+# The running program's state as the probe in the test program ($helper)
+# reads it, into $session/state: lines "focus NAME", "focus-text TEXT",
+# "width W", "name-line TEXT", "output-folder TEXT", "responsive 0|1" (see
+# tests/win32/window_smoke_helper_test.cpp). Under load a probe run now and
+# then ends before it prints (Wine starting the process fails); such a run
+# is taken again rather than read as a window without focus or name line.
+# shellcheck disable=SC2154  # helper and session are the caller's
+state() {
+  local _
+  for _ in 1 2 3 4 5; do
+    wine_run "$helper" --gtest_also_run_disabled_tests \
+      --gtest_filter=WindowSmokeHelper.DISABLED_PrintWindowState 2>/dev/null | tr -d '\r' \
+      >"$session/state" || true
+    grep -q '^focus ' "$session/state" && return 0
+    sleep 0.2
+  done
+}
+state_of() { sed -n "s/^$1 //p" "$session/state"; }
+# Reads the state until the command $@ holds of it, for at most about 10 s:
+# keys and clicks reach the window a moment after xdotool sends them.
+state_until() {
+  local _
+  for _ in $(seq 15); do
+    state
+    "$@" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+focus_is() { test "$(state_of focus)" = "$1"; }
+focus_text_is() { test "$(state_of focus-text)" = "$1"; }
+width_is_not() { test -n "$(state_of width)" && test "$(state_of width)" != "$1"; }
+
+# Clicks the control named $1 and waits until it has the keyboard focus,
+# so that keys sent next reach it.
+click_into() {
+  click_named "$1"
+  state_until focus_is "$1" || { echo "FAILED: a click gave $1 no focus" >&2; return 1; }
+}
+
+# Opens or closes the settings panel with its button and waits until the
+# window has its new width.
+toggle_panel() {
+  local width
+  state
+  width=$(state_of width)
+  click_named 更多设置
+  state_until width_is_not "$width" || { echo "FAILED: 更多设置 did not change the width" >&2; return 1; }
+}
+
+# Waits (at most about 10 s) until the window $1 is painted, not one plain
+# colour, and looks the same in two pictures a moment apart: ready for keys
+# or a picture.
+settled() {
+  local previous="" picture _
+  for _ in $(seq 40); do
+    picture=""
+    if import -window "$1" "$session/settled.miff" 2>/dev/null &&
+      [ "$(convert "$session/settled.miff" -format '%k' info: 2>/dev/null)" -gt 1 ]; then
+      picture=$(convert "$session/settled.miff" rgb:- | md5sum)
+    fi
+    [ -n "$picture" ] && [ "$picture" = "$previous" ] && return 0
+    previous=$picture
+    sleep 0.1
+  done
+  return 1
+}
+
+# Types text with Chinese characters into the box that has the focus, and
+# that holds nothing else then (empty, or all its text selected). Static
+# keys on both sides give Wine time for the characters' keys: "x" + text +
+# "x", and the two x are erased again once the box shows them.
 type_text() {
   xdotool type --delay 120 "x$1x"
-  sleep 0.3
+  state_until focus_text_is "x$1x" || { echo "FAILED: the box shows $(state_of focus-text), not x$1x" >&2; return 1; }
   xdotool key --delay 60 BackSpace Home Delete
-  sleep 0.3
+  state_until focus_text_is "$1" || { echo "FAILED: the box shows $(state_of focus-text), not $1" >&2; return 1; }
 }
 
 # Closes a window as the user does with Alt+F4.

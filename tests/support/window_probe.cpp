@@ -82,15 +82,17 @@ Text WindowTextOf(HWND control) {
   return Cp936FromWide(text);
 }
 
-const char* FocusedControlOf(HWND window) {
+HWND FocusedWindowOf(HWND window) {
   GUITHREADINFO gui{};
   gui.cbSize = sizeof gui;
-  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui) ||
-      gui.hwndFocus == nullptr) {
-    return "none";
-  }
+  if (!GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &gui)) return nullptr;
+  return gui.hwndFocus;
+}
+
+const char* FocusedControlOf(HWND window) {
   // The focus may be in a part of a control, such as a combo box's text field.
-  HWND child = gui.hwndFocus;
+  HWND child = FocusedWindowOf(window);
+  if (child == nullptr) return "none";
   while (child != nullptr && GetParent(child) != window) child = GetParent(child);
   return child != nullptr ? ControlNameAt(window, child) : "none";
 }

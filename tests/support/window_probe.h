@@ -30,6 +30,9 @@ Text WindowTextOf(HWND control);
 // The description's name of the control with the window's keyboard focus
 // (a part of a control counts as the control); "none" when none has it.
 const char* FocusedControlOf(HWND window);
+// The window with the keyboard focus in the main window's thread (an edit
+// box, or the text field of a combo box); null when none has it.
+HWND FocusedWindowOf(HWND window);
 
 }  // namespace tarnwick::testing
 #endif

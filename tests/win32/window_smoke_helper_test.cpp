@@ -30,6 +30,7 @@ TEST(WindowSmokeHelper, DISABLED_PrintClientOrigin) {
 
 // "width W": the window's outer width in pixels at 96 DPI;
 // "focus NAME": the control with the keyboard focus (its description name);
+// "focus-text TEXT": the text of the window with the focus, in UTF-8;
 // "name-line TEXT": the name line's text, in UTF-8;
 // "output-folder TEXT": the text of the output-folder box, in UTF-8;
 // "responsive 0|1": whether the window answered a message within 2 s.
@@ -46,6 +47,9 @@ TEST(WindowSmokeHelper, DISABLED_PrintWindowState) {
   std::printf("width %d\n",
               MulDiv(outer.right - outer.left, 96, static_cast<int>(GetDpiForWindow(window))));
   std::printf("focus %s\n", Utf8FromCp936(testing::FocusedControlOf(window)).c_str());
+  if (HWND focused = testing::FocusedWindowOf(window)) {
+    std::printf("focus-text %s\n", Utf8FromCp936(testing::WindowTextOf(focused)).c_str());
+  }
   if (HWND line = testing::ControlOf(window, control_names::kNameLine)) {
     std::printf("name-line %s\n", Utf8FromCp936(testing::WindowTextOf(line)).c_str());
   }
