@@ -147,6 +147,29 @@ TEST_F(CliTest, CreateWithTheBuiltInTemplate) {
   EXPECT_TRUE(TreeOf(desktop_.fsPath()).empty());
 }
 
+// The example template the README shows: fields in names and in the
+// text files, with the values of the run.
+TEST_F(CliTest, TheExampleTemplateIsFilled) {
+  const ToolRun run = Run({"create", "--city", "北京", "--project", "某项目", "--client", "某甲方",
+                           "--date", "2026-12-13", "--out", work_.Join("out"), "--template",
+                           TARNWICK_SOURCE_DIR "/docs/example-template"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const HostText folder = work_.Join("out\\2612BJ北京某项目");
+  EXPECT_EQ(
+      TreeOf(work_.fsPath() / "out" / Utf8FromCp936("2612BJ北京某项目")),
+      (std::set<std::string>{Utf8FromCp936("BJ资料/"), Utf8FromCp936("BJ资料/说明.md"),
+                             Utf8FromCp936("某项目-图纸目录.csv"), Utf8FromCp936("项目信息.txt")}));
+  const Text information = Cp936FromUtf8(ReadTestFile(folder + "\\项目信息.txt"));
+  for (const char* line : {"项目名称：某项目\n", "项目城市：北京（BJ）\n", "甲方名称：某甲方\n",
+                           "项目文件夹：2612BJ北京某项目\n"}) {
+    EXPECT_NE(information.find(line), Text::npos) << line;
+  }
+  EXPECT_EQ(information.find('{'), Text::npos) << information;
+  EXPECT_EQ(ReadTestFile(folder + "\\某项目-图纸目录.csv"),
+            "\xEF\xBB\xBF" + Utf8FromCp936("图号,图名,项目\r\nA-01,总平面图,某项目\r\n"
+                                           "A-02,首层平面图,某项目\r\n"));
+}
+
 TEST_F(CliTest, ShortcutAndSavedSettingsWhenAsked) {
   const ToolRun run =
       Run({"create", "--city", "北京", "--project", "某项目", "--date", "2023-04-01", "--out",
