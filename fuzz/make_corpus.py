@@ -217,6 +217,26 @@ def path_seeds():
         write("path", name, data)
 
 
+def office_seeds():
+    # The first byte: the kind (0 Word, 1 Excel, 2 PowerPoint), with 0x80 a
+    # whole package; else two text parts split at a zero byte, where 0x01-0x09
+    # stand for the nine fields and 0x11-0x19 for their names without braces
+    # (0x06 the project name, 0x16 its name).
+    word = (b'<w:document xmlns:w="w"><w:body>'
+            # A field split over two runs, and one in a table.
+            b"<w:p><w:r><w:t>{</w:t></w:r><w:r><w:t>\x16}</w:t></w:r></w:p>"
+            b"<w:tbl><w:tr><w:tc><w:p><w:r><w:t>\x08</w:t></w:r></w:p></w:tc></w:tr></w:tbl>"
+            b"</w:body></w:document>")
+    header = b'<w:hdr xmlns:w="w"><w:p><w:r><w:t>\x04 \x07</w:t></w:r></w:p></w:hdr>'
+    write("office_fields", "word-split-field", b"\x00" + word + b"\x00" + header)
+    strings = b"<sst><si><t>\x02\x03</t></si><si><r><t>{\x18</t></r><r><t>}</t></r></si></sst>"
+    workbook = (b'<workbook><sheets><sheet name="\x06"/></sheets>'
+                b"<definedNames><definedName>\x06!A1</definedName></definedNames></workbook>")
+    write("office_fields", "excel-strings-sheets", b"\x01" + strings + b"\x00" + workbook)
+    slide = b'<p:sld xmlns:p="p" xmlns:a="a"><a:p><a:r><a:t>\x06 {unknown}</a:t></a:r></a:p></p:sld>'
+    write("office_fields", "powerpoint-slide", b"\x02" + slide)
+
+
 if __name__ == "__main__":
     unzip_seeds()
     inflate_seeds()
@@ -225,3 +245,4 @@ if __name__ == "__main__":
     settings_seeds()
     page_seeds()
     path_seeds()
+    office_seeds()
