@@ -4,31 +4,46 @@
 // names ("{项目名称}-进度表.xlsx") work as in an archive's entry names.
 #pragma once
 
-#include "core/template_fill.h"
+#include <memory>
+#include <vector>
+
+#include "core/template_source.h"
 
 namespace tarnwick {
 
-// Copies the tree of the existing folder `templateFolder` into `target`;
-// FillFromTemplate's contract (template_fill.h) for a folder. The template
-// is walked whole before anything is written: a folder in it that cannot
-// be read, a target inside the template or files that would not fit in the
-// free space create nothing. Symbolic links, junctions, mount points, pipes,
-// devices and sockets in the template are never followed or opened: they
-// are refused, like names that are unusable (after fields) or have no code
-// page 936 form; a refused folder is skipped with everything in it. Files
-// keep their modification (and, where the system has one, creation and
-// access) times and get normal attributes.
-TemplateFillResult CopyFolderTemplate(HostServices& host, const Text& templateFolder,
-                                      const Text& target, const TemplateFillOptions& options);
+// The tree of an existing folder, walked depth first with each folder's
+// items sorted by name. Symbolic links, junctions, mount points, pipes,
+// devices and sockets are never followed or opened: they are listed with a
+// problem, like names without a code page 936 form; what lies in them is
+// not listed, nor what lies in folders nested deeper than a fill creates.
+// Files are read through the host and keep their modification (and, where
+// the system has one, creation and access) times.
+class FolderSource : public TemplateSource {
+ public:
+  FolderSource(HostServices& host, const Text& templateFolder);
 
-// What CopyFolderTemplate would create, in the order it would; nothing is
-// written. A refused folder is listed, what is inside it is not.
-TemplateListing ListFolderTemplate(HostServices& host, const Text& templateFolder,
-                                   const TemplateFillOptions& options);
+  // A folder that cannot be listed fails as TemplateUnreadable, with its
+  // path below the template (empty for the template itself).
+  bool List(std::vector<SourceEntry>& entries) override;
+  // A file that cannot be opened or read fails as TemplateUnreadable.
+  bool Open(std::size_t index, FileTimes& times) override;
+  Read Next(char* buffer, std::size_t capacity, std::size_t& made) override;
+  bool Holds(const Text& target) override;
+
+ private:
+  bool Walk(const Text& folder, int depth, std::vector<SourceEntry>& entries);
+
+  HostServices& host_;
+  const Text folder_;
+  const Text root_;          // the template folder ending with a separator
+  std::vector<Text> names_;  // List's relative names, by index
+  std::size_t open_ = 0;
+  std::unique_ptr<ReadableFile> in_;
+};
 
 // True when `target` is the folder `templateFolder` or lies inside it, by
 // their paths ("\" and "/" alike, letter case ignored where the template's
-// file system ignores it).
+// file system ignores it): a copy would take in its own output.
 bool TemplateFolderHolds(HostServices& host, const Text& templateFolder, const Text& target);
 
 }  // namespace tarnwick

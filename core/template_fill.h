@@ -126,10 +126,12 @@ struct TemplateFillResult {
 // is removed (it is always one the fill itself created).
 //
 // A folder template is walked whole before anything is written (see
-// folder_template.h): its folders and files are copied with their times and
-// normal attributes under the same rules for names, add-only, case and free
-// space; the links, junctions and other reparse points in it are never
-// followed but refused, like special files.
+// folder_template.h), as an archive's directory is read whole: both are
+// planned by one set of rules for names, add-only, case, depth and free
+// space (template_plan.h) and written by one writer. A folder's files are
+// copied with their times and normal attributes; the links, junctions and
+// other reparse points in it are never followed but refused, like special
+// files.
 TemplateFillResult FillFromTemplate(HostServices& host, const Text& templatePath,
                                     const Text& target, const TemplateFillOptions& options);
 
@@ -165,11 +167,13 @@ struct TemplateListing {
 inline constexpr char kNameTakenProblem[] = "与前面的一项同名，不会创建";
 
 // The entries `templatePath` (an archive or a folder) would create with
-// these options, read without writing anything. A folder nested too deep
-// has the problem kTooDeepProblem (template_target.h); with a `target`, an
-// entry that would land on the name of an earlier one there has the
-// problem kNameTakenProblem. What lies in a folder left out is not listed,
-// as the fill leaves it out (see claimed_names.h).
+// these options, read without writing anything: the plan the fill
+// writes. A folder nested too deep has the problem kTooDeepProblem
+// (template_target.h); an entry that would land on the name of an earlier
+// one has the problem kNameTakenProblem, names that differ in letter case
+// counting as one where the file system of `target` ignores case (none
+// given: they are two). What lies in a folder left out is not listed, as
+// the fill leaves it out (see claimed_names.h).
 TemplateListing ListTemplate(HostServices& host, const Text& templatePath,
                              const TemplateFillOptions& options, const Text& target = {});
 

@@ -203,14 +203,15 @@ bool UnzipWriter::Write(Buffer buffer, std::size_t size) {
   return true;
 }
 
-bool UnzipWriter::EndFile(bool complete) {
+bool UnzipWriter::EndFile(TemplateFillStatus status, const Text& reason) {
   if (!hasPending_) {
     pending_ = Job();
     pending_.kind = Kind::File;
   }
   hasPending_ = false;
   pending_.ends = true;
-  pending_.complete = complete;
+  pending_.status = status;
+  pending_.reason = reason;
   return Submit(std::move(pending_));
 }
 
@@ -234,13 +235,17 @@ bool UnzipWriter::Finish(TemplateFillResult& result) {
   if (failure_ == TemplateFillStatus::Complete) return true;
   result.status = failure_;
   result.failedName = failedName_;
-  if (failure_ == TemplateFillStatus::WriteFailed) result.reason = reason_;
+  if (failure_ == TemplateFillStatus::WriteFailed ||
+      failure_ == TemplateFillStatus::TemplateUnreadable) {
+    result.reason = reason_;
+  }
   return false;
 }
 
 // The writing side.
 
 void UnzipWriter::Do(Job& job) {
+  refusedLast_ = false;
   switch (job.kind) {
     case Kind::Refusal:
       if (counts_.refused++ == 0) counts_.firstRefused = job.shownName;
@@ -270,6 +275,7 @@ bool UnzipWriter::FolderRefused(const Text& shownName) {
   reason_ = host_.LastErrorMessage();
   if (options_.addOnly && host_.FileExists(blocked) && !host_.IsDirectory(blocked)) {
     if (counts_.refused++ == 0) counts_.firstRefused = shownName;
+    refusedLast_ = true;
     return true;
   }
   Fail(TemplateFillStatus::WriteFailed, shownName);
@@ -329,8 +335,9 @@ void UnzipWriter::DoFile(Job& job) {
       return file_ != nullptr;
     };
     if (job.size > 0 && file_) content_.Add(job.data.get(), job.size, write);
-    if (job.ends && file_ && job.complete) content_.End(write, counts_);
-    if (job.ends && file_) CloseFile(job.complete);
+    const bool complete = job.status == TemplateFillStatus::Complete;
+    if (job.ends && file_ && complete) content_.End(write, counts_);
+    if (job.ends && file_) CloseFile(job);
   }
   if (job.ends) skipping_ = false;
 }
@@ -344,11 +351,17 @@ void UnzipWriter::WriteContent(const char* data, std::size_t size) {
   }
 }
 
-void UnzipWriter::CloseFile(bool complete) {
+void UnzipWriter::CloseFile(const Job& job) {
   const std::unique_ptr<TargetFile> file = std::move(file_);
-  if (!complete || !file->SetTimes(openTimes_)) {
-    Fail(TemplateFillStatus::NotAnArchive, openName_);
+  if (job.status != TemplateFillStatus::Complete) {
+    reason_ = job.reason;
+    Fail(job.status, openName_);
     return;  // the temporary file goes
+  }
+  if (!file->SetTimes(openTimes_)) {
+    reason_ = host_.LastErrorMessage();
+    Fail(TemplateFillStatus::WriteFailed, openName_);
+    return;
   }
   switch (file->PutInPlace(!options_.addOnly && !options_.neverReplace)) {
     case TargetFile::Placement::Placed:

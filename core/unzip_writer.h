@@ -71,10 +71,15 @@ class UnzipWriter {
   void GiveBack(Buffer buffer);
   // The next `size` bytes of the file started last.
   bool Write(Buffer buffer, std::size_t size);
-  // The end of the file started last. `complete`: the reading side found
-  // the content whole, of the declared size and CRC-32; the file is put in
-  // place, else removed and the extraction ends as damaged.
-  bool EndFile(bool complete);
+  // The end of the file started last. Complete: the reading side found
+  // the content whole (an archive's of the declared size and CRC-32); the
+  // file is put in place. Else it is removed and the fill ends with this
+  // status (NotAnArchive, TemplateUnreadable) and `reason`.
+  bool EndFile(TemplateFillStatus status, const Text& reason);
+
+  // In add-only mode: the folder of the last MakeFolder or PrepareFile
+  // was refused, a file of the user's holding its name.
+  bool lastRefused() const { return inline_ && refusedLast_; }
 
   // Waits until everything queued is done and puts the counts into
   // `result`; when the writing failed, also its status, `failedName` and
@@ -93,8 +98,9 @@ class UnzipWriter {
     bool starts = false;  // opens the file
     Buffer data;
     std::size_t size = 0;
-    bool ends = false;  // closes the file
-    bool complete = false;
+    bool ends = false;                                         // closes the file
+    TemplateFillStatus status = TemplateFillStatus::Complete;  // how the content ended
+    Text reason;
   };
 
   bool Submit(Job job);
@@ -108,7 +114,7 @@ class UnzipWriter {
   void DoFile(Job& job);
   FileStart OpenFile(const Job& job);
   void WriteContent(const char* data, std::size_t size);
-  void CloseFile(bool complete);
+  void CloseFile(const Job& job);
   bool FolderRefused(const Text& shownName);
   void Fail(TemplateFillStatus status, const Text& shownName);
   void Discard();
@@ -149,6 +155,7 @@ class UnzipWriter {
   Text failedName_;
   Text reason_;
   FileStart decision_ = FileStart::Write;  // of the last job that prepared or started a file
+  bool refusedLast_ = false;               // the last folder job was refused
   std::unique_ptr<TargetFile> file_;
   ContentFill content_;  // the open file's content, with its fields
   Text openName_;        // the open file's entry

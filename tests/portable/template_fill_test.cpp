@@ -158,7 +158,8 @@ TEST_F(TemplateFillTest, AddOnlyTwiceAddsNothingTheSecondTime) {
 }
 
 // A file of the user's where the template has a folder: the file stays, the
-// folder and what the template puts in it are refused, the rest is added.
+// folder is refused with what the template puts in it, counted as one (as
+// for a folder template), the rest is added.
 TEST_F(TemplateFillTest, AddOnlyRefusesWhatAUsersFileIsInTheWayOf) {
   fs::create_directories(FsPath(target_));
   WriteTestFile(target_ + "\\图纸", "a file, not a folder");
@@ -172,7 +173,7 @@ TEST_F(TemplateFillTest, AddOnlyRefusesWhatAUsersFileIsInTheWayOf) {
                                              .Build(),
                                          true);
   EXPECT_EQ(result.status, TemplateFillStatus::PartlyFilled);
-  EXPECT_EQ(result.refused, 2);
+  EXPECT_EQ(result.refused, 1);
   EXPECT_EQ(result.firstRefused, "图纸/");
   EXPECT_EQ(result.kept, 1);
   EXPECT_EQ(result.added, 1);
