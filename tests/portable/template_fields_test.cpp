@@ -20,6 +20,7 @@ using testing::TempDir;
 using testing::TreeOf;
 using testing::WriteTestFile;
 using testing::ZipBuilder;
+using testing::ZipEntry;
 
 TemplateFieldValues ExampleValues() { return testing::ExampleFieldValues(); }
 
@@ -171,6 +172,31 @@ TEST_F(TemplateWithFieldsTest, FieldThatMakesAnIllegalName) {
   EXPECT_EQ(result.status, TemplateFillStatus::PartlyFilled);
   EXPECT_EQ(result.refused, 1);
   EXPECT_EQ(TreeOf(FsPath(target_)), (std::set<Text>{"BJ-资料/", "{未知}/", "{未知}/说明.txt"}));
+}
+
+// Names that a field makes equal: the first keeps the name, in a listing
+// without a target as in the fill. An entry left out for what it is (here
+// encrypted) takes no name from the ones after it.
+TEST_F(TemplateWithFieldsTest, NamesMadeEqualByAFieldKeepTheFirst) {
+  ZipEntry encrypted;
+  encrypted.name = "某项目.txt";
+  encrypted.data = "secret";
+  encrypted.flags = 1u << 0;
+  const HostText archive = WriteArchive(ZipBuilder()
+                                            .Add(encrypted)
+                                            .File("{项目名称}.txt", "first")
+                                            .File("某项目.txt", "second")
+                                            .Build());
+  const TemplateListing listing = ListTemplate(*host_, archive, Options("某项目"));
+  ASSERT_EQ(listing.entries.size(), 3u);
+  EXPECT_NE(listing.entries[0].problem, "");
+  EXPECT_EQ(listing.entries[1].problem, "");
+  EXPECT_EQ(listing.entries[2].problem, kNameTakenProblem);
+
+  const TemplateFillResult result = FillFromTemplate(*host_, archive, target_, Options("某项目"));
+  EXPECT_EQ(result.status, TemplateFillStatus::PartlyFilled);
+  EXPECT_EQ(result.refused, 2);
+  EXPECT_EQ(ReadTestFile(target_ + "\\某项目.txt"), "first");
 }
 
 TEST_F(TemplateWithFieldsTest, ListingOfWhatCannotBeRead) {

@@ -26,7 +26,7 @@ link() {
   grep -q "ISAL_FOUND:INTERNAL=1" "$build/CMakeCache.txt" && isal=(-lisal)
   g++ -std=c++20 -O2 -DNDEBUG -finput-charset=UTF-8 -fexec-charset=GB18030 -I "$repo" \
     tools/bench/folder_template_bench.cpp "$build/libtarnwick_core.a" \
-    "$build/libtarnwick_host.a" "$build/libtarnwick_resources.a" -Wl,-Bstatic -lminizip -lz \
+    "$build/libtarnwick_host.a" "$build/libtarnwick_resources.a" -Wl,-Bstatic -lminizip -lz -lpugixml \
     -Wl,-Bdynamic "${isal[@]}" -static-libstdc++ -static-libgcc -pthread -o "$out"
 }
 link build/native-release "$work/fill"

@@ -62,7 +62,7 @@ def build_bench_program(work):
                     "-fexec-charset=GB18030", "-I", str(REPO),
                     str(REPO / "tools" / "bench" / "unzip_bench.cpp"),
                     str(BUILD / "libtarnwick_core.a"), str(BUILD / "libtarnwick_host.a"),
-                    str(BUILD / "libtarnwick_resources.a"), "-Wl,-Bstatic", "-lminizip", "-lz",
+                    str(BUILD / "libtarnwick_resources.a"), "-Wl,-Bstatic", "-lminizip", "-lz", "-lpugixml",
                     "-Wl,-Bdynamic", *isal_library(), "-static-libstdc++", "-static-libgcc", "-pthread",
                     "-o", str(program)], check=True)
     return program
