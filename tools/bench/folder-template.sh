@@ -9,7 +9,7 @@
 # With BASELINE_BUILD set to the native-release build folder of another
 # checkout, its libraries are timed too, as "baseline".
 #
-# Usage: tools/bench/folder-template.sh [RUNS]   (default 5)
+# Usage: [TREES="small large"] tools/bench/folder-template.sh [RUNS]   (default 5)
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/../.." && pwd)
 runs=${1:-5}
@@ -76,7 +76,7 @@ run() {
   echo $(((end - start) / 1000000))
 }
 
-for tree in small large; do
+for tree in ${TREES:-small large}; do
   declare -A times=()
   for ((i = 0; i < runs; i++)); do
     # Rotating order, so that none is always first after the cache is warm.
