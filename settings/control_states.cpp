@@ -119,7 +119,7 @@ int SaveControlStates(HostServices& host, const ControlStateAccess& window, Cont
   if (settingsPath.empty()) settingsPath = DefaultSettingsPath(host);
   std::vector<IniEntry> entries;
   AppendEntries(window, kind, exclusions, entries);
-  if (!entries.empty()) host.IniWrite(settingsPath, entries);
+  if (!entries.empty()) IniWrite(host, settingsPath, entries);
   return static_cast<int>(window.ControlsOfKind(kind).size());
 }
 
@@ -143,7 +143,7 @@ SettingsStoreResult StoreSettingsIn(HostServices& host, const ControlStateAccess
   AppendEntries(window, ControlKind::ComboBox, "", entries);
   AppendEntries(window, ControlKind::EditBox, kUnstoredEditBoxes, entries);
   AppendEntries(window, ControlKind::CheckBox, "", entries);
-  result.outcome = host.IniWrite(result.path, entries);
+  result.outcome = IniWrite(host, result.path, entries);
   if (!result.Stored()) result.reason = host.LastErrorMessage();
   return result;
 }
@@ -206,7 +206,7 @@ Text RestoreFailureMessage(const SettingsRestoreResult& result) {
   return "无法读取配置文件 " + result.path + "；各项使用默认设置。";
 }
 
-Text DocumentsSettingsPath(HostServices& host) {
+Text DocumentsSettingsPath(SystemHost& host) {
   return host.SpecialFolderPath(SpecialFolder::Documents) + "QKVA.ini";
 }
 

@@ -4,8 +4,8 @@
 
 #include "core/text.h"
 #include "host/host_services.h"
-#include "host/ini_store.h"
 #include "settings/control_state_access.h"
+#include "settings/settings_store.h"
 
 namespace tarnwick {
 
@@ -55,6 +55,6 @@ Text StoreFailureMessage(const SettingsStoreResult& result);
 Text RestoreFailureMessage(const SettingsRestoreResult& result);
 
 // The Documents folder's path followed by "QKVA.ini", computed afresh.
-Text DocumentsSettingsPath(HostServices& host);
+Text DocumentsSettingsPath(SystemHost& host);
 
 }  // namespace tarnwick

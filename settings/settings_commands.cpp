@@ -3,8 +3,8 @@
 #include <cstdlib>
 
 #include "core/path.h"
-#include "host/ini_store.h"
 #include "settings/settings_codec.h"
+#include "settings/settings_store.h"
 
 namespace tarnwick {
 namespace {
@@ -57,8 +57,8 @@ bool IsCodePage936Text(TextView bytes) {
   return true;
 }
 
-ImportRefusal CheckImportFile(HostServices& host, const ControlStateAccess& window,
-                              const Text& path, Bytes& bytes) {
+ImportRefusal CheckImportFile(FileHost& host, const ControlStateAccess& window, const Text& path,
+                              Bytes& bytes) {
   const std::unique_ptr<ReadableFile> file = host.OpenForReading(path);
   if (!file) return ImportRefusal::Unreadable;
   Bytes content;

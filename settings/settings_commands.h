@@ -55,8 +55,8 @@ enum class ImportRefusal {
 // Checks a file chosen for import: readable, at most 1 MiB, code page 936
 // text, and holding at least one value the window would restore. Gives the
 // file's bytes when it passes.
-ImportRefusal CheckImportFile(HostServices& host, const ControlStateAccess& window,
-                              const Text& path, Bytes& bytes);
+ImportRefusal CheckImportFile(FileHost& host, const ControlStateAccess& window, const Text& path,
+                              Bytes& bytes);
 
 // True when the bytes are code page 936 text: no zero byte, every byte
 // from 0x81 to 0xFE followed by a second byte from 0x40 to 0xFE other than

@@ -42,7 +42,7 @@ Text PromotionServerAddress(const char* override) {
   return override != nullptr && *override != '\0' ? Text(override) : BuiltInPromotionServer();
 }
 
-void ShowPromotionPicture(ControlModel& window, HostServices& host, TextView serverAddress) {
+void ShowPromotionPicture(ControlModel& window, HttpHost& host, TextView serverAddress) {
   const Bytes picture = host.HttpGet(Text(serverAddress) + kPromotionPicturePath);
   window.SetPicture(control_names::kPromotionPicture, picture);
 }
@@ -51,7 +51,7 @@ void OpenPromotionLink(HostServices& host, TextView serverAddress) {
   OpenLinkOfPage(host, host.HttpGet(Text(serverAddress) + kPromotionPagePath));
 }
 
-void OpenLinkOfPage(HostServices& host, const Bytes& page) {
+void OpenLinkOfPage(ShellHost& host, const Bytes& page) {
   const Text link = TextBetweenMarkers(PageTextOf(page), kPromotionLinkStart, kPromotionLinkEnd);
   if (IsOpenableWebLink(link)) host.OpenInBrowser(link);
 }
@@ -87,7 +87,7 @@ PromotionPanel::PromotionPanel(ControlModel& window, HostServices& host, Backgro
     : window_(window), host_(host), work_(work), serverAddress_(std::move(serverAddress)) {}
 
 void PromotionPanel::StartPicture() {
-  HostServices* host = &host_;
+  HttpHost* host = &host_;
   work_.Run(
       [host, url = serverAddress_ + kPromotionPicturePath] { return host->HttpGet(url); },
       [this](Bytes picture) { window_.SetPicture(control_names::kPromotionPicture, picture); });
@@ -96,7 +96,7 @@ void PromotionPanel::StartPicture() {
 void PromotionPanel::StartLink() {
   if (fetchingLink_) return;
   fetchingLink_ = true;
-  HostServices* host = &host_;
+  HttpHost* host = &host_;
   work_.Run([host, url = serverAddress_ + kPromotionPagePath] { return host->HttpGet(url); },
             [this](Bytes page) {
               fetchingLink_ = false;

@@ -26,13 +26,13 @@ Text PromotionServerAddress(const char* override);
 
 // Fetches the picture and puts its bytes into the picture box; a failed
 // fetch or bytes that are no image leave the box blank.
-void ShowPromotionPicture(ControlModel& window, HostServices& host, TextView serverAddress);
+void ShowPromotionPicture(ControlModel& window, HttpHost& host, TextView serverAddress);
 
 // Fetches the page and opens the link it carries, when that is a web link
 // (see IsOpenableWebLink); anything else opens nothing.
 void OpenPromotionLink(HostServices& host, TextView serverAddress);
 // Opens the link a fetched page carries, when that is a web link.
-void OpenLinkOfPage(HostServices& host, const Bytes& page);
+void OpenLinkOfPage(ShellHost& host, const Bytes& page);
 
 // True for an "http://" or "https://" URL with a host, made only of the
 // characters a URL may hold unescaped (and "%" followed by two hex

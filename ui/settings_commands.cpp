@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "host/ini_store.h"
 #include "settings/control_states.h"
+#include "settings/settings_store.h"
 #include "ui/main_window_description.h"
 #include "ui/message_text.h"
 

@@ -86,7 +86,7 @@ bool RemoveShellVerb(UserClassesRegistry& registry) {
   return removed;
 }
 
-int RepairShellVerb(UserClassesRegistry& registry, HostServices& host, TextView programPath) {
+int RepairShellVerb(UserClassesRegistry& registry, FileHost& host, TextView programPath) {
   const ShellVerbState state = ReadShellVerb(registry);
   int repaired = 0;
   for (std::size_t i = 0; i < kShellVerbPlaces.size(); ++i) {

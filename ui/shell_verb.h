@@ -57,7 +57,7 @@ bool RemoveShellVerb(UserClassesRegistry& registry);
 // `programPath`. An entry that starts another copy that is still there is
 // left alone, as are places without the entry. Returns how many places
 // were repaired.
-int RepairShellVerb(UserClassesRegistry& registry, HostServices& host, TextView programPath);
+int RepairShellVerb(UserClassesRegistry& registry, FileHost& host, TextView programPath);
 
 // Whether two Windows paths name the same file, letter case aside.
 bool SameWindowsPath(TextView a, TextView b);

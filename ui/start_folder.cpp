@@ -15,7 +15,7 @@ void TellOnNameLine(ControlModel& window, const Text& text) {
 
 }  // namespace
 
-Text StartFolderProblem(HostServices& host, const Text& folder, bool representable) {
+Text StartFolderProblem(FileHost& host, const Text& folder, bool representable) {
   if (!representable) return "启动时给出的文件夹路径含有本程序无法使用的字符，生成路径未改变。";
   const Text quoted = "“" + folder + "”";
   switch (host.KindOf(folder)) {
@@ -30,7 +30,7 @@ Text StartFolderProblem(HostServices& host, const Text& folder, bool representab
   }
 }
 
-std::optional<Text> ApplyStartFolder(ControlModel& window, HostServices& host,
+std::optional<Text> ApplyStartFolder(ControlModel& window, FileHost& host,
                                      const StartFolderRequest& request) {
   if (request.notUnderstood) {
     TellOnNameLine(window, "启动参数“" + *request.notUnderstood +

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-#include "host/host_services.h"
+#include "host/file_host.h"
 #include "ui/control_model.h"
 
 namespace tarnwick {
@@ -24,11 +24,11 @@ struct StartFolderRequest {
 // Applies the request to a window that has been prepared (settings
 // restored) and is not yet shown. Returns the name of the control that
 // should have the keyboard focus, or nothing for the usual first one.
-std::optional<Text> ApplyStartFolder(ControlModel& window, HostServices& host,
+std::optional<Text> ApplyStartFolder(ControlModel& window, FileHost& host,
                                      const StartFolderRequest& request);
 
 // Why the start folder is not used, for the name line; empty when it is a
 // folder.
-Text StartFolderProblem(HostServices& host, const Text& folder, bool representable);
+Text StartFolderProblem(FileHost& host, const Text& folder, bool representable);
 
 }  // namespace tarnwick

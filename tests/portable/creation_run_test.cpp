@@ -12,6 +12,7 @@
 #include "host/code_page.h"
 #include "resources/default_template.h"
 #include "settings/control_states.h"
+#include "settings/settings_store.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/forwarding_host.h"
 #include "tests/support/recording_host.h"
@@ -61,7 +62,7 @@ class CreationRunTest : public ::testing::Test {
   void ExpectNothingDone() {
     EXPECT_EQ(
         host_.CallsOf({"WriteFileBytes", "MakeDirectory", "CreateForWriting", "CreateShortcut",
-                       "LaunchCommand", "IniWrite", "ReplaceFileAtomically"}),
+                       "LaunchCommand", "LockExclusively", "ReplaceFileAtomically"}),
         std::vector<HostCall>());
     EXPECT_TRUE(TreeOf(documents_.fsPath()).empty());
     EXPECT_TRUE(TreeOf(work_.fsPath()).empty());
@@ -103,7 +104,8 @@ TEST_F(CreationRunTest, StepsInOrder) {
       step = "shortcut";
     } else if (call.operation == "LaunchCommand") {
       step = "file manager";
-    } else if (call.operation == "IniWrite") {
+    } else if (call.operation == "LockExclusively" ||
+               (call.operation == "ReplaceFileAtomically" && call.first == SettingsFile())) {
       step = "store settings";
     } else if (call.operation == "WriteFileBytes" || call.operation == "MakeDirectory" ||
                call.operation == "CreateForWriting" || call.operation == "ReplaceFileAtomically") {
@@ -156,10 +158,10 @@ TEST_F(CreationRunTest, CommandLineQuotesNameWithCommaAndBlanks) {
 TEST_F(CreationRunTest, StoresTheStatesAtTheClick) {
   window_.SetEditText(kSeparatorBox, " ");
   Run();
-  EXPECT_EQ(host_.IniRead(SettingsFile(), "编辑框", kOutputDirectoryBox), OutputDirectory());
-  EXPECT_EQ(host_.IniRead(SettingsFile(), "编辑框", kSeparatorBox), "[kg]");
-  EXPECT_EQ(host_.IniRead(SettingsFile(), "编辑框", kCityBox), "") << "not stored";
-  EXPECT_NE(host_.IniRead(SettingsFile(), "组合框", kSlotBoxes[0]), "");
+  EXPECT_EQ(IniRead(host_, SettingsFile(), "编辑框", kOutputDirectoryBox), OutputDirectory());
+  EXPECT_EQ(IniRead(host_, SettingsFile(), "编辑框", kSeparatorBox), "[kg]");
+  EXPECT_EQ(IniRead(host_, SettingsFile(), "编辑框", kCityBox), "") << "not stored";
+  EXPECT_NE(IniRead(host_, SettingsFile(), "组合框", kSlotBoxes[0]), "");
 }
 
 TEST_F(CreationRunTest, FullWidthCityIsTrackedHalfWidth) {
@@ -189,7 +191,11 @@ TEST_P(ArchiveChoiceTest, OwnArchiveOrBuiltIn) {
   EXPECT_EQ(ReadTestFile(DefaultArchivePath()), Bytes(DefaultTemplateArchive));
   const HostText chosen = GetParam().ownArchive ? own : DefaultArchivePath();
   EXPECT_EQ(outcome.archivePath, chosen);
-  const std::vector<HostCall> reads = host_.CallsOf({"OpenForReading"});
+  // Apart from the settings file, which the store reads to merge into it.
+  std::vector<HostCall> reads;
+  for (const HostCall& read : host_.CallsOf({"OpenForReading"})) {
+    if (read.first != SettingsFile()) reads.push_back(read);
+  }
   ASSERT_FALSE(reads.empty());
   for (const HostCall& read : reads) EXPECT_EQ(read.first, chosen);
   const std::set<Text> ownTree = {"图纸/", "图纸/说明.txt"};
@@ -436,7 +442,8 @@ TEST_P(StepOptionsTest, StepsLeftOutOrRedirected) {
   EXPECT_EQ(Run(options).status, CreationStatus::Created);
 
   std::vector<std::string> operations;
-  for (const HostCall& call : host_.CallsOf({"CreateShortcut", "LaunchCommand", "IniWrite"})) {
+  for (const HostCall& call :
+       host_.CallsOf({"CreateShortcut", "LaunchCommand", "LockExclusively"})) {
     if (operations.empty() || operations.back() != call.operation) {
       operations.push_back(call.operation);
     }
@@ -444,7 +451,7 @@ TEST_P(StepOptionsTest, StepsLeftOutOrRedirected) {
   EXPECT_EQ(operations, GetParam().expectedOperations);
   EXPECT_EQ(fs::exists(testing::FsPath(SettingsFile())), GetParam().storedInDocuments);
   if (!options.settingsPath.empty()) {
-    EXPECT_EQ(host_.IniRead(otherSettings, "编辑框", kOutputDirectoryBox), OutputDirectory());
+    EXPECT_EQ(IniRead(host_, otherSettings, "编辑框", kOutputDirectoryBox), OutputDirectory());
   }
   EXPECT_TRUE(window_.IsDestroyed());
 }
@@ -454,12 +461,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The settings are stored before the folder opens, so that the note
         // of the run comes before the file manager's window.
-        StepOptionsCase{"Window", {}, {"CreateShortcut", "IniWrite", "LaunchCommand"}, true},
+        StepOptionsCase{"Window", {}, {"CreateShortcut", "LockExclusively", "LaunchCommand"}, true},
         StepOptionsCase{"NoneOfThem", {false, false, false, "", std::nullopt}, {}, false},
-        StepOptionsCase{"OnlyStore", {false, false, true, "", std::nullopt}, {"IniWrite"}, true},
+        StepOptionsCase{
+            "OnlyStore", {false, false, true, "", std::nullopt}, {"LockExclusively"}, true},
         StepOptionsCase{"StoreElsewhere",
                         {true, false, true, "elsewhere", std::nullopt},
-                        {"CreateShortcut", "IniWrite"},
+                        {"CreateShortcut", "LockExclusively"},
                         false}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -538,7 +546,7 @@ TEST_F(CreationRunTest, MissingProjectFolderStopsTheRun) {
   ASSERT_EQ(window_.Messages().size(), 1u);
   EXPECT_TRUE(window_.Messages().front().starts_with("无法创建项目文件夹："));
   EXPECT_NE(outcome.messages.front().find(kExampleName), Text::npos);
-  EXPECT_EQ(host_.CallsOf({"CreateShortcut", "LaunchCommand", "IniWrite"}),
+  EXPECT_EQ(host_.CallsOf({"CreateShortcut", "LaunchCommand", "LockExclusively"}),
             std::vector<HostCall>());
   EXPECT_FALSE(window_.IsDestroyed());
   EXPECT_TRUE(TreeOf(desktop_.fsPath()).empty());
@@ -579,7 +587,7 @@ TEST_P(BadTemplateTest, RefusesBeforeAnythingIsMade) {
       << window_.Messages().front();
   EXPECT_NE(window_.Messages().front().find("模板"), Text::npos);
   EXPECT_EQ(host.CallsOf({"WriteFileBytes", "MakeDirectory", "CreateForWriting", "CreateShortcut",
-                          "LaunchCommand", "IniWrite", "ReplaceFileAtomically"}),
+                          "LaunchCommand", "LockExclusively", "ReplaceFileAtomically"}),
             std::vector<HostCall>());
   EXPECT_EQ(TreeOf(work_.fsPath()), workBefore);
   EXPECT_TRUE(TreeOf(documents_.fsPath()).empty());

@@ -94,11 +94,6 @@ class FaultyHost : public UserStandInHost {
   bool DeleteFileAt(const HostText& path) override {
     return !deleteFails && UserStandInHost::DeleteFileAt(path);
   }
-  // The store itself, so that its replacement goes through the one above.
-  IniWriteOutcome IniWrite(const HostText& file, const std::vector<IniEntry>& entries) override {
-    return HostServices::IniWrite(file, entries);
-  }
-  using UserStandInHost::IniWrite;
 };
 
 class SettingsCommandsTest : public ::testing::Test {

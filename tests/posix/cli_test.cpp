@@ -14,6 +14,7 @@
 #include "core/project_register.h"
 #include "host/code_page.h"
 #include "host/posix/posix_host.h"
+#include "settings/settings_store.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_builder.h"
 #include "ui/creation_run.h"
@@ -178,9 +179,9 @@ TEST_F(CliTest, ShortcutAndSavedSettingsWhenAsked) {
   const std::string folder = Utf8FromCp936("2304 BJ 北京 某项目");
   EXPECT_EQ(fs::read_symlink(desktop_.fsPath() / folder), work_.fsPath() / "out" / folder);
   const std::unique_ptr<HostServices> host = std::make_unique<PosixHost>();
-  EXPECT_EQ(host->IniRead(SettingsFile(), "编辑框", "编辑框6"), "[kg]");
-  EXPECT_EQ(host->IniRead(SettingsFile(), "编辑框", "编辑框3"), work_.Join("out"));
-  EXPECT_EQ(host->IniRead(SettingsFile(), "编辑框", "编辑框1"), "") << "never stored";
+  EXPECT_EQ(IniRead(*host, SettingsFile(), "编辑框", "编辑框6"), "[kg]");
+  EXPECT_EQ(IniRead(*host, SettingsFile(), "编辑框", "编辑框3"), work_.Join("out"));
+  EXPECT_EQ(IniRead(*host, SettingsFile(), "编辑框", "编辑框1"), "") << "never stored";
 
   // The next run takes the output directory and separator from the file.
   const ToolRun next =

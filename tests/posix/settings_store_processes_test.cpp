@@ -13,6 +13,7 @@
 #include <set>
 
 #include "settings/control_states.h"
+#include "settings/settings_store.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "ui/main_window_description.h"
@@ -162,7 +163,7 @@ TEST_F(SettingsStoreProcessesTest, TwoProcessesStoringAtOnceKeepEveryKey) {
           for (int key = 0; key < kKeys; ++key) {
             entries.push_back({"组合框", keyOf(process, store, key), std::string(1000, process)});
           }
-          if (host_->IniWrite(file, entries) != IniWriteOutcome::Written) _exit(1);
+          if (IniWrite(*host_, file, entries) != IniWriteOutcome::Written) _exit(1);
         }
         _exit(0);
       }

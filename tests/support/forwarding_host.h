@@ -10,57 +10,15 @@
 #include <utility>
 #include <vector>
 
-#include "host/host_services.h"
+#include "host/composed_host.h"
 
 namespace tarnwick::testing {
 
-// Hands every operation to another host.
-class ForwardingHost : public HostServices {
+// Hands every operation to another host; a test's host overrides the few
+// it changes.
+class ForwardingHost : public ComposedHost {
  public:
-  explicit ForwardingHost(HostServices& inner) : inner_(inner) {}
-
-  HostText SpecialFolderPath(SpecialFolder folder) override;
-  HostText PickFolder(const HostText& title, const HostText& initialFolder) override;
-  std::optional<HostText> PickOpenFile(const OpenFileDialogSetup& setup) override;
-  HostText IniRead(const HostText& file, const HostText& section, const HostText& key) override;
-  bool IniWrite(const HostText& file, const HostText& section, const HostText& key,
-                const HostText& value) override;
-  Bytes HttpGet(const HostText& url) override;
-  bool OpenInBrowser(const HostText& url) override;
-  bool LaunchCommand(const HostText& commandLine, bool wait, ShowMode show) override;
-  bool CreateShortcut(const HostText& linkPath, const HostText& target) override;
-  std::optional<HostText> ShortcutTarget(const HostText& linkPath) override;
-  bool IsSameItem(const HostText& first, const HostText& second) override;
-  bool MakeDirectory(const HostText& path) override;
-  bool WriteFileBytes(const HostText& path, const Bytes& bytes) override;
-  std::optional<Bytes> ReadFileBytes(const HostText& path) override;
-  bool ReplaceFileAtomically(const HostText& path, const Bytes& bytes) override;
-  bool CopyFileTo(const HostText& source, const HostText& destination) override;
-  bool DeleteFileAt(const HostText& path) override;
-  bool FileExists(const HostText& path) override;
-  bool IsDirectory(const HostText& path) override;
-  bool SetNormalAttributes(const HostText& path) override;
-  std::unique_ptr<ReadableFile> OpenForReading(const HostText& path) override;
-  std::unique_ptr<WritableFile> CreateForWriting(const HostText& path) override;
-  HostText ShortPathOf(const HostText& path) override;
-  HostText ProgramDirectory() override;
-  HostText ProgramFileName() override;
-  HostText LastErrorMessage() override;
-  [[noreturn]] void TerminateSelf() override;
-  std::unique_ptr<WritableFile> CreateNewForWriting(const HostText& path) override;
-  FileKind KindOf(const HostText& path) override;
-  std::optional<std::uint64_t> FreeSpaceAt(const HostText& path) override;
-  bool NamesIgnoreCase(const HostText& path) override;
-  std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path) override;
-  FileTimes FileTimesOf(const HostText& path) override;
-  bool RenameFile(const HostText& from, const HostText& to, bool replace) override;
-  // The settings store's batch, lock and clean-up.
-  IniWriteOutcome IniWrite(const HostText& file, const std::vector<IniEntry>& entries) override;
-  std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeoutMilliseconds) override;
-  LockedAppendResult OpenLockedForAppending(const HostText& path, int timeoutMilliseconds) override;
-  HostText UserName() override;
-  HostText ComputerName() override;
-  int RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) override;
+  explicit ForwardingHost(HostServices& inner) : ComposedHost(inner), inner_(inner) {}
 
  protected:
   HostServices& inner_;

@@ -54,18 +54,6 @@ std::optional<HostText> RecordingHost::PickOpenFile(const OpenFileDialogSetup& s
   return real_.PickOpenFile(setup);
 }
 
-HostText RecordingHost::IniRead(const HostText& file, const HostText& section,
-                                const HostText& key) {
-  Record("IniRead", file, section + "/" + key);
-  return real_.IniRead(file, section, key);
-}
-
-bool RecordingHost::IniWrite(const HostText& file, const HostText& section, const HostText& key,
-                             const HostText& value) {
-  Record("IniWrite", file, section + "/" + key);
-  return real_.IniWrite(file, section, key, value);
-}
-
 Bytes RecordingHost::HttpGet(const HostText& url) {
   Record("HttpGet", url);
   return real_.HttpGet(url);
@@ -215,12 +203,6 @@ bool RecordingHost::RenameFile(const HostText& from, const HostText& to, bool re
 }
 
 // One call is recorded for each value, as a store of one value at a time would be.
-IniWriteOutcome RecordingHost::IniWrite(const HostText& file,
-                                        const std::vector<IniEntry>& entries) {
-  for (const IniEntry& entry : entries) Record("IniWrite", file, entry.section + "/" + entry.key);
-  return real_.IniWrite(file, entries);
-}
-
 std::unique_ptr<FileLock> RecordingHost::LockExclusively(const HostText& path,
                                                          int timeoutMilliseconds) {
   Record("LockExclusively", path);

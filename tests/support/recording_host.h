@@ -40,9 +40,6 @@ class RecordingHost final : public HostServices {
   HostText SpecialFolderPath(SpecialFolder folder) override;
   HostText PickFolder(const HostText& title, const HostText& initialFolder) override;
   std::optional<HostText> PickOpenFile(const OpenFileDialogSetup& setup) override;
-  HostText IniRead(const HostText& file, const HostText& section, const HostText& key) override;
-  bool IniWrite(const HostText& file, const HostText& section, const HostText& key,
-                const HostText& value) override;
   Bytes HttpGet(const HostText& url) override;
   bool OpenInBrowser(const HostText& url) override;
   bool LaunchCommand(const HostText& commandLine, bool wait, ShowMode show) override;
@@ -72,8 +69,6 @@ class RecordingHost final : public HostServices {
   std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path) override;
   FileTimes FileTimesOf(const HostText& path) override;
   bool RenameFile(const HostText& from, const HostText& to, bool replace) override;
-  // The settings store's batch, lock and clean-up.
-  IniWriteOutcome IniWrite(const HostText& file, const std::vector<IniEntry>& entries) override;
   std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeoutMilliseconds) override;
   LockedAppendResult OpenLockedForAppending(const HostText& path, int timeoutMilliseconds) override;
   int RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) override;

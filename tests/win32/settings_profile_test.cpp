@@ -6,6 +6,7 @@
 
 #include "settings/control_states.h"
 #include "settings/settings_codec.h"
+#include "settings/settings_store.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "ui/main_window_description.h"
@@ -57,7 +58,7 @@ TEST_F(SettingsProfileTest, SystemReadsTheStoredSettingsWithTheSameValues) {
   const HostText file = DocumentsSettingsPath(*host_);
   for (const auto& [kind, name] : StoredControls()) {
     EXPECT_EQ(SystemRead(file, SectionNameOf(kind), name),
-              host_->IniRead(file, SectionNameOf(kind), name))
+              IniRead(*host_, file, SectionNameOf(kind), name))
         << name;
   }
 }
@@ -67,7 +68,7 @@ TEST_F(SettingsProfileTest, SettingsWrittenByTheSystemRestoreIdentically) {
   const HostText ours = DocumentsSettingsPath(*host_);
   const HostText theirs = work_.Join("系统.ini");
   for (const auto& [kind, name] : StoredControls()) {
-    const Text value = host_->IniRead(ours, SectionNameOf(kind), name);
+    const Text value = IniRead(*host_, ours, SectionNameOf(kind), name);
     if (value.empty()) continue;
     ASSERT_TRUE(WritePrivateProfileStringA(SectionNameOf(kind), name.c_str(), value.c_str(),
                                            theirs.c_str()));

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "host/code_page.h"
+#include "settings/settings_store.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 
@@ -242,14 +243,14 @@ const std::vector<std::pair<const char*, std::string>> kDifferentialValues = {
 TEST_F(ProfileDifferentialTest, SystemReadsWhatTheStoreWrote) {
   const HostText file = work_.Join("QKVA.ini");
   for (const auto& [key, value] : kDifferentialValues) {
-    ASSERT_TRUE(host_.IniWrite(file, "组合框", key, value));
+    ASSERT_TRUE(IniWrite(host_, file, "组合框", key, value));
   }
   for (const auto& [key, value] : kDifferentialValues) {
     // The system returns at most 10239 bytes of a value; the store, all of it.
-    EXPECT_EQ(SystemRead(file, "组合框", key), host_.IniRead(file, "组合框", key).substr(0, 10239))
+    EXPECT_EQ(SystemRead(file, "组合框", key), IniRead(host_, file, "组合框", key).substr(0, 10239))
         << key;
   }
-  EXPECT_EQ(host_.IniRead(file, "组合框", "长值"), std::string(12000, 'x'));
+  EXPECT_EQ(IniRead(host_, file, "组合框", "长值"), std::string(12000, 'x'));
   EXPECT_EQ(SystemRead(file, "组合框", "missing"), "");
 }
 
@@ -261,13 +262,13 @@ TEST_F(ProfileDifferentialTest, StoreReadsWhatTheSystemWrote) {
   WritePrivateProfileStringA("组合框", "日期格式", "-1<|>", file.c_str());
   WritePrivateProfileStringA(nullptr, nullptr, nullptr, file.c_str());  // flush the cache
   for (const auto& [key, value] : kDifferentialValues) {
-    EXPECT_EQ(host_.IniRead(file, "编辑框", key).substr(0, 10239), SystemRead(file, "编辑框", key))
+    EXPECT_EQ(IniRead(host_, file, "编辑框", key).substr(0, 10239), SystemRead(file, "编辑框", key))
         << key;
   }
-  EXPECT_EQ(host_.IniRead(file, "编辑框", "长值"), std::string(12000, 'x'));
-  EXPECT_EQ(host_.IniRead(file, "组合框", "日期格式"), "-1<|>");
+  EXPECT_EQ(IniRead(host_, file, "编辑框", "长值"), std::string(12000, 'x'));
+  EXPECT_EQ(IniRead(host_, file, "组合框", "日期格式"), "-1<|>");
   // And the system keeps reading the file after the store changed it.
-  ASSERT_TRUE(host_.IniWrite(file, "编辑框", "编辑框3", "E:\\新"));
+  ASSERT_TRUE(IniWrite(host_, file, "编辑框", "编辑框3", "E:\\新"));
   EXPECT_EQ(SystemRead(file, "编辑框", "编辑框3"), "E:\\新");
   EXPECT_EQ(SystemRead(file, "组合框", "日期格式"), "-1<|>");
 }

@@ -81,12 +81,13 @@ class WindowTest : public ::testing::Test {
     return tip;
   }
   Text SettingsPath() const { return documents_.Join("QKVA.ini"); }
-  int SettingsWritesOf(TextView key) const {
-    int writes = 0;
-    for (const HostCall& call : host_.CallsOf({"IniWrite"})) {
-      if (call.second.find(Text(key)) != Text::npos) ++writes;
+  // Each store of the settings takes the file's lock once.
+  int SettingsStores() const {
+    int stores = 0;
+    for (const HostCall& call : host_.CallsOf({"LockExclusively"})) {
+      if (call.first == SettingsPath()) ++stores;
     }
-    return writes;
+    return stores;
   }
 
   TempDir documents_;
@@ -313,7 +314,7 @@ TEST_F(WindowTest, EnterInTheSettingsPanelAndEscChangeNothing) {
   EXPECT_EQ(Window().EditText(kProjectNameBox), "某项目");
   EXPECT_EQ(Window().EditText(kOutputDirectoryBox), work_.path());
   EXPECT_EQ(Window().ComboText(kClientBox), "甲方A");
-  EXPECT_TRUE(host_.CallsOf({"MakeDirectory", "LaunchCommand", "IniWrite"}).empty())
+  EXPECT_TRUE(host_.CallsOf({"MakeDirectory", "LaunchCommand", "LockExclusively"}).empty())
       << "nothing created, opened or stored";
 }
 
@@ -552,7 +553,7 @@ TEST_F(WindowTest, ClosingStoresTheSettingsAndTheNextStartIsCollapsed) {
   EXPECT_NE(file.find("\r\n编辑框6=_[kg]_\r\n"), Text::npos) << file;
   EXPECT_NE(file.find("\r\n编辑框3=D:\\Projects\r\n"), Text::npos) << file;
   EXPECT_EQ(file.find("编辑框1="), Text::npos) << file;
-  EXPECT_EQ(SettingsWritesOf("组合框1"), 1);
+  EXPECT_EQ(SettingsStores(), 1);
 
   program_.reset();
   Start();
@@ -580,7 +581,7 @@ TEST_F(WindowTest, CreateButtonRunsTheCreationWithTheBuiltInTemplate) {
   EXPECT_TRUE(host_.FileExists(documents_.Join("文件夹模板.zip")));
   EXPECT_EQ(ShortcutTargetOf(desktop_.Join("2304BJ北京某项目.lnk")), folder);
   EXPECT_EQ(host_.CallsOf({"LaunchCommand"}).size(), 1u);
-  EXPECT_EQ(SettingsWritesOf("组合框1"), 1) << "stored by the run, not again by a closing";
+  EXPECT_EQ(SettingsStores(), 1) << "stored by the run, not again by a closing";
   EXPECT_NE(ReadTestFile(SettingsPath()).find("编辑框3=" + work_.path() + "\r\n"), Text::npos);
 }
 

@@ -1,5 +1,3 @@
-#include "host/ini_store.h"
-
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,6 +5,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "settings/settings_store.h"
 #include "tests/support/forwarding_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
@@ -125,11 +124,11 @@ class IniFileTest : public ::testing::Test {
 
 TEST_F(IniFileTest, WritesAndReadsThroughTheHost) {
   const HostText file = dir_.Join("设置.ini");
-  EXPECT_EQ(host_->IniRead(file, "组合框", "甲方名称"), "");  // missing file
-  ASSERT_TRUE(host_->IniWrite(file, "组合框", "甲方名称", "某甲方<|>0<||>0<|>某甲方"));
-  ASSERT_TRUE(host_->IniWrite(file, "编辑框", "编辑框3", "D:\\项目"));
-  EXPECT_EQ(host_->IniRead(file, "组合框", "甲方名称"), "某甲方<|>0<||>0<|>某甲方");
-  EXPECT_EQ(host_->IniRead(file, "编辑框", "编辑框3"), "D:\\项目");
+  EXPECT_EQ(IniRead(*host_, file, "组合框", "甲方名称"), "");  // missing file
+  ASSERT_TRUE(IniWrite(*host_, file, "组合框", "甲方名称", "某甲方<|>0<||>0<|>某甲方"));
+  ASSERT_TRUE(IniWrite(*host_, file, "编辑框", "编辑框3", "D:\\项目"));
+  EXPECT_EQ(IniRead(*host_, file, "组合框", "甲方名称"), "某甲方<|>0<||>0<|>某甲方");
+  EXPECT_EQ(IniRead(*host_, file, "编辑框", "编辑框3"), "D:\\项目");
   EXPECT_EQ(
       testing::ReadTestFile(file),
       "[组合框]\r\n甲方名称=某甲方<|>0<||>0<|>某甲方\r\n\r\n[编辑框]\r\n编辑框3=D:\\项目\r\n");
@@ -143,21 +142,21 @@ TEST_F(IniFileTest, ValuesInQuotesOrBlanksComeBackAsTheyWere) {
   for (const std::string value :
        {"'x'", "\"x\"", "''", "'", "'x", "x'", "'x\"", "'''']''", "\tD:\\项目", "\t\x81", " x",
         "x\t", " ", "\t", " 'x' ", "'\tx' ", "\" \"", " \"x", "x\" "}) {
-    ASSERT_TRUE(host_->IniWrite(file, "s", "k", value));
-    EXPECT_EQ(host_->IniRead(file, "s", "k"), value);
-    ASSERT_TRUE(host_->IniWrite(file, "s", "k", host_->IniRead(file, "s", "k")));
-    EXPECT_EQ(host_->IniRead(file, "s", "k"), value) << "after a second store";
+    ASSERT_TRUE(IniWrite(*host_, file, "s", "k", value));
+    EXPECT_EQ(IniRead(*host_, file, "s", "k"), value);
+    ASSERT_TRUE(IniWrite(*host_, file, "s", "k", IniRead(*host_, file, "s", "k")));
+    EXPECT_EQ(IniRead(*host_, file, "s", "k"), value) << "after a second store";
   }
 }
 
 TEST_F(IniFileTest, EmptyNamesReadAndWriteNothing) {
   const HostText file = dir_.Join("a.ini");
-  EXPECT_FALSE(host_->IniWrite(file, "", "k", "v"));
-  EXPECT_FALSE(host_->IniWrite(file, "s", "", "v"));
+  EXPECT_FALSE(IniWrite(*host_, file, "", "k", "v"));
+  EXPECT_FALSE(IniWrite(*host_, file, "s", "", "v"));
   EXPECT_FALSE(host_->FileExists(file));
-  ASSERT_TRUE(host_->IniWrite(file, "s", "k", "v"));
-  EXPECT_EQ(host_->IniRead(file, "", "k"), "");
-  EXPECT_EQ(host_->IniRead(file, "s", ""), "");
+  ASSERT_TRUE(IniWrite(*host_, file, "s", "k", "v"));
+  EXPECT_EQ(IniRead(*host_, file, "", "k"), "");
+  EXPECT_EQ(IniRead(*host_, file, "s", ""), "");
 }
 
 // A settings file of the bound is read whole; one byte more and it is not
@@ -175,7 +174,7 @@ TEST_F(IniFileTest, ReadsAFileUpToTheBound) {
   content = ReadIniFile(*host_, file);
   EXPECT_EQ(content.status, IniFileContent::Status::TooLarge);
   EXPECT_TRUE(content.bytes.empty());
-  EXPECT_EQ(host_->IniRead(file, "s", "k"), "");
+  EXPECT_EQ(IniRead(*host_, file, "s", "k"), "");
 }
 
 // Several values set in one document, in the order a store sets them.
@@ -196,7 +195,7 @@ TEST(IniDocument, SetsManyValuesLikeOneAtATime) {
 
 TEST_F(IniFileTest, LeavesNoTemporaryFilesBehind) {
   const HostText file = dir_.Join("a.ini");
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(host_->IniWrite(file, "s", "k", std::to_string(i)));
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(IniWrite(*host_, file, "s", "k", std::to_string(i)));
   int entries = 0;
   for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(dir_.fsPath())) {
     ++entries;
@@ -206,10 +205,11 @@ TEST_F(IniFileTest, LeavesNoTemporaryFilesBehind) {
 
 TEST_F(IniFileTest, StoreOfManyValuesWritesTheFileOnceAndLeavesNoLockFile) {
   const HostText file = dir_.Join("设置.ini");
-  ASSERT_EQ(host_->IniWrite(file, {{"组合框", "甲方名称", "-1<|>"},
-                                   {"编辑框", "编辑框3", "D:\\x"},
-                                   {"", "k", "skipped"},
-                                   {"编辑框", " ", "skipped"}}),
+  ASSERT_EQ(IniWrite(*host_, file,
+                     {{"组合框", "甲方名称", "-1<|>"},
+                      {"编辑框", "编辑框3", "D:\\x"},
+                      {"", "k", "skipped"},
+                      {"编辑框", " ", "skipped"}}),
             IniWriteOutcome::Written);
   EXPECT_EQ(testing::ReadTestFile(file),
             "[组合框]\r\n甲方名称=-1<|>\r\n\r\n[编辑框]\r\n编辑框3=D:\\x\r\n");
@@ -247,7 +247,7 @@ TEST_F(IniFileTest, StoreRemovesStaleTemporaryFilesOnly) {
   }
   testing::WriteTestFile(dir_.Join(fresh), "x");
 
-  ASSERT_EQ(host_->IniWrite(file, {{"s", "k", "v"}}), IniWriteOutcome::Written);
+  ASSERT_EQ(IniWrite(*host_, file, {{"s", "k", "v"}}), IniWriteOutcome::Written);
   for (const std::string& name : stale) EXPECT_FALSE(fs::exists(dir_.fsPath() / name)) << name;
   for (const std::string& name : kept) EXPECT_TRUE(fs::exists(dir_.fsPath() / name)) << name;
   EXPECT_TRUE(fs::exists(dir_.fsPath() / fresh));
@@ -268,7 +268,7 @@ TEST_F(IniFileTest, ConcurrentStoresLoseNoKey) {
       }
       ++ready;
       while (ready.load() < 2) std::this_thread::yield();
-      EXPECT_EQ(host_->IniWrite(file, entries), IniWriteOutcome::Written);
+      EXPECT_EQ(IniWrite(*host_, file, entries), IniWriteOutcome::Written);
     };
     std::thread first(store, "a");
     std::thread second(store, "b");
@@ -290,10 +290,6 @@ class FaultyStoreHost : public testing::ForwardingHost {
   using ForwardingHost::ForwardingHost;
   std::string failing;
 
-  IniWriteOutcome IniWrite(const HostText& file, const std::vector<IniEntry>& entries) override {
-    return HostServices::IniWrite(file, entries);
-  }
-  using ForwardingHost::IniWrite;
   std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeout) override {
     return failing == "lock" ? nullptr : ForwardingHost::LockExclusively(path, timeout);
   }
@@ -314,14 +310,14 @@ class IniStoreFaultTest : public IniFileTest, public ::testing::WithParamInterfa
 
 TEST_P(IniStoreFaultTest, LeavesTheOldFile) {
   const HostText file = dir_.Join("QKVA.ini");
-  ASSERT_EQ(host_->IniWrite(file, {{"s", "a", "1"}, {"s", "b", "1"}}), IniWriteOutcome::Written);
+  ASSERT_EQ(IniWrite(*host_, file, {{"s", "a", "1"}, {"s", "b", "1"}}), IniWriteOutcome::Written);
   const Bytes before = testing::ReadTestFile(file);
   FaultyStoreHost faulty(*host_);
   faulty.failing = GetParam().failing;
-  EXPECT_EQ(faulty.IniWrite(file, {{"s", "a", "2"}, {"t", "c", "2"}}), GetParam().expected);
+  EXPECT_EQ(IniWrite(faulty, file, {{"s", "a", "2"}, {"t", "c", "2"}}), GetParam().expected);
   EXPECT_EQ(testing::ReadTestFile(file), before);
   faulty.failing.clear();
-  EXPECT_EQ(faulty.IniWrite(file, {{"s", "a", "2"}}), IniWriteOutcome::Written)
+  EXPECT_EQ(IniWrite(faulty, file, {{"s", "a", "2"}}), IniWriteOutcome::Written)
       << "and no lock is left held";
 }
 

@@ -1,4 +1,4 @@
-// The program's own INI store, on bytes. It follows what the Windows profile
+// The program's own INI format, on bytes. It follows what the Windows profile
 // functions do under code page 936, so that files move freely between the
 // two, but it never depends on the system code page.
 //
@@ -27,8 +27,6 @@
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include "host/host_services.h"
 
 namespace tarnwick {
 
@@ -102,20 +100,5 @@ std::string IniValueForFile(std::string_view value);
 // Compares two names ignoring the case of ASCII letters, stepping over
 // two-byte characters whole.
 bool IniNamesEqual(std::string_view a, std::string_view b);
-
-// A settings file read whole, or why it was not.
-struct IniFileContent {
-  enum class Status {
-    Read,        // `bytes` holds the file
-    Missing,     // no file there (reads as an empty file)
-    TooLarge,    // larger than kIniFileLimit; not read
-    Unreadable,  // something is there that cannot be read (a folder, no access)
-  };
-  Status status = Status::Missing;
-  std::string bytes;
-};
-
-// Reads at most kIniFileLimit bytes of the file; a larger file is not read.
-IniFileContent ReadIniFile(HostServices& host, const HostText& path);
 
 }  // namespace tarnwick
