@@ -63,10 +63,6 @@ std::optional<std::string_view> SectionHeadName(std::string_view line) {
 
 }  // namespace
 
-bool IniNamesEqual(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && Folded(a) == Folded(b);
-}
-
 IniDocument IniDocument::Parse(std::string_view bytes) {
   IniDocument document;
   document.source_ = std::string(bytes);

@@ -97,8 +97,5 @@ std::string IniValueForReader(std::string_view rawValue);
 // more) pair of quotes, which the reader takes off again.
 std::string IniValueForFile(std::string_view value);
 
-// Compares two names ignoring the case of ASCII letters, stepping over
-// two-byte characters whole.
-bool IniNamesEqual(std::string_view a, std::string_view b);
 
 }  // namespace tarnwick
