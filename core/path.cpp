@@ -97,6 +97,12 @@ Text Normalised(TextView path) {
   // A root that is followed by a name ends with its separator or is a bare
   // drive ("D:a"): the first name follows it directly.
   Text normal(path.substr(0, root));
+  // A relative path whose first name reads as a drive ("x\..\a:b") stays
+  // relative: "." in front keeps "a:" from becoming its root.
+  if (root == 0 && !kept.empty() && RootLengthOf(kept.front().text) > 0) {
+    normal += '.';
+    normal += kept.front().separator == '\0' ? '\\' : kept.front().separator;
+  }
   for (std::size_t i = 0; i < kept.size(); ++i) {
     if (i > 0) normal += kept[i].separator;
     normal.append(kept[i].text);

@@ -49,8 +49,9 @@ std::vector<TextView> ComponentsOf(TextView path);
 // so a ".." in front of it is dropped too), and no separator at the end
 // unless the path is only its root. The root and the separator written
 // before each kept name stay as they were, so that a path the user typed
-// comes back in the user's spelling. Windows resolves a path so before
-// opening it: this is the path it opens.
+// comes back in the user's spelling. A relative path whose first kept name
+// would read as a drive ("a:b") keeps a "." before it, and stays relative.
+// Windows resolves a path so before opening it: this is the path it opens.
 Text Normalised(TextView path);
 
 // `name` inside `folder`: one separator between them; `name` alone when

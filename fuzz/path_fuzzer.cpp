@@ -57,7 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Text normal = tarnwick::Normalised(path);
   Require(tarnwick::Normalised(normal) == normal);
   Require(normal.starts_with(root));
-  Require(KeepsCharactersOf(normal, path));
+  // A "." may stand before a first name that would read as a drive.
+  const bool dotAdded = rootLength == 0 && normal.size() >= 2 && normal[0] == '.' &&
+                        tarnwick::IsSeparatorCharacter(normal[1]) &&
+                        tarnwick::RootLengthOf(TextView(normal).substr(2)) > 0;
+  Require(KeepsCharactersOf(TextView(normal).substr(dotAdded ? 2 : 0), path));
+  Require(tarnwick::RootLengthOf(normal) == rootLength);
   const std::vector<TextView> components = tarnwick::ComponentsOf(path);
   // One ".." more than there are names leaves the root alone.
   Text up = "..";
