@@ -1,11 +1,9 @@
 #include "core/template_fill.h"
 
 #include "core/archive_template.h"
-#include "core/folder_template.h"
+#include "core/listed_template.h"
 #include "core/memory_file.h"
 #include "core/template_plan.h"
-#include "core/template_target.h"
-#include "core/template_write.h"
 
 namespace tarnwick {
 namespace {
@@ -27,38 +25,12 @@ TemplateListing ListSource(TemplateSource& source, const TemplateFillOptions& op
 
 TemplateFillResult FillFromTemplate(HostServices& host, const Text& templatePath,
                                     const Text& target, const TemplateFillOptions& options) {
-  TemplateFillResult result;
-  if (templatePath.empty() || !host.FileExists(templatePath)) return result;
-  if (target.empty()) {
-    result.status = TemplateFillStatus::TargetNotCreated;
-    return result;
-  }
-  if (host.KindOf(templatePath) == FileKind::Directory) {
-    FolderSource source(host, templatePath);
-    result = WriteTemplate(host, source, target, options);
-    result.fromFolder = true;
-    return result;
-  }
-  const std::unique_ptr<ArchiveSource> source =
-      OpenArchiveTemplate(host, templatePath, result.status);
-  return source ? WriteTemplate(host, *source, target, options) : result;
+  return ListedTemplate(host, templatePath).Fill(target, options);
 }
 
 TemplateListing ListTemplate(HostServices& host, const Text& templatePath,
                              const TemplateFillOptions& options, const Text& target) {
-  if (templatePath.empty() || !host.FileExists(templatePath)) return {};
-  // The target need not exist yet: its volume decides. Without one, names
-  // that differ in letter case are taken as two.
-  const bool ignoreCase =
-      !target.empty() && host.NamesIgnoreCase(ExistingFolderAtOrAbove(host, target));
-  if (host.KindOf(templatePath) == FileKind::Directory) {
-    FolderSource source(host, templatePath);
-    return ListSource(source, options, ignoreCase);
-  }
-  TemplateListing listing;
-  const std::unique_ptr<ArchiveSource> source =
-      OpenArchiveTemplate(host, templatePath, listing.status);
-  return source ? ListSource(*source, options, ignoreCase) : listing;
+  return ListedTemplate(host, templatePath).Listing(options, target);
 }
 
 TemplateListing ListTemplateArchive(std::string_view archive, const TemplateFillOptions& options) {

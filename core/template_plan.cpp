@@ -34,6 +34,13 @@ std::uint64_t NeededBytes(HostServices& host, const TemplatePlan& plan, const Te
 bool PlanTemplate(TemplateSource& source, const TemplateFillOptions& options, bool ignoreCase,
                   TemplatePlan& plan) {
   if (!source.List(plan.source)) return false;
+  PlanEntries(options, ignoreCase, plan);
+  return true;
+}
+
+void PlanEntries(const TemplateFillOptions& options, bool ignoreCase, TemplatePlan& plan) {
+  plan.entries.clear();
+  plan.longestPathUnits = 0;
   const TemplateFieldValues* values = options.fields ? &*options.fields : nullptr;
   ClaimedNames names(ignoreCase);
   plan.entries.reserve(plan.source.size());
@@ -79,7 +86,6 @@ bool PlanTemplate(TemplateSource& source, const TemplateFillOptions& options, bo
     }
     plan.entries.push_back(std::move(entry));
   }
-  return true;
 }
 
 bool PlanFits(HostServices& host, const TemplatePlan& plan, const Text& target,

@@ -36,6 +36,10 @@ struct TemplatePlan {
 bool PlanTemplate(TemplateSource& source, const TemplateFillOptions& options, bool ignoreCase,
                   TemplatePlan& plan);
 
+// Plans every entry of `plan.source`, listed before, anew: a plan for other
+// options or another target without reading the source again.
+void PlanEntries(const TemplateFillOptions& options, bool ignoreCase, TemplatePlan& plan);
+
 // Refuses a fill whose files cannot fit in the free space of the volume of
 // `target` (which need not exist yet): DoesNotFit with the bytes needed and
 // free in `result`. In add-only mode files that are in the target already

@@ -52,18 +52,27 @@ Outcome CopyFile(TemplateSource& source, UnzipWriter& writer, const PlannedEntry
 
 TemplateFillResult WriteTemplate(HostServices& host, TemplateSource& source, const Text& target,
                                  const TemplateFillOptions& options) {
-  TemplateFillResult result;
-  if (source.Holds(target)) {
-    result.status = TemplateFillStatus::TargetInsideTemplate;
-    return result;
-  }
   TemplatePlan plan;
-  // The target need not exist yet: its volume decides.
-  if (!PlanTemplate(source, options, host.NamesIgnoreCase(ExistingFolderAtOrAbove(host, target)),
-                    plan)) {
+  if (!PlanTemplate(source, options, TargetIgnoresCase(host, target), plan)) {
+    TemplateFillResult result;
     result.status = source.failureStatus();
     result.failedName = source.failedName();
     result.reason = source.reason();
+    return result;
+  }
+  return WritePlan(host, source, plan, target, options);
+}
+
+bool TargetIgnoresCase(HostServices& host, const Text& target) {
+  // The target need not exist yet: its volume decides.
+  return !target.empty() && host.NamesIgnoreCase(ExistingFolderAtOrAbove(host, target));
+}
+
+TemplateFillResult WritePlan(HostServices& host, TemplateSource& source, const TemplatePlan& plan,
+                             const Text& target, const TemplateFillOptions& options) {
+  TemplateFillResult result;
+  if (source.Holds(target)) {
+    result.status = TemplateFillStatus::TargetInsideTemplate;
     return result;
   }
   if (!PlanFits(host, plan, target, options, result)) return result;

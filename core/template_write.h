@@ -4,6 +4,7 @@
 // this thread while the writer's thread writes.
 #pragma once
 
+#include "core/template_plan.h"
 #include "core/template_source.h"
 
 namespace tarnwick {
@@ -13,5 +14,15 @@ namespace tarnwick {
 // found to fit.
 TemplateFillResult WriteTemplate(HostServices& host, TemplateSource& source, const Text& target,
                                  const TemplateFillOptions& options);
+
+// Writes `plan`, made from `source`'s listing for these options and for
+// `target` (whose letter case rule it must follow: TargetIgnoresCase), into
+// `target`: the same as WriteTemplate without listing the source again.
+TemplateFillResult WritePlan(HostServices& host, TemplateSource& source, const TemplatePlan& plan,
+                             const Text& target, const TemplateFillOptions& options);
+
+// Whether names that differ only in letter case are one in `target`, which
+// need not exist yet; false for no target.
+bool TargetIgnoresCase(HostServices& host, const Text& target);
 
 }  // namespace tarnwick

@@ -3,6 +3,7 @@
 #include "core/city_initials.h"
 #include "core/folder_name.h"
 #include "core/folder_template.h"
+#include "core/listed_template.h"
 #include "core/name_check.h"
 #include "core/template_fill.h"
 #include "resources/default_template.h"
@@ -134,6 +135,18 @@ Text TemplateRefusal(HostServices& host, const Text& templatePath) {
   return TemplateListingProblem(ListTemplate(host, templatePath, {}), templatePath);
 }
 
+enum class TemplateLook { Cheap, LeftToTheRun };
+
+CreationPlan CompletePlanFor(CreationPlan plan, HostServices& host, TemplateLook look) {
+  PutNextNumberInto(plan, host);
+  if (plan.refusal.empty()) plan.refusal = PlacementRefusal(host, plan);
+  if (plan.refusal.empty() && look == TemplateLook::Cheap) {
+    plan.refusal = TemplateRefusal(host, plan.request.templateArchivePath);
+  }
+  if (plan.refusal.empty()) plan.similar = SimilarProjectsOf(plan, host);
+  return plan;
+}
+
 // One run, step by step in the order the user sees them. The steps before
 // the claim refuse without writing anything; after it, every step that
 // fails is told and the run goes on while there is a project folder.
@@ -154,7 +167,9 @@ class CreationRun {
   }
 
   CreationOutcome Carry(Text& trackedCity) {
-    if (!Allowed() || !TemplateUsable() || !FolderClaimed()) return outcome_;
+    if (!NotRefused() || !TemplateUsable() || !SimilarAccepted() || !FolderClaimed()) {
+      return outcome_;
+    }
     trackedCity = plan_.halfWidthCity;
     PrepareBuiltInTemplate();
     MakeFolder();
@@ -172,13 +187,16 @@ class CreationRun {
  private:
   const Text& OwnTemplate() const { return plan_.request.templateArchivePath; }
 
-  // A refused name, or a project that may be there under another name and
-  // that the user does not want made again.
-  bool Allowed() {
-    if (!plan_.refusal.empty()) {
-      window_.ShowMessage(plan_.refusal, MessageKind::Warning);
-      return false;
-    }
+  // A refused name or place.
+  bool NotRefused() {
+    if (plan_.refusal.empty()) return true;
+    window_.ShowMessage(plan_.refusal, MessageKind::Warning);
+    return false;
+  }
+
+  // A project that may be there under another name is made again only
+  // when the user says so.
+  bool SimilarAccepted() {
     outcome_.similar = plan_.similar;
     return plan_.similar.empty() || window_.AskYesNo(SimilarProjectsQuestion(plan_));
   }
@@ -189,9 +207,10 @@ class CreationRun {
   // the run as a bad folder name does.
   bool TemplateUsable() {
     if (OwnTemplate().empty()) return true;
-    ownListing_ = ListTemplate(host_, OwnTemplate(), fill_);
-    Text refusal = TemplateListingProblem(ownListing_, OwnTemplate());
-    for (const TemplateListEntry& entry : ownListing_.entries) {
+    ownTemplate_ = std::make_unique<ListedTemplate>(host_, OwnTemplate());
+    const TemplateListing listing = ownTemplate_->Listing(fill_, plan_.folderPath);
+    Text refusal = TemplateListingProblem(listing, OwnTemplate());
+    for (const TemplateListEntry& entry : listing.entries) {
       if (!refusal.empty()) break;
       if (entry.causedByField) refusal = FieldSpoilsNameMessage(entry.path, entry.problem);
     }
@@ -253,8 +272,11 @@ class CreationRun {
       messages_.Add(BuiltInTemplateNotWrittenMessage(builtInPath_, host_.LastErrorMessage()));
       return;
     }
-    const TemplateListing& listing =
-        OwnTemplate().empty() ? ListTemplateArchive(DefaultTemplateArchive, fill_) : ownListing_;
+    // The user's template was listed before anything was made; its plan is
+    // made again only for the values the claim settled.
+    const TemplateListing listing = OwnTemplate().empty()
+                                        ? ListTemplateArchive(DefaultTemplateArchive, fill_)
+                                        : ownTemplate_->Listing(fill_, plan_.folderPath);
     // Explorer and many programs cannot open such a path: the user hears
     // of it, the run goes on.
     const std::size_t longest = Utf16LengthOf(plan_.folderPath) + 1 + listing.longestPathUnits;
@@ -265,7 +287,9 @@ class CreationRun {
     // Not even a file that appears in the new folder while it is filled.
     fill_.neverReplace = true;
     const TemplateFillResult fill =
-        FillFromTemplate(host_, outcome_.archivePath, plan_.folderPath, fill_);
+        OwnTemplate().empty()
+            ? FillFromTemplate(host_, outcome_.archivePath, plan_.folderPath, fill_)
+            : ownTemplate_->Fill(plan_.folderPath, fill_);
     outcome_.entriesAdded = fill.added;
     outcome_.entriesKept = fill.kept;
     templateDone_ = fill.ok();
@@ -355,7 +379,7 @@ class CreationRun {
   CreationOutcome outcome_;
   RunMessages messages_;
   TemplateFillOptions fill_;
-  TemplateListing ownListing_;
+  std::unique_ptr<ListedTemplate> ownTemplate_;
   std::optional<NumberClaim> claim_;
   Text documents_;
   Text builtInPath_;
@@ -369,8 +393,11 @@ class CreationRun {
 
 CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trackedCity,
                             const Text& trackedProjectName, const CreationRunOptions& options) {
+  // The run reads the whole template itself: the name line's look at it
+  // would read an archive's directory a second time.
   CreationRun run(window, host, options,
-                  PlanCreation(window, host, trackedCity, trackedProjectName));
+                  CompletePlanFor(PlanCreation(window, trackedCity, trackedProjectName), host,
+                                  TemplateLook::LeftToTheRun));
   return run.Carry(trackedCity);
 }
 
@@ -380,11 +407,7 @@ CreationPlan PlanCreation(const ControlModel& window, HostServices& host, const 
 }
 
 CreationPlan CompletePlan(CreationPlan plan, HostServices& host) {
-  PutNextNumberInto(plan, host);
-  if (plan.refusal.empty()) plan.refusal = PlacementRefusal(host, plan);
-  if (plan.refusal.empty()) plan.refusal = TemplateRefusal(host, plan.request.templateArchivePath);
-  if (plan.refusal.empty()) plan.similar = SimilarProjectsOf(plan, host);
-  return plan;
+  return CompletePlanFor(std::move(plan), host, TemplateLook::Cheap);
 }
 
 Text FileManagerCommandOf(const Text& folderPath) { return "explorer.exe \"" + folderPath + "\""; }

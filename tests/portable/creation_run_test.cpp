@@ -335,6 +335,33 @@ TEST_F(CreationRunTest, FolderAsTheTemplateIsCopied) {
       << Utf8FromCp936(window_.Messages().front());
 }
 
+// The run reads the user's template once: its check before anything is
+// made and its fill use the same listing, and an archive is opened once.
+TEST_F(CreationRunTest, TheTemplateIsReadOnce) {
+  const HostText folder = work_.Join("模板");
+  fs::create_directories(testing::FsPath(folder + "\\资料"));
+  WriteTestFile(folder + "\\资料\\{项目名称}.txt", "x");
+  const HostText archive = work_.Join("模板.zip");
+  WriteTestFile(archive, ZipBuilder().Directory("资料/").File("资料/{项目名称}.txt", "x").Build());
+  const auto callsOn = [&](const char* operation, const HostText& path) {
+    std::size_t count = 0;
+    for (const HostCall& call : host_.CallsOf({operation})) count += call.first == path ? 1 : 0;
+    return count;
+  };
+
+  window_.SetEditText(kTemplateArchiveBox, folder);
+  EXPECT_EQ(Run().status, CreationStatus::Created);
+  EXPECT_EQ(callsOn("ListDirectory", folder + "\\"), 1u);
+  EXPECT_EQ(callsOn("ListDirectory", folder + "\\资料"), 1u);
+
+  window_.SetEditText(kOutputDirectoryBox, work_.Join("Other"));
+  window_.SetEditText(kTemplateArchiveBox, archive);
+  EXPECT_EQ(Run().status, CreationStatus::Created);
+  EXPECT_EQ(callsOn("OpenForReading", archive), 1u);
+  EXPECT_EQ(TreeOf(testing::FsPath(work_.Join("Other") + "\\" + kExampleName)),
+            (std::set<Text>{"资料/", "资料/某项目.txt"}));
+}
+
 // A file of the user where the project folder would go: the run is refused
 // and the file stays as it was.
 TEST_F(CreationRunTest, AFileWhereTheFolderWouldGoIsKeptAndTheRunRefused) {

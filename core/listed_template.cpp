@@ -1,0 +1,67 @@
+#include "core/listed_template.h"
+
+#include "core/archive_template.h"
+#include "core/folder_template.h"
+#include "core/template_plan.h"
+#include "core/template_write.h"
+
+namespace tarnwick {
+
+ListedTemplate::ListedTemplate(HostServices& host, const Text& templatePath) : host_(host) {
+  if (templatePath.empty() || !host.FileExists(templatePath)) return;
+  if (host.KindOf(templatePath) == FileKind::Directory) {
+    source_ = std::make_unique<FolderSource>(host, templatePath);
+    fromFolder_ = true;
+  } else {
+    source_ = OpenArchiveTemplate(host, templatePath, status_);
+    if (!source_) return;
+  }
+  if (source_->List(entries_)) {
+    status_ = TemplateFillStatus::Complete;
+    return;
+  }
+  status_ = source_->failureStatus();
+  failedName_ = source_->failedName();
+  reason_ = source_->reason();
+  source_.reset();
+}
+
+ListedTemplate::~ListedTemplate() = default;
+
+TemplateListing ListedTemplate::Listing(const TemplateFillOptions& options,
+                                        const Text& target) const {
+  if (status_ != TemplateFillStatus::Complete) {
+    TemplateListing listing;
+    listing.status = status_;
+    listing.failedName = failedName_;
+    listing.reason = reason_;
+    return listing;
+  }
+  TemplatePlan plan;
+  plan.source = entries_;
+  PlanEntries(options, TargetIgnoresCase(host_, target), plan);
+  return ListingOf(std::move(plan));
+}
+
+TemplateFillResult ListedTemplate::Fill(const Text& target, const TemplateFillOptions& options) {
+  TemplateFillResult result;
+  result.fromFolder = fromFolder_;
+  if (status_ != TemplateFillStatus::Complete) {
+    result.status = status_;
+    result.failedName = failedName_;
+    result.reason = reason_;
+    return result;
+  }
+  if (target.empty()) {
+    result.status = TemplateFillStatus::TargetNotCreated;
+    return result;
+  }
+  TemplatePlan plan;
+  plan.source = entries_;
+  PlanEntries(options, TargetIgnoresCase(host_, target), plan);
+  result = WritePlan(host_, *source_, plan, target, options);
+  result.fromFolder = fromFolder_;
+  return result;
+}
+
+}  // namespace tarnwick

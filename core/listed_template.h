@@ -1,0 +1,46 @@
+// A user's template read once: its source opened and its entries listed,
+// then planned as often as a run needs (checked before anything is made,
+// again once the project number is known) and written, without reading the
+// archive's directory or the folder's tree a second time. An archive stays
+// open in between.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "core/template_source.h"
+
+namespace tarnwick {
+
+class ListedTemplate {
+ public:
+  // Opens and lists the archive or the folder at `templatePath`.
+  ListedTemplate(HostServices& host, const Text& templatePath);
+  ~ListedTemplate();
+  ListedTemplate(const ListedTemplate&) = delete;
+  ListedTemplate& operator=(const ListedTemplate&) = delete;
+
+  // Complete when the template was listed; else why not (TemplateMissing,
+  // TemplateNotAFile, NotAnArchive, TemplateUnreadable), with failedName()
+  // and reason() as FillFromTemplate gives them.
+  TemplateFillStatus status() const { return status_; }
+  bool fromFolder() const { return fromFolder_; }
+
+  // The entries a fill with these options would create in `target` (which
+  // need not exist; none given: names that differ in letter case are two).
+  TemplateListing Listing(const TemplateFillOptions& options, const Text& target = {}) const;
+
+  // Fills `target` from the listing, with FillFromTemplate's contract.
+  TemplateFillResult Fill(const Text& target, const TemplateFillOptions& options);
+
+ private:
+  HostServices& host_;
+  std::unique_ptr<TemplateSource> source_;
+  std::vector<SourceEntry> entries_;
+  bool fromFolder_ = false;
+  TemplateFillStatus status_ = TemplateFillStatus::TemplateMissing;
+  Text failedName_;
+  Text reason_;
+};
+
+}  // namespace tarnwick
