@@ -141,6 +141,26 @@ class TemplateParityTest : public ::testing::TestWithParam<ParityCase> {
     }
   }
 
+  // The template folder of `items` and the same tree as an archive; a link
+  // the system cannot make ends it with `linkError`.
+  void MakeTemplates(const std::vector<Item>& items, const HostText& folderTemplate,
+                     const HostText& archiveTemplate, std::error_code& linkError) {
+    fs::create_directories(FsPath(folderTemplate));
+    for (const Item& item : items) {
+      const HostText path = folderTemplate + "\\" + item.path;
+      fs::create_directories(FsPath(path).parent_path());
+      if (item.linkTo == nullptr) {
+        WriteTestFile(path, item.content);
+        continue;
+      }
+      fs::create_symlink(FsPath(item.linkTo), FsPath(path), linkError);
+      if (linkError) return;
+    }
+    ZipBuilder zip;
+    AddToArchive(zip, folderTemplate, {});
+    WriteTestFile(archiveTemplate, zip.Build());
+  }
+
   TempDir documents_;
   TempDir desktop_;
   TempDir work_;
@@ -154,22 +174,11 @@ TEST_P(TemplateParityTest, ArchiveAndFolderGiveTheSame) {
     GTEST_SKIP() << "names that differ in case are one name on this file system";
   }
   const HostText folderTemplate = work_.Join("模板");
-  fs::create_directories(FsPath(folderTemplate));
-  for (const Item& item : c.items) {
-    const HostText path = folderTemplate + "\\" + item.path;
-    fs::create_directories(FsPath(path).parent_path());
-    if (item.linkTo == nullptr) {
-      WriteTestFile(path, item.content);
-      continue;
-    }
-    std::error_code error;
-    fs::create_symlink(FsPath(item.linkTo), FsPath(path), error);
-    if (error) GTEST_SKIP() << "this system makes no symbolic links here: " << error.message();
-  }
-  ZipBuilder zip;
-  AddToArchive(zip, folderTemplate, {});
   const HostText archiveTemplate = work_.Join("模板.zip");
-  WriteTestFile(archiveTemplate, zip.Build());
+  std::error_code linkError;
+  MakeTemplates(c.items, folderTemplate, archiveTemplate, linkError);
+  if (linkError)
+    GTEST_SKIP() << "this system makes no symbolic links here: " << linkError.message();
 
   CaseHost host(*real_, c.letterCase == LetterCase::AsTheDiskDoes
                             ? diskIgnoresCase
@@ -218,6 +227,43 @@ TEST_P(TemplateParityTest, ArchiveAndFolderGiveTheSame) {
   }
   EXPECT_EQ(listedLeftOut, c.refused);
   EXPECT_EQ(listedTree, c.tree);
+}
+
+// Completing a project folder that is there: what the user has in it stays
+// byte for byte, a file where the template has a folder leaves that folder
+// out, and both kinds say the same.
+TEST_F(TemplateParityTest, CompletingAFolderGivesTheSame) {
+  const HostText folderTemplate = work_.Join("模板");
+  const HostText archiveTemplate = work_.Join("模板.zip");
+  std::error_code linkError;
+  MakeTemplates({{"{项目名称}-进度表.xlsx", "进度"}, {"资料\\b.txt", "资料"}, {"说明.txt", "说明"}},
+                folderTemplate, archiveTemplate, linkError);
+  ASSERT_FALSE(linkError);
+  TemplateFillOptions options;
+  options.fields = TemplateFieldValues{};
+  options.fields->projectName = "某项目";
+  options.addOnly = true;
+  options.nameProblem = &NameComponentProblem;
+  std::vector<TemplateFillResult> results;
+  for (const HostText& templatePath : {folderTemplate, archiveTemplate}) {
+    const HostText project = work_.Join(templatePath == folderTemplate ? "从文件夹" : "从压缩包");
+    fs::create_directories(FsPath(project));
+    WriteTestFile(project + "\\某项目-进度表.xlsx", "用户改过的进度");
+    WriteTestFile(project + "\\资料", "用户的文件");
+    results.push_back(FillFromTemplate(*real_, templatePath, project, options));
+    EXPECT_EQ(ContentsOf(project),
+              (std::set<std::pair<Text, Bytes>>{{"某项目-进度表.xlsx", "用户改过的进度"},
+                                                {"资料", "用户的文件"},
+                                                {"说明.txt", "说明"}}));
+  }
+  EXPECT_EQ(results[0].status, TemplateFillStatus::PartlyFilled);
+  EXPECT_EQ(results[0].refused, 1);
+  EXPECT_EQ(results[0].firstRefused, "资料");
+  EXPECT_EQ(results[1].status, results[0].status);
+  EXPECT_EQ(results[1].added, results[0].added);
+  EXPECT_EQ(results[1].kept, results[0].kept);
+  EXPECT_EQ(results[1].refused, results[0].refused);
+  EXPECT_EQ(ReplaceAll(results[1].firstRefused, "/", ""), results[0].firstRefused);
 }
 
 INSTANTIATE_TEST_SUITE_P(
