@@ -137,6 +137,8 @@ Text TemplateRefusal(HostServices& host, const Text& templatePath) {
 
 enum class TemplateLook { Cheap, LeftToTheRun };
 
+// The run reads the whole template itself: the name line's look at it
+// would read an archive's directory a second time.
 CreationPlan CompletePlanFor(CreationPlan plan, HostServices& host, TemplateLook look) {
   PutNextNumberInto(plan, host);
   if (plan.refusal.empty()) plan.refusal = PlacementRefusal(host, plan);
@@ -152,37 +154,66 @@ CreationPlan CompletePlanFor(CreationPlan plan, HostServices& host, TemplateLook
 // fails is told and the run goes on while there is a project folder.
 class CreationRun {
  public:
+  // `plan` as read from the window, not yet completed by the host.
   CreationRun(ControlModel& window, HostServices& host, const CreationRunOptions& options,
               CreationPlan plan)
       : window_(window),
         host_(host),
         options_(options),
         plan_(std::move(plan)),
-        messages_(outcome_) {
+        messages_(outcome_) {}
+
+  // The steps run in this order; those named "OnHost" touch no window and
+  // may run on any thread, the others run on the window's.
+
+  // Before anything is made: the plan completed (the next number, what
+  // stands where the folder would go, similar projects) and the user's
+  // template read whole.
+  void CheckOnHost() {
+    plan_ = CompletePlanFor(std::move(plan_), host_, TemplateLook::LeftToTheRun);
     outcome_.folderName = plan_.folderName;
     outcome_.folderPath = plan_.folderPath;
     // Fields in the template's entry names take this run's values.
     fill_.fields = TemplateFieldValuesOf(plan_.values, plan_.folderName);
     fill_.nameProblem = &NameComponentProblem;
+    if (plan_.refusal.empty()) ListOwnTemplate();
   }
 
-  CreationOutcome Carry(Text& trackedCity) {
-    if (!NotRefused() || !TemplateUsable() || !SimilarAccepted() || !FolderClaimed()) {
-      return outcome_;
-    }
-    trackedCity = plan_.halfWidthCity;
+  // Whether the run goes on: no refusal, and a yes to the question about
+  // similar projects when there are any.
+  bool Agreed() { return NotRefused() && TemplateUsable() && SimilarAccepted(); }
+
+  // The project folder claimed, made and filled, and its shortcut placed.
+  void MakeOnHost() {
+    if (!FolderClaimed()) return;
     PrepareBuiltInTemplate();
     MakeFolder();
     FillFolder();
-    if (!FolderThere()) return outcome_;
+    if (!FolderThere()) return;
     TellOfFolder();
     PutShortcutOnDesktop();
+  }
+
+  // What the making found told, the settings stored, the folder opened and
+  // the window's end.
+  CreationOutcome Finish(Text& trackedCity) {
+    if (!claimRefusal_.empty()) {
+      window_.ShowMessage(claimRefusal_, MessageKind::Warning);
+      return outcome_;
+    }
+    trackedCity = plan_.halfWidthCity;
+    if (outcome_.status == CreationStatus::FolderNotCreated) {
+      messages_.ShowIn(window_);
+      return outcome_;
+    }
     StoreSettings();
     ShowMessagesThenOpenFolder();
     // Destroyed, not closed: the closing handler would store the settings again.
     window_.Destroy();
     return outcome_;
   }
+
+  const CreationOutcome& outcome() const { return outcome_; }
 
  private:
   const Text& OwnTemplate() const { return plan_.request.templateArchivePath; }
@@ -205,17 +236,20 @@ class CreationRun {
   // template that is missing, not an archive or a folder that cannot be
   // listed, and a field value that makes an entry's name unusable, refuse
   // the run as a bad folder name does.
-  bool TemplateUsable() {
-    if (OwnTemplate().empty()) return true;
+  void ListOwnTemplate() {
+    if (OwnTemplate().empty()) return;
     ownTemplate_ = std::make_unique<ListedTemplate>(host_, OwnTemplate());
     const TemplateListing listing = ownTemplate_->Listing(fill_, plan_.folderPath);
-    Text refusal = TemplateListingProblem(listing, OwnTemplate());
+    templateRefusal_ = TemplateListingProblem(listing, OwnTemplate());
     for (const TemplateListEntry& entry : listing.entries) {
-      if (!refusal.empty()) break;
-      if (entry.causedByField) refusal = FieldSpoilsNameMessage(entry.path, entry.problem);
+      if (!templateRefusal_.empty()) break;
+      if (entry.causedByField) templateRefusal_ = FieldSpoilsNameMessage(entry.path, entry.problem);
     }
-    if (refusal.empty()) return true;
-    window_.ShowMessage(refusal, MessageKind::Warning);
+  }
+
+  bool TemplateUsable() {
+    if (templateRefusal_.empty()) return true;
+    window_.ShowMessage(templateRefusal_, MessageKind::Warning);
     return false;
   }
 
@@ -233,7 +267,7 @@ class CreationRun {
                             ? CreationStatus::FolderNotCreated
                             : CreationStatus::Refused;
       outcome_.messages.push_back(claim_->message);
-      window_.ShowMessage(claim_->message, MessageKind::Warning);
+      claimRefusal_ = claim_->message;
       return false;
     }
     outcome_.recorded = claim_->rowWritten;
@@ -309,7 +343,6 @@ class CreationRun {
     }
     if (folderReason_.empty()) folderReason_ = host_.LastErrorMessage();
     messages_.ReplaceAllWith(FolderNotCreatedMessage(plan_.folderPath, folderReason_));
-    messages_.ShowIn(window_);
     outcome_.status = CreationStatus::FolderNotCreated;
     return false;
   }
@@ -387,18 +420,20 @@ class CreationRun {
   // Why the project folder could not be made, as the system says.
   Text folderReason_;
   bool templateDone_ = false;
+  // Why the run stops, found off the window's thread and told on it.
+  Text templateRefusal_;
+  Text claimRefusal_;
 };
 
 }  // namespace
 
 CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trackedCity,
                             const Text& trackedProjectName, const CreationRunOptions& options) {
-  // The run reads the whole template itself: the name line's look at it
-  // would read an archive's directory a second time.
-  CreationRun run(window, host, options,
-                  CompletePlanFor(PlanCreation(window, trackedCity, trackedProjectName), host,
-                                  TemplateLook::LeftToTheRun));
-  return run.Carry(trackedCity);
+  CreationRun run(window, host, options, PlanCreation(window, trackedCity, trackedProjectName));
+  run.CheckOnHost();
+  if (!run.Agreed()) return run.outcome();
+  run.MakeOnHost();
+  return run.Finish(trackedCity);
 }
 
 CreationPlan PlanCreation(const ControlModel& window, HostServices& host, const Text& trackedCity,
