@@ -1,5 +1,8 @@
 #include "ui/creation_run.h"
 
+#include <condition_variable>
+#include <mutex>
+
 #include "core/city_initials.h"
 #include "core/folder_name.h"
 #include "core/folder_template.h"
@@ -434,6 +437,107 @@ CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trac
   if (!run.Agreed()) return run.outcome();
   run.MakeOnHost();
   return run.Finish(trackedCity);
+}
+
+namespace {
+
+class CreationInBackground final : public CreationInProgress,
+                                   public std::enable_shared_from_this<CreationInBackground> {
+ public:
+  CreationInBackground(ControlModel& window, HostServices& host, BackgroundWork& work,
+                       Text& trackedCity, const Text& trackedProjectName,
+                       std::function<void(const CreationOutcome&)> finished)
+      : work_(work),
+        trackedCity_(trackedCity),
+        finished_(std::move(finished)),
+        run_(window, host, options_, PlanCreation(window, trackedCity, trackedProjectName)) {}
+
+  void Start() { OffTheWindowsThread(&CreationRun::CheckOnHost, &CreationInBackground::Checked); }
+
+  bool Running() const override { return running_; }
+
+  void EndWithTheWindow() override {
+    running_ = false;
+    std::unique_lock<std::mutex> lock(mutex_);
+    abandoned_ = true;
+    stepEnded_.wait(lock, [this] { return !stepRunning_; });
+  }
+
+ private:
+  using RunStep = void (CreationRun::*)();
+  using WindowStep = void (CreationInBackground::*)();
+
+  // Runs `step` on a worker, then `then` on the window's thread while the
+  // run goes on. A step that no worker took (none to be had) runs here.
+  void OffTheWindowsThread(RunStep step, WindowStep then) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stepRan_ = false;
+    }
+    const std::shared_ptr<CreationInBackground> self = shared_from_this();
+    work_.Run(
+        [self, step] {
+          {
+            const std::lock_guard<std::mutex> lock(self->mutex_);
+            if (self->abandoned_) return Bytes();
+            self->stepRunning_ = true;
+          }
+          (self->run_.*step)();
+          const std::lock_guard<std::mutex> lock(self->mutex_);
+          self->stepRunning_ = false;
+          self->stepRan_ = true;
+          self->stepEnded_.notify_all();
+          return Bytes();
+        },
+        [self, step, then](const Bytes&) {
+          if (!self->running_) return;
+          bool ran = false;
+          {
+            const std::lock_guard<std::mutex> lock(self->mutex_);
+            ran = self->stepRan_;
+          }
+          if (!ran) (self->run_.*step)();
+          ((*self).*then)();
+        });
+  }
+
+  void Checked() {
+    if (!run_.Agreed()) {
+      End(run_.outcome());
+      return;
+    }
+    OffTheWindowsThread(&CreationRun::MakeOnHost, &CreationInBackground::Made);
+  }
+
+  void Made() { End(run_.Finish(trackedCity_)); }
+
+  void End(const CreationOutcome& outcome) {
+    running_ = false;
+    if (finished_) finished_(outcome);
+  }
+
+  BackgroundWork& work_;
+  Text& trackedCity_;
+  const std::function<void(const CreationOutcome&)> finished_;
+  const CreationRunOptions options_;
+  CreationRun run_;
+  bool running_ = true;  // the window's thread's
+  std::mutex mutex_;
+  std::condition_variable stepEnded_;
+  bool abandoned_ = false;    // the window has ended the run
+  bool stepRunning_ = false;  // a worker runs a step
+  bool stepRan_ = false;      // the last step has run on a worker
+};
+
+}  // namespace
+
+std::shared_ptr<CreationInProgress> StartCreation(
+    ControlModel& window, HostServices& host, BackgroundWork& work, Text& trackedCity,
+    const Text& trackedProjectName, std::function<void(const CreationOutcome&)> finished) {
+  auto run = std::make_shared<CreationInBackground>(window, host, work, trackedCity,
+                                                    trackedProjectName, std::move(finished));
+  run->Start();
+  return run;
 }
 
 CreationPlan PlanCreation(const ControlModel& window, HostServices& host, const Text& trackedCity,

@@ -6,6 +6,10 @@
 // it on the desktop, stores the settings, tells what there is to tell, opens
 // the folder in the file manager and destroys the window.
 //
+// In the window a press runs through StartCreation, which keeps every step
+// that asks the file system off the window's thread; the command-line tool
+// runs the same steps at once through RunCreation.
+//
 // The run refuses to start, and tells the user why, when the output
 // directory is not a usable absolute path, the composed folder name
 // cannot be one folder name (see core/name_check.h), or the user's
@@ -16,6 +20,8 @@
 // before the shortcut when the project folder does not exist.
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -23,6 +29,7 @@
 #include "core/naming_values.h"
 #include "core/template_fill.h"
 #include "host/host_services.h"
+#include "ui/background_work.h"
 #include "ui/control_model.h"
 #include "ui/creation_number.h"
 #include "ui/creation_run_texts.h"
@@ -117,6 +124,29 @@ struct CreationOutcome {
 // window is destroyed when the project folder exists at the end.
 CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trackedCity,
                             const Text& trackedProjectName, const CreationRunOptions& options = {});
+
+// A run the window started (StartCreation). Its steps that ask the file
+// system, which a file server may keep waiting, run off the window's
+// thread; its questions, its messages and the window's end run on the
+// window's thread, in RunCreation's order.
+class CreationInProgress {
+ public:
+  virtual ~CreationInProgress() = default;
+  // Whether the run has not ended yet.
+  virtual bool Running() const = 0;
+  // The window is closing: waits until the step off the window's thread,
+  // if one runs, has ended, so that what it makes is whole; the steps
+  // after it on the window's thread are left out.
+  virtual void EndWithTheWindow() = 0;
+};
+
+// Starts the run of a press in a window whose file-system work goes
+// through `work`; `finished` runs on the window's thread once the run has
+// ended, refused or not, unless the window ended it first. The tracked
+// values must outlive the run.
+std::shared_ptr<CreationInProgress> StartCreation(
+    ControlModel& window, HostServices& host, BackgroundWork& work, Text& trackedCity,
+    const Text& trackedProjectName, std::function<void(const CreationOutcome&)> finished = {});
 
 // The file-manager command line for a folder; the path is quoted, so that a
 // comma or leading blanks in a folder name cannot send it elsewhere.

@@ -146,6 +146,8 @@ void MainWindowCommands::Run(Command command, TextView controlName, TextView tar
       PrepareMainWindow(window_, host_, promotionPictureStep_);
       return;
     case Command::CloseMainWindow:
+      // What a press is making is made whole before the window goes.
+      if (creation_) creation_->EndWithTheWindow();
       CloseMainWindow(window_, host_);
       return;
     case Command::ToggleSettingsPanel:
@@ -170,7 +172,7 @@ void MainWindowCommands::Run(Command command, TextView controlName, TextView tar
       tracked_.projectName = window_.EditText(controlName);
       return;
     case Command::RunCreation:
-      RunCreation(window_, host_, tracked_.city, tracked_.projectName);
+      PressCreate();
       return;
     case Command::ShowTextAsToolTip:
       window_.SetToolTip(controlName, window_.EditText(controlName));
@@ -188,6 +190,15 @@ void MainWindowCommands::Run(Command command, TextView controlName, TextView tar
     const std::function<void()> run = handler->second;
     run();
   }
+}
+
+void MainWindowCommands::PressCreate() {
+  if (work_ == nullptr) {
+    RunCreation(window_, host_, tracked_.city, tracked_.projectName);
+    return;
+  }
+  if (creation_ && creation_->Running()) return;
+  creation_ = StartCreation(window_, host_, *work_, tracked_.city, tracked_.projectName);
 }
 
 }  // namespace tarnwick

@@ -8,6 +8,7 @@
 
 #include "host/host_services.h"
 #include "ui/control_model.h"
+#include "ui/creation_run.h"
 #include "ui/main_window_description.h"
 #include "ui/name_line.h"
 
@@ -91,17 +92,24 @@ class MainWindowCommands {
   // The first step of PrepareMainWindow.
   void SetPromotionPictureStep(std::function<void()> step);
 
-  // The name line asks the file system through `work` from now on, off the
-  // window's thread; the work must be destroyed before these commands.
-  void CheckNameLineIn(BackgroundWork& work) { nameLine_.CheckIn(work); }
+  // The name line and the create button ask the file system through
+  // `work` from now on, off the window's thread; the work must be
+  // destroyed before these commands. Without it, a press runs whole at once.
+  void AskFileSystemThrough(BackgroundWork& work) {
+    work_ = &work;
+    nameLine_.CheckIn(work);
+  }
   const NameLine& NameLineState() const { return nameLine_; }
   // Something else has been told on the name line; it stays until an input changes.
   void KeepNameLine() { nameLine_.KeepUntilNextUpdate(); }
 
   const TrackedValues& Tracked() const { return tracked_; }
+  // Whether a press's run has not ended yet.
+  bool Creating() const { return creation_ && creation_->Running(); }
 
  private:
   void Run(Command command, TextView controlName, TextView target);
+  void PressCreate();
 
   ControlModel& window_;
   HostServices& host_;
@@ -109,6 +117,9 @@ class MainWindowCommands {
   std::map<Command, std::function<void()>> handlers_;
   std::function<void()> promotionPictureStep_;
   NameLine nameLine_;
+  BackgroundWork* work_ = nullptr;
+  // The press's run while it runs; a second press starts none.
+  std::shared_ptr<CreationInProgress> creation_;
 };
 
 }  // namespace tarnwick

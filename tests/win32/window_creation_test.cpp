@@ -49,6 +49,8 @@ class WindowCreationTest : public ::testing::Test {
   Text ClickCreateAndReadMessage() {
     testing::MessageBoxAnswerer answerer;
     SendMessageW(program_->Window().ControlHandle("按钮1"), BM_CLICK, 0, 0);
+    // The run asks the file system off the window's thread and ends on it.
+    EXPECT_TRUE(testing::PumpUntil([this] { return !program_->Commands().Creating(); }));
     return answerer.Texts().empty() ? Text() : answerer.Texts()[0];
   }
 

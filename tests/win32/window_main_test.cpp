@@ -274,6 +274,7 @@ TEST_F(WindowTest, EnterInAMainPanelBoxRunsTheCreation) {
     SetFocus(Control(box));
     MSG enter = KeyDown(Control(box), VK_RETURN);
     EXPECT_TRUE(Window().TranslateKeyboard(enter)) << box;
+    EXPECT_TRUE(testing::PumpUntil([this] { return !program_->Commands().Creating(); })) << box;
     EXPECT_TRUE(Window().IsDestroyed()) << box;
     EXPECT_TRUE(host_.IsDirectory(work_.Join("2304BJ北京" + project))) << box;
     program_.reset();
@@ -571,9 +572,11 @@ TEST_F(WindowTest, CreateButtonRunsTheCreationWithTheBuiltInTemplate) {
   Type(kProjectNameBox, "某项目");
   Window().SetDate(kDatePicker, {2023, 4, 1});
   Click("按钮1");
+  // The run asks the file system off the window's thread and ends on it.
+  EXPECT_TRUE(testing::PumpUntil([this] { return !program_->Commands().Creating(); }));
   EXPECT_TRUE(Window().IsDestroyed());
   PumpMessages();
-  EXPECT_EQ(Window().Handle(), nullptr) << "gone once the click has been handled";
+  EXPECT_EQ(Window().Handle(), nullptr) << "gone once the run has ended";
 
   const HostText folder = work_.Join("2304BJ北京某项目");
   EXPECT_TRUE(host_.IsDirectory(folder));

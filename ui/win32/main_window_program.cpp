@@ -9,7 +9,7 @@ MainWindowProgram::MainWindowProgram(HostServices& host, Win32WindowOptions opti
       background_(window_.WorkFinishedNotifier()) {
   commands_.Listen();
   window_.SetWorkFinishedHandler([this] { background_.DeliverFinished(); });
-  commands_.CheckNameLineIn(background_);
+  commands_.AskFileSystemThrough(background_);
 }
 
 void MainWindowProgram::Start(int showCommand, const StartFolderRequest& startFolder) {
