@@ -179,6 +179,10 @@ void MainWindowCommands::Run(Command command, TextView controlName, TextView tar
       return;
     case Command::ResetSettings:
     case Command::ImportSettings:
+      // Both end the program for its restart: not while a run makes a
+      // project.
+      if (Creating()) return;
+      break;
     case Command::ExportSettings:
     case Command::OpenPromotionLink:
     case Command::SwitchShellVerb:

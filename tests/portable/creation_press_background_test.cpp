@@ -98,6 +98,20 @@ TEST_F(CreationPressBackgroundTest, ARefusalIsToldOnTheWindowsThreadAndThePressW
   EXPECT_TRUE(window_.IsDestroyed());
 }
 
+// Reset and import restart the program: not while a run makes a project.
+TEST_F(CreationPressBackgroundTest, NoRestartWhileARunRuns) {
+  int restarts = 0;
+  commands_.SetHandler(Command::ResetSettings, [&] { ++restarts; });
+  commands_.SetHandler(Command::ImportSettings, [&] { ++restarts; });
+  window_.Click(kCreateButton);
+  window_.Click("更多设置1");  // 重置
+  window_.Click("更多设置2");  // 导入配置
+  EXPECT_EQ(restarts, 0);
+  host_.Open();
+  ASSERT_TRUE(DeliverAll());
+  EXPECT_TRUE(FolderMade());
+}
+
 // A server that is slow to make folders, and says when it starts to.
 class SlowFolderHost : public SlowShareHost {
  public:
