@@ -44,7 +44,7 @@ Text FolderHolding(TextView path) {
 Text TemplateDialogFolder(const ControlModel& window, HostServices& host) {
   Text chosen = window.DialogFileName(kTemplateArchiveDialog);
   if (chosen.empty()) chosen = window.EditText(kTemplateArchiveBox);
-  const Text folder = FolderHolding(chosen);
+  Text folder = FolderHolding(chosen);
   if (!folder.empty() && OutputDirectoryProblem(folder, kHostPathStyle).empty() &&
       host.IsDirectory(folder)) {
     return folder;
