@@ -1,5 +1,7 @@
 #include "host/file_host.h"
 
+#include <cstddef>
+
 namespace tarnwick {
 
 bool FileHost::WriteFileBytes(const HostText& path, const Bytes& bytes) {
@@ -17,6 +19,17 @@ std::optional<Bytes> FileHost::ReadFileBytes(const HostText& path) {
   while (const std::size_t n = file->Read(buffer, sizeof buffer)) bytes.append(buffer, n);
   if (file->HasError()) return std::nullopt;
   return bytes;
+}
+
+ContentCopy StreamContent(ReadableFile& source, WritableFile& target) {
+  constexpr std::size_t kBufferSize = std::size_t{256} * 1024;
+  const std::unique_ptr<char[]> buffer(new char[kBufferSize]);
+  while (true) {
+    const std::size_t n = source.Read(buffer.get(), kBufferSize);
+    if (source.HasError()) return ContentCopy::ReadFailed;
+    if (n == 0) return ContentCopy::Whole;
+    if (!target.Write(buffer.get(), n)) return ContentCopy::WriteFailed;
+  }
 }
 
 // Template operations a host does not offer fail.

@@ -45,7 +45,17 @@ class ReadableFile {
   virtual bool Seek(std::int64_t offset, Origin origin) = 0;
   virtual std::int64_t Tell() = 0;
   virtual bool HasError() = 0;
+  // Whether a file of the same host being written can take this file's
+  // content inside the system (WritableFile::CopyFrom), without passing
+  // it through the program's buffers.
+  virtual bool CopiesInsideSystem() { return false; }
 };
+
+// What became of copying a file's content into a file being written.
+// NotOffered: the file being written cannot take it inside the system;
+// nothing was read or written. ReadFailed, WriteFailed: the side that
+// failed, which the host's LastErrorMessage describes.
+enum class ContentCopy { NotOffered, Whole, ReadFailed, WriteFailed };
 
 // A file created (or truncated) for writing. Closing is explicit so that
 // its failure can be seen; the destructor closes a file still open.
@@ -60,7 +70,15 @@ class WritableFile {
   // gives) once it is closed, without a second look-up of its path. False
   // when this file cannot: the caller sets them by path after closing.
   virtual bool NormalAttributesOnClose() { return false; }
+  // Appends the content of `source`, from where it stands to its end,
+  // copied inside the system where it offers that (on POSIX
+  // copy_file_range, through a buffer where the system refuses it).
+  virtual ContentCopy CopyFrom(ReadableFile& /*source*/) { return ContentCopy::NotOffered; }
 };
+
+// Appends the content of `source`, from where it stands to its end, to
+// `target` through a buffer of the program's.
+ContentCopy StreamContent(ReadableFile& source, WritableFile& target);
 
 // Held while a file is read, merged and replaced; the lock is released
 // when the object goes.

@@ -33,7 +33,10 @@ class PosixReadableFile final : public ReadableFile {
     while (done < size) {
       const ssize_t n = ::read(fd_.get(), static_cast<char*>(buffer) + done, size - done);
       if (n < 0 && errno == EINTR) continue;
-      if (n < 0) error_ = true;
+      if (n < 0) {
+        error_ = true;
+        PosixHost::RecordError(errno);
+      }
       if (n <= 0) break;
       done += static_cast<std::size_t>(n);
     }
@@ -47,11 +50,36 @@ class PosixReadableFile final : public ReadableFile {
   }
   std::int64_t Tell() override { return ::lseek(fd_.get(), 0, SEEK_CUR); }
   bool HasError() override { return error_; }
+  bool CopiesInsideSystem() override { return true; }
+
+  int fd() const { return fd_.get(); }
 
  private:
   UniqueFd fd_;
   bool error_ = false;
 };
+
+// The most one copy_file_range call is asked to copy; it copies less at
+// the end of the file.
+constexpr std::size_t kCopyChunk = std::size_t{1} << 30;
+
+// Copies from `in` to `out` at their offsets inside the kernel. Whole: the
+// end of `in` was reached; else the kernel refused or failed and the rest
+// is left for a copy through a buffer, from the offsets where this stopped.
+bool CopyInsideKernel(int in, int out) {
+  bool copied = false;
+  while (true) {
+    const ssize_t n = ::copy_file_range(in, nullptr, out, nullptr, kCopyChunk, 0);
+    if (n > 0) {
+      copied = true;
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    // Nothing at all from a file of some file systems (proc, sysfs) that
+    // tell no size in advance: reading tells whether it is empty.
+    return n == 0 && copied;
+  }
+}
 
 // 100-nanosecond intervals between 1601-01-01 and 1970-01-01.
 constexpr std::uint64_t kUnixEpochInFileTime = 116444736000000000ULL;
@@ -99,6 +127,15 @@ class PosixWritableFile final : public WritableFile {
     pending_[1] = both[1];
     hasTimes_ = true;
     return true;
+  }
+  ContentCopy CopyFrom(ReadableFile& source) override {
+    auto* from = dynamic_cast<PosixReadableFile*>(&source);
+    if (!from || !fd_.valid()) return ContentCopy::NotOffered;
+    if (CopyInsideKernel(from->fd(), fd_.get())) return ContentCopy::Whole;
+    // Refused (another file system, EXDEV; a kernel or file system without
+    // it, ENOSYS, EOPNOTSUPP, EINVAL) or failed on one side: reading and
+    // writing apart go on where it stopped and tell which side fails.
+    return StreamContent(source, *this);
   }
   bool NormalAttributesOnClose() override {
     normalOnClose_ = true;

@@ -108,6 +108,63 @@ TEST_F(HostServicesTest, StreamingFiles) {
   EXPECT_EQ(host_->OpenForReading(work_.path()), nullptr) << "a folder is no file";
 }
 
+// Copying a file's content into a file being written: from where the
+// source stands to its end, after what the file holds already. A host that
+// cannot copy inside the system says so before anything is read, and the
+// copy through a buffer gives the same bytes.
+struct ContentCopyCase {
+  const char* label;
+  std::size_t size;
+  std::int64_t skipped;  // read before the copy
+  Bytes head;            // written before the copy
+};
+
+class HostContentCopyTest : public HostServicesTest,
+                            public ::testing::WithParamInterface<ContentCopyCase> {};
+
+TEST_P(HostContentCopyTest, AppendsTheRestOfTheSource) {
+  const ContentCopyCase& c = GetParam();
+  Bytes content(c.size, '\0');
+  for (std::size_t i = 0; i < content.size(); ++i) {
+    content[i] = static_cast<char>((i * 7919) >> 5);
+  }
+  const HostText source = work_.Join("源.bin");
+  const HostText copy = work_.Join("副本.bin");
+  WriteTestFile(source, content);
+
+  for (const bool inside : {true, false}) {
+    SCOPED_TRACE(inside ? "inside the system" : "through a buffer");
+    std::unique_ptr<ReadableFile> in = host_->OpenForReading(source);
+    ASSERT_TRUE(in);
+    ASSERT_TRUE(in->Seek(c.skipped, ReadableFile::Origin::Begin));
+    std::unique_ptr<WritableFile> out = host_->CreateForWriting(copy);
+    ASSERT_TRUE(out);
+    ASSERT_TRUE(out->Write(c.head.data(), c.head.size()));
+    if (inside) {
+      const ContentCopy result = out->CopyFrom(*in);
+      if (in->CopiesInsideSystem()) {
+        EXPECT_EQ(result, ContentCopy::Whole);
+      } else {
+        ASSERT_EQ(result, ContentCopy::NotOffered);
+        EXPECT_EQ(StreamContent(*in, *out), ContentCopy::Whole);
+      }
+    } else {
+      EXPECT_EQ(StreamContent(*in, *out), ContentCopy::Whole);
+    }
+    ASSERT_TRUE(out->Close());
+    EXPECT_TRUE(ReadTestFile(copy) == c.head + content.substr(static_cast<std::size_t>(c.skipped)))
+        << "copy of " << ReadTestFile(copy).size() << " bytes";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HostContentCopyTest,
+    ::testing::Values(ContentCopyCase{"EmptyFile", 0, 0, ""},
+                      ContentCopyCase{"FewMegabytes", (std::size_t{3} << 20) + 17, 0, ""},
+                      ContentCopyCase{"RestAfterWhatWasRead", (std::size_t{3} << 20) + 17, 1000,
+                                      "head"}),
+    [](const auto& info) { return info.param.label; });
+
 TEST_F(HostServicesTest, SetNormalAttributesMakesAReadOnlyFileWritable) {
   const HostText file = work_.Join("只读.txt");
   WriteTestFile(file, "x");

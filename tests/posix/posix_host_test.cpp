@@ -63,6 +63,41 @@ TEST_F(PosixHostTest, TerminateSelfEndsTheProcessWithZero) {
   EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// A copy that one side of fails says which side, with the system's reason:
+// a source whose reading fails (the process's own memory, unmapped at its
+// start), a target on a full disk.
+struct FailedCopyCase {
+  const char* label;
+  const char* source;  // empty: a file of a megabyte
+  const char* target;  // empty: a new file
+  ContentCopy result;
+  const char* reason;
+};
+
+class PosixContentCopyTest : public PosixHostTest,
+                             public ::testing::WithParamInterface<FailedCopyCase> {};
+
+TEST_P(PosixContentCopyTest, TellsTheSideThatFailed) {
+  const FailedCopyCase& c = GetParam();
+  const HostText file = work_.Join("源.bin");
+  ASSERT_TRUE(host_.WriteFileBytes(file, Bytes(std::size_t{1} << 20, 'x')));
+  std::unique_ptr<ReadableFile> in = host_.OpenForReading(*c.source ? c.source : file);
+  ASSERT_NE(in, nullptr);
+  std::unique_ptr<WritableFile> out =
+      host_.CreateForWriting(*c.target ? c.target : work_.Join("副本.bin"));
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(out->CopyFrom(*in), c.result);
+  EXPECT_EQ(host_.LastErrorMessage(), c.reason);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PosixContentCopyTest,
+    ::testing::Values(FailedCopyCase{"UnreadableSource", "/proc/self/mem", "",
+                                     ContentCopy::ReadFailed, "Input/output error"},
+                      FailedCopyCase{"FullDisk", "", "/dev/full", ContentCopy::WriteFailed,
+                                     "No space left on device"}),
+    [](const auto& info) { return info.param.label; });
+
 }  // namespace
 }  // namespace tarnwick
 
