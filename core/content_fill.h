@@ -4,6 +4,7 @@
 // handed on; any other file passes through as it comes, unbuffered.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/file_fields.h"
@@ -13,10 +14,18 @@ namespace tarnwick {
 
 class ContentFill {
  public:
+  // Whether the content of a file `fileName` of `size` bytes passes as it
+  // comes, never gathered: nothing is filled (`values` null), its kind
+  // never is, or it is too large to be.
+  static bool PassesAsItComes(const TemplateFieldValues* values, TextView fileName,
+                              std::uint64_t size) {
+    return !values || !HoldsFillableContent(fileName) || size > kFieldFileLimit;
+  }
+
   // A new file `fileName`; `values` null: nothing is filled.
   void Start(const TemplateFieldValues* values, TextView fileName, const Text& shownName) {
     values_ = values;
-    gathering_ = values && HoldsFillableContent(fileName);
+    gathering_ = !PassesAsItComes(values, fileName, 0);
     fileName_ = Text(fileName);
     shownName_ = shownName;
     bytes_.clear();

@@ -88,6 +88,11 @@ bool FolderSource::Open(std::size_t index, FileTimes& times) {
   return true;
 }
 
+std::unique_ptr<ReadableFile> FolderSource::TakeFileToCopy() {
+  if (!in_ || !in_->CopiesInsideSystem()) return nullptr;
+  return std::move(in_);
+}
+
 TemplateSource::Read FolderSource::Next(char* buffer, std::size_t capacity, std::size_t& made) {
   made = 0;
   while (made < capacity) {

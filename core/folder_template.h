@@ -28,6 +28,7 @@ class FolderSource : public TemplateSource {
   // A file that cannot be opened or read fails as TemplateUnreadable.
   bool Open(std::size_t index, FileTimes& times) override;
   Read Next(char* buffer, std::size_t capacity, std::size_t& made) override;
+  std::unique_ptr<ReadableFile> TakeFileToCopy() override;
   bool Holds(const Text& target) override;
 
  private:

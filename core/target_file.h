@@ -32,6 +32,13 @@ class TargetFile {
 
   bool Write(const void* data, std::size_t size) { return file_->Write(data, size); }
   bool SetTimes(const FileTimes& times) { return file_->SetTimes(times); }
+  // Appends the content of `source` to its end: inside the system where the
+  // host offers that, else through a buffer. Whole, ReadFailed or
+  // WriteFailed.
+  ContentCopy CopyFrom(ReadableFile& source) {
+    const ContentCopy copy = file_->CopyFrom(source);
+    return copy == ContentCopy::NotOffered ? StreamContent(source, *file_) : copy;
+  }
 
   enum class Placement {
     Placed,

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "core/template_fill.h"
@@ -54,6 +55,12 @@ class TemplateSource {
   // (`made`). Ended: the content is whole, the last bytes are in `buffer`;
   // Failed: it is damaged or cannot be read (failureStatus()...).
   virtual Read Next(char* buffer, std::size_t capacity, std::size_t& made) = 0;
+  // Instead of Next: the file of the entry opened last, when the system
+  // can copy its content into a file being written without passing it
+  // through the program (ReadableFile::CopiesInsideSystem); the caller
+  // copies it whole. Null: the content comes with Next (an archive's
+  // entries, which are inflated).
+  virtual std::unique_ptr<ReadableFile> TakeFileToCopy() { return nullptr; }
 
   // Why the last call failed: NotAnArchive or TemplateUnreadable, the
   // entry's shown name (empty for the source itself) and, for an

@@ -19,6 +19,13 @@ Outcome CopyFile(TemplateSource& source, UnzipWriter& writer, const PlannedEntry
   FileTimes times;
   if (!source.Open(entry.index, times)) return Outcome::SourceFailed;
   if (writer.StartFile(times) != UnzipWriter::FileStart::Write) return Outcome::Stopped;
+  // Content that is not filled is copied on the writing side, inside the
+  // system where it can be.
+  if (writer.PassesAsItComes(declared)) {
+    if (std::unique_ptr<ReadableFile> file = source.TakeFileToCopy()) {
+      return writer.CopyWhole(std::move(file)) ? Outcome::Done : Outcome::Stopped;
+    }
+  }
   std::uint64_t left = declared;
   while (true) {
     // One byte more than is still declared, so that more shows (and a

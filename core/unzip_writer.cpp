@@ -215,6 +215,22 @@ bool UnzipWriter::EndFile(TemplateFillStatus status, const Text& reason) {
   return Submit(std::move(pending_));
 }
 
+bool UnzipWriter::PassesAsItComes(std::uint64_t size) const {
+  return ContentFill::PassesAsItComes(options_.fields ? &*options_.fields : nullptr, filePath_,
+                                      size);
+}
+
+bool UnzipWriter::CopyWhole(std::unique_ptr<ReadableFile> source) {
+  if (!hasPending_) {
+    pending_ = Job();
+    pending_.kind = Kind::File;
+  }
+  hasPending_ = false;
+  pending_.source = std::move(source);
+  pending_.ends = true;
+  return Submit(std::move(pending_));
+}
+
 bool UnzipWriter::Finish(TemplateFillResult& result) {
   if (thread_.joinable()) {
     {
@@ -335,6 +351,7 @@ void UnzipWriter::DoFile(Job& job) {
       return file_ != nullptr;
     };
     if (job.size > 0 && file_) content_.Add(job.data.get(), job.size, write);
+    if (job.source && file_) CopyContent(*job.source);
     const bool complete = job.status == TemplateFillStatus::Complete;
     if (job.ends && file_ && complete) content_.End(write, counts_);
     if (job.ends && file_) CloseFile(job);
@@ -348,6 +365,27 @@ void UnzipWriter::WriteContent(const char* data, std::size_t size) {
     reason_ = host_.LastErrorMessage();
     file_.reset();  // the temporary file goes
     Fail(TemplateFillStatus::WriteFailed, openName_);
+  }
+}
+
+// The whole content of a file that passes as it comes. It ends as a
+// failure of the template's when it cannot be read, as the reading side's
+// failures do.
+void UnzipWriter::CopyContent(ReadableFile& source) {
+  switch (file_->CopyFrom(source)) {
+    case ContentCopy::Whole:
+      return;
+    case ContentCopy::ReadFailed:
+      reason_ = host_.LastErrorMessage();
+      file_.reset();  // the temporary file goes
+      Fail(TemplateFillStatus::TemplateUnreadable, openName_);
+      return;
+    case ContentCopy::NotOffered:
+    case ContentCopy::WriteFailed:
+      reason_ = host_.LastErrorMessage();
+      file_.reset();
+      Fail(TemplateFillStatus::WriteFailed, openName_);
+      return;
   }
 }
 

@@ -76,6 +76,15 @@ class UnzipWriter {
   // file is put in place. Else it is removed and the fill ends with this
   // status (NotAnArchive, TemplateUnreadable) and `reason`.
   bool EndFile(TemplateFillStatus status, const Text& reason);
+  // Whether the file prepared last, of `size` bytes as its source
+  // declares, is written as it comes, its fields not filled
+  // (ContentFill::PassesAsItComes).
+  bool PassesAsItComes(std::uint64_t size) const;
+  // Instead of Write and EndFile for such a file: its whole content is
+  // `source` from where it stands, copied on the writing side (inside the
+  // system where the host offers that). A source that fails ends the fill
+  // as TemplateUnreadable, with the system's reason.
+  bool CopyWhole(std::unique_ptr<ReadableFile> source);
 
   // In add-only mode: the folder of the last MakeFolder or PrepareFile
   // was refused, a file of the user's holding its name.
@@ -98,6 +107,7 @@ class UnzipWriter {
     bool starts = false;  // opens the file
     Buffer data;
     std::size_t size = 0;
+    std::unique_ptr<ReadableFile> source;                      // the content, copied whole
     bool ends = false;                                         // closes the file
     TemplateFillStatus status = TemplateFillStatus::Complete;  // how the content ended
     Text reason;
@@ -114,6 +124,7 @@ class UnzipWriter {
   void DoFile(Job& job);
   FileStart OpenFile(const Job& job);
   void WriteContent(const char* data, std::size_t size);
+  void CopyContent(ReadableFile& source);
   void CloseFile(const Job& job);
   bool FolderRefused(const Text& shownName);
   void Fail(TemplateFillStatus status, const Text& shownName);

@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "core/name_check.h"
 #include "core/template_fill.h"
@@ -351,6 +353,76 @@ INSTANTIATE_TEST_SUITE_P(
         NothingWrittenCase{"TargetIsTheTemplate", TemplateFillStatus::TargetInsideTemplate, "",
                            Real, [](const TempDir& work) { return work.Join("模板/"); }}),
     [](const auto& info) { return info.param.label; });
+
+// A file that breaks off while it is read.
+class BreakingFile final : public ReadableFile {
+ public:
+  BreakingFile(std::unique_ptr<ReadableFile> inner, bool copiesInside)
+      : inner_(std::move(inner)), copiesInside_(copiesInside) {}
+  std::size_t Read(void* buffer, std::size_t size) override {
+    if (broken_) return 0;
+    broken_ = true;
+    return inner_->Read(buffer, std::min<std::size_t>(size, 2));
+  }
+  bool Seek(std::int64_t offset, Origin origin) override { return inner_->Seek(offset, origin); }
+  std::int64_t Tell() override { return inner_->Tell(); }
+  bool HasError() override { return broken_; }
+  bool CopiesInsideSystem() override { return copiesInside_; }
+
+ private:
+  std::unique_ptr<ReadableFile> inner_;
+  const bool copiesInside_;
+  bool broken_ = false;
+};
+
+// The real host, with one file whose reading breaks off; `copiesInside`:
+// the file is handed to the writing side to be copied whole.
+class BreakingFileHost final : public testing::ForwardingHost {
+ public:
+  BreakingFileHost(HostServices& inner, HostText path, bool copiesInside)
+      : ForwardingHost(inner), path_(std::move(path)), copiesInside_(copiesInside) {}
+  std::unique_ptr<ReadableFile> OpenForReading(const HostText& path) override {
+    std::unique_ptr<ReadableFile> file = inner_.OpenForReading(path);
+    if (path != path_ || !file) return file;
+    return std::make_unique<BreakingFile>(std::move(file), copiesInside_);
+  }
+
+ private:
+  HostText path_;
+  const bool copiesInside_;
+};
+
+// A template's file whose reading fails ends the fill as unreadable, named,
+// whichever side reads it and in either mode: what came before it is in
+// place, nothing of it or after it is, not even under a temporary name.
+class FolderTemplateReadFailureTest : public FolderTemplateTest,
+                                      public ::testing::WithParamInterface<std::tuple<bool, bool>> {
+};
+
+TEST_P(FolderTemplateReadFailureTest, EndsTheFillWithoutThePart) {
+  const auto [copiesInside, addOnly] = GetParam();
+  MakeTemplate();
+  const Text broken = "01-资料\\图纸\\{城市首字母}平面.dwg";
+  BreakingFileHost host(*host_, template_ + "\\" + broken, copiesInside);
+  TemplateFillOptions options;
+  options.addOnly = addOnly;
+  if (addOnly) fs::create_directories(FsPath(target_));
+
+  const TemplateFillResult result = FillFromTemplate(host, template_, target_, options);
+  EXPECT_EQ(result.status, TemplateFillStatus::TemplateUnreadable);
+  EXPECT_EQ(result.failedName, broken);
+  EXPECT_EQ(TreeOf(FsPath(target_)),
+            (std::set<Text>{"01-资料/", "01-资料/说明.txt", "01-资料/图纸/"}));
+  EXPECT_EQ(ReadTestFile(target_ + "\\01-资料\\说明.txt"), "模板的说明");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FolderTemplateReadFailureTest,
+                         ::testing::Combine(::testing::Bool(), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param) ? "CopiedWhole"
+                                                                      : "Streamed") +
+                                  (std::get<1>(info.param) ? "AddingOnly" : "");
+                         });
 
 TEST(TemplateFolderHoldsTest, ComparesWholeNames) {
   TempDir work;
