@@ -19,9 +19,10 @@ Outcome CopyFile(TemplateSource& source, UnzipWriter& writer, const PlannedEntry
   FileTimes times;
   if (!source.Open(entry.index, times)) return Outcome::SourceFailed;
   if (writer.StartFile(times) != UnzipWriter::FileStart::Write) return Outcome::Stopped;
-  // Content that is not filled is copied on the writing side, inside the
-  // system where it can be.
-  if (writer.PassesAsItComes(declared)) {
+  // Content that is not filled and takes more than one buffer is copied on
+  // the writing side, inside the system where it can be. A smaller file is
+  // read here at once, while the writing side writes the ones before it.
+  if (declared > UnzipWriter::kBufferSize && writer.PassesAsItComes(declared)) {
     if (std::unique_ptr<ReadableFile> file = source.TakeFileToCopy()) {
       return writer.CopyWhole(std::move(file)) ? Outcome::Done : Outcome::Stopped;
     }

@@ -234,23 +234,34 @@ TEST_F(FolderTemplateTest, AddOnlyLeavesAReadOnlyFileOfTheUserAsItWas) {
 }
 
 // Copied files keep their modification time; their attributes are normal
-// even when the template's file is read-only.
+// even when the template's file is read-only. A file of one buffer is read
+// by the reading side, a larger one copied whole by the writing side.
 TEST_F(FolderTemplateTest, FilesKeepTheirTimesAndGetNormalAttributes) {
   fs::create_directories(FsPath(template_));
-  WriteTestFile(template_ + "\\只读.txt", "old");
-  const fs::path source = FsPath(template_ + "\\只读.txt");
-  const fs::file_time_type stamp = fs::last_write_time(source) - std::chrono::hours(24 * 400);
-  fs::last_write_time(source, stamp);
-  fs::permissions(source, fs::perms::owner_write, fs::perm_options::remove);
+  Bytes large((std::size_t{1} << 20) + 3, '\0');
+  for (std::size_t i = 0; i < large.size(); ++i) large[i] = static_cast<char>(i * 31 >> 3);
+  const std::map<Text, Bytes> files = {{"只读.txt", "old"}, {"大.bin", large}};
+  const fs::file_time_type stamp = fs::file_time_type::clock::now() - std::chrono::hours(24 * 400);
+  for (const auto& [name, content] : files) {
+    WriteTestFile(template_ + "\\" + name, content);
+    const fs::path source = FsPath(template_ + "\\" + name);
+    fs::last_write_time(source, stamp);
+    fs::permissions(source, fs::perms::owner_write, fs::perm_options::remove);
+  }
 
   const TemplateFillResult result = FillFromTemplate(*host_, template_, target_, {});
   EXPECT_EQ(result.status, TemplateFillStatus::Complete);
-  const fs::path copy = FsPath(target_ + "\\只读.txt");
-  EXPECT_EQ(
-      std::chrono::duration_cast<std::chrono::seconds>(fs::last_write_time(copy) - stamp).count(),
-      0);
-  EXPECT_TRUE(IsWritable(copy));
-  EXPECT_FALSE(IsWritable(source));
+  EXPECT_EQ(result.added, 2);
+  for (const auto& [name, content] : files) {
+    SCOPED_TRACE(Utf8FromCp936(name));
+    const fs::path copy = FsPath(target_ + "\\" + name);
+    EXPECT_TRUE(ReadTestFile(target_ + "\\" + name) == content);
+    EXPECT_EQ(
+        std::chrono::duration_cast<std::chrono::seconds>(fs::last_write_time(copy) - stamp).count(),
+        0);
+    EXPECT_TRUE(IsWritable(copy));
+    EXPECT_FALSE(IsWritable(FsPath(template_ + "\\" + name)));
+  }
 }
 
 // The listing names what the copy would make, after fields, in its order,
@@ -403,6 +414,8 @@ TEST_P(FolderTemplateReadFailureTest, EndsTheFillWithoutThePart) {
   const auto [copiesInside, addOnly] = GetParam();
   MakeTemplate();
   const Text broken = "01-资料\\图纸\\{城市首字母}平面.dwg";
+  // More than one buffer: copied whole when the host can.
+  WriteTestFile(template_ + "\\" + broken, Bytes(std::size_t{1} << 20, 'p'));
   BreakingFileHost host(*host_, template_ + "\\" + broken, copiesInside);
   TemplateFillOptions options;
   options.addOnly = addOnly;
