@@ -11,7 +11,7 @@
 #include "host/win32/win32_host.h"
 #include "host/win32/win32_user_classes_registry.h"
 #include "ui/promotion_panel.h"
-#include "ui/settings_commands.h"
+#include "ui/settings_file_buttons.h"
 #include "ui/shell_verb_check_box.h"
 #include "ui/start_arguments.h"
 #include "ui/win32/main_window_program.h"

@@ -18,7 +18,7 @@
 #include "tests/support/window_messages.h"
 #include "ui/creation_run.h"
 #include "ui/memory_window.h"
-#include "ui/settings_commands.h"
+#include "ui/settings_file_buttons.h"
 #include "ui/win32/main_window_program.h"
 
 namespace tarnwick {

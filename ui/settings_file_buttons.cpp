@@ -1,4 +1,4 @@
-#include "ui/settings_commands.h"
+#include "ui/settings_file_buttons.h"
 
 #include <functional>
 
