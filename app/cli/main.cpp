@@ -87,9 +87,9 @@ void Print(std::FILE* stream, const Text& text) {
   std::fflush(stream);
 }
 
-std::string FolderFromEnvironment(const char* name) {
+NativePath FolderFromEnvironment(const char* name) {
   const char* value = std::getenv(name);
-  return value ? value : "";
+  return NativePath(value ? value : "");
 }
 
 int Run(int argc, char** argv) {
@@ -107,15 +107,15 @@ int Run(int argc, char** argv) {
   // A relative --out is taken from the current directory, as command-line
   // users expect.
   std::error_code error;
-  const std::string current = std::filesystem::current_path(error).string();
+  const NativePath current(std::filesystem::current_path(error).string());
   PosixUserClassesRegistry registry;
   const CliResult result =
       IsShellVerbCommand(arguments)
-          ? RunShellVerbCli(arguments, registry, host, Cp936FromUtf8(current))
+          ? RunShellVerbCli(arguments, registry, host, HostTextOf(current))
           : RunCli(
                 arguments, host, TodayLocal(),
-                [](const Text& path) { return Cp936FromUtf8(PosixHost::NativePathOf(path)); },
-                Cp936FromUtf8(current));
+                [](const Text& path) { return HostTextOf(NativePathOf(path)); },
+                HostTextOf(current));
   Print(stdout, result.out);
   Print(stderr, result.err);
   return result.status;

@@ -89,7 +89,7 @@ LockedAppendResult PosixHost::OpenLockedForAppending(const HostText& path,
   std::unique_lock threads(ProcessAppendMutex(), std::defer_lock);
   if (!threads.try_lock_until(deadline)) return Refusal(SharedFileProblem::Locked, EWOULDBLOCK);
 
-  const std::string native = NativePathOf(path);
+  const NativePath native = NativePathOf(path);
   UniqueFd descriptor(::open(native.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0666));
   if (!descriptor.valid()) {
     const int error = errno;

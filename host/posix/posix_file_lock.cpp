@@ -21,7 +21,7 @@ namespace {
 // sees that the name no longer leads to it and starts over.
 class PosixFileLock final : public FileLock {
  public:
-  PosixFileLock(UniqueFd descriptor, std::string path)
+  PosixFileLock(UniqueFd descriptor, NativePath path)
       : descriptor_(std::move(descriptor)), path_(std::move(path)) {}
   PosixFileLock(const PosixFileLock&) = delete;
   PosixFileLock& operator=(const PosixFileLock&) = delete;
@@ -30,10 +30,10 @@ class PosixFileLock final : public FileLock {
 
  private:
   UniqueFd descriptor_;
-  std::string path_;
+  NativePath path_;
 };
 
-bool SameFile(int descriptor, const std::string& path) {
+bool SameFile(int descriptor, const NativePath& path) {
   struct stat held {};
   struct stat named {};
   return ::fstat(descriptor, &held) == 0 && ::stat(path.c_str(), &named) == 0 &&
@@ -65,7 +65,7 @@ bool IsTemporarySuffix(const std::string& suffix) {
 
 std::unique_ptr<FileLock> PosixHost::LockExclusively(const HostText& path,
                                                      int timeoutMilliseconds) {
-  const std::string lockPath = NativePathOf(path) + ".lock";
+  const NativePath lockPath(NativePathOf(path).utf8 + ".lock");
   const auto deadline =
       std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMilliseconds);
   while (true) {
@@ -91,9 +91,9 @@ std::unique_ptr<FileLock> PosixHost::LockExclusively(const HostText& path,
 }
 
 int PosixHost::RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) {
-  const std::string native = NativePathOf(path);
+  const std::string native = NativePathOf(path).utf8;
   const std::size_t slash = native.rfind('/');
-  const std::string folder = slash == std::string::npos ? "./" : native.substr(0, slash + 1);
+  const NativePath folder(slash == std::string::npos ? "./" : native.substr(0, slash + 1));
   const std::string prefix = (slash == std::string::npos ? native : native.substr(slash + 1)) + ".";
   const UniqueDir directory(::opendir(folder.c_str()));
   if (!directory.valid()) return 0;
@@ -105,7 +105,7 @@ int PosixHost::RemoveStaleTemporaries(const HostText& path, int minimumAgeSecond
         !IsTemporarySuffix(name.substr(prefix.size()))) {
       continue;
     }
-    const std::string candidate = folder + name;
+    const NativePath candidate(folder.utf8 + name);
     struct stat info {};
     if (::lstat(candidate.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
         now - info.st_mtime < minimumAgeSeconds) {

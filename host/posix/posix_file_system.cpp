@@ -48,17 +48,18 @@ char SwappedCase(char c) {
 // Whether the path with the letters of its last component that holds any
 // swapped still names the same folder; nothing when no component below
 // the root has an ASCII letter.
-std::optional<bool> SameFolderInOtherCase(const std::string& native, const struct stat& folder) {
+std::optional<bool> SameFolderInOtherCase(const NativePath& path, const struct stat& folder) {
+  const std::string& native = path.utf8;
   std::size_t end = native.size();
   while (end > 1 && native[end - 1] == '/') --end;
   while (end > 1) {
     const std::size_t start = native.rfind('/', end - 1) + 1;
-    std::string swapped = native;
+    NativePath swapped = path;
     bool changed = false;
     for (std::size_t i = start; i < end; ++i) {
       const char c = SwappedCase(native[i]);
       changed = changed || c != native[i];
-      swapped[i] = c;
+      swapped.utf8[i] = c;
     }
     if (changed) {
       struct stat other {};
@@ -91,7 +92,7 @@ std::optional<std::uint64_t> PosixHost::FreeSpaceAt(const HostText& path) {
 }
 
 bool PosixHost::NamesIgnoreCase(const HostText& path) {
-  const std::string native = NativePathOf(path);
+  const NativePath native = NativePathOf(path);
   struct stat folder {};
   if (path.empty() || ::stat(native.c_str(), &folder) != 0) return false;
   // ext4 and f2fs fold case per folder.

@@ -168,8 +168,8 @@ class PosixWritableFile final : public WritableFile {
 
 }  // namespace
 
-std::unique_ptr<ReadableFile> OpenPosixFileForReading(const std::string& nativePath) {
-  UniqueFd fd(::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC));
+std::unique_ptr<ReadableFile> OpenPosixFileForReading(const NativePath& path) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!fd.valid()) return nullptr;
   struct stat info {};
   if (::fstat(fd.get(), &info) != 0 || S_ISDIR(info.st_mode)) {
@@ -180,19 +180,19 @@ std::unique_ptr<ReadableFile> OpenPosixFileForReading(const std::string& nativeP
   return std::make_unique<PosixReadableFile>(std::move(fd));
 }
 
-std::unique_ptr<WritableFile> CreatePosixFileForWriting(const std::string& nativePath) {
+std::unique_ptr<WritableFile> CreatePosixFileForWriting(const NativePath& path) {
   // A new file first, which is the common case and needs no later chmod.
-  UniqueFd fd(::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (fd.valid()) return std::make_unique<PosixWritableFile>(std::move(fd), true);
   if (errno != EEXIST) return nullptr;
-  fd = UniqueFd(::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  fd = UniqueFd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
   if (!fd.valid()) return nullptr;
   return std::make_unique<PosixWritableFile>(std::move(fd), false);
 }
 
-std::unique_ptr<WritableFile> CreateNewPosixFileForWriting(const std::string& nativePath) {
+std::unique_ptr<WritableFile> CreateNewPosixFileForWriting(const NativePath& path) {
   // O_EXCL also refuses a symbolic link at the path, whatever it points to.
-  UniqueFd fd(::open(nativePath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  UniqueFd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (!fd.valid()) return nullptr;
   return std::make_unique<PosixWritableFile>(std::move(fd), true);
 }

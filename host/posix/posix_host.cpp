@@ -20,9 +20,9 @@ namespace tarnwick {
 namespace {
 
 // A folder from ~/.config/user-dirs.dirs (XDG_DOCUMENTS_DIR="$HOME/Documents").
-std::string XdgUserDirectory(const char* name) {
+NativePath XdgUserDirectory(const char* name) {
   if (const char* fromEnvironment = std::getenv(name); fromEnvironment && *fromEnvironment) {
-    return fromEnvironment;
+    return NativePath(fromEnvironment);
   }
   const char* home = std::getenv("HOME");
   if (!home || !*home) return {};
@@ -35,31 +35,23 @@ std::string XdgUserDirectory(const char* name) {
     if (line.rfind(prefix, 0) != 0 || line.back() != '"') continue;
     std::string value = line.substr(prefix.size(), line.size() - prefix.size() - 1);
     if (value.rfind("$HOME", 0) == 0) value = home + value.substr(5);
-    return value;
+    return NativePath(std::move(value));
   }
   return {};
 }
 
-std::string SelfExecutable() {
+NativePath SelfExecutable() {
   char buffer[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
-  return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+  return NativePath(n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string());
 }
 
 }  // namespace
 
 PosixHost::PosixHost(PosixHostFolders folders) : folders_(std::move(folders)) {}
 
-std::string PosixHost::NativePathOf(const HostText& path) {
-  std::string native = Utf8FromCp936(path);
-  for (char& c : native) {
-    if (c == '\\') c = '/';
-  }
-  return native;
-}
-
 HostText PosixHost::SpecialFolderPath(SpecialFolder folder) {
-  std::string native = folder == SpecialFolder::Documents ? folders_.documents : folders_.desktop;
+  NativePath native = folder == SpecialFolder::Documents ? folders_.documents : folders_.desktop;
   if (native.empty()) {
     native = XdgUserDirectory(folder == SpecialFolder::Documents ? "XDG_DOCUMENTS_DIR"
                                                                  : "XDG_DESKTOP_DIR");
@@ -67,7 +59,7 @@ HostText PosixHost::SpecialFolderPath(SpecialFolder folder) {
   struct stat info {};
   if (native.empty() || ::stat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
   bool lossless = false;
-  HostText path = Cp936FromUtf8(native, &lossless);
+  HostText path = HostTextOf(native, &lossless);
   if (!lossless) return {};  // a name the program's texts cannot hold
   while (path.size() > 1 && path.back() == '/') path.pop_back();
   return path + "\\";
@@ -88,7 +80,7 @@ bool PosixHost::CreateShortcut(const HostText& linkPath, const HostText& target)
 }
 
 std::optional<HostText> PosixHost::ShortcutTarget(const HostText& linkPath) {
-  const std::string link = NativePathOf(linkPath);
+  const NativePath link = NativePathOf(linkPath);
   struct stat info {};
   if (::lstat(link.c_str(), &info) != 0) {
     // A missing folder too: creating the link then fails with the reason.
@@ -102,9 +94,9 @@ std::optional<HostText> PosixHost::ShortcutTarget(const HostText& linkPath) {
   if (length <= 0 || static_cast<std::size_t>(length) >= target.size()) return HostText();
   target.resize(static_cast<std::size_t>(length));
   // A relative link counts from the folder it lies in.
-  if (!target.starts_with('/')) target = link.substr(0, link.rfind('/') + 1) + target;
+  if (!target.starts_with('/')) target = link.utf8.substr(0, link.utf8.rfind('/') + 1) + target;
   bool lossless = false;
-  HostText path = Cp936FromUtf8(target, &lossless);
+  HostText path = HostTextOf(NativePath(std::move(target)), &lossless);
   return lossless ? path : HostText();
 }
 
@@ -125,7 +117,7 @@ bool PosixHost::MakeDirectory(const HostText& path) {
 }
 
 bool PosixHost::ReplaceFileAtomically(const HostText& path, const Bytes& bytes) {
-  const std::string native = NativePathOf(path);
+  const NativePath native = NativePathOf(path);
   // Windows refuses to replace a read-only file; so does this host.
   if (::access(native.c_str(), F_OK) == 0 && ::access(native.c_str(), W_OK) != 0) {
     lastError_ = errno;
@@ -133,8 +125,8 @@ bool PosixHost::ReplaceFileAtomically(const HostText& path, const Bytes& bytes) 
   }
   // The ending tells the store's clean-up this file is ours, whatever six
   // characters mkstemps picks.
-  std::string temporary = native + ".XXXXXX" + std::string(kTemporaryEnding);
-  UniqueFd fd(::mkstemps(temporary.data(), static_cast<int>(kTemporaryEnding.size())));
+  NativePath temporary(native.utf8 + ".XXXXXX" + std::string(kTemporaryEnding));
+  UniqueFd fd(::mkstemps(temporary.utf8.data(), static_cast<int>(kTemporaryEnding.size())));
   if (!fd.valid()) {
     lastError_ = errno;
     return false;
@@ -163,8 +155,8 @@ bool PosixHost::CopyFileTo(const HostText& source, const HostText& destination) 
 }
 
 bool PosixHost::RenameFile(const HostText& from, const HostText& to, bool replace) {
-  const std::string source = NativePathOf(from);
-  const std::string destination = NativePathOf(to);
+  const NativePath source = NativePathOf(from);
+  const NativePath destination = NativePathOf(to);
   if (replace) {
     // Windows refuses to replace a read-only file; so does this host.
     if (::access(destination.c_str(), F_OK) == 0 && ::access(destination.c_str(), W_OK) != 0) {
@@ -248,12 +240,12 @@ HostText PosixHost::ShortPathOf(const HostText& path) {
 }
 
 HostText PosixHost::ProgramDirectory() {
-  const std::string self = SelfExecutable();
-  return Cp936FromUtf8(self.substr(0, self.rfind('/')));
+  const std::string self = SelfExecutable().utf8;
+  return HostTextOf(NativePath(self.substr(0, self.rfind('/'))));
 }
 
 HostText PosixHost::ProgramFileName() {
-  const std::string self = SelfExecutable();
+  const std::string self = SelfExecutable().utf8;
   return Cp936FromUtf8(self.substr(self.rfind('/') + 1));
 }
 

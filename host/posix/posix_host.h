@@ -4,10 +4,10 @@
 // user directories unless given.
 #pragma once
 
-#include <string>
 #include <string_view>
 
 #include "host/host_services.h"
+#include "host/posix/native_path.h"
 
 namespace tarnwick {
 
@@ -16,8 +16,8 @@ namespace tarnwick {
 inline constexpr std::string_view kTemporaryEnding = ".tmp";
 
 struct PosixHostFolders {
-  std::string documents;  // UTF-8 Linux path; empty: XDG_DOCUMENTS_DIR
-  std::string desktop;    // UTF-8 Linux path; empty: XDG_DESKTOP_DIR
+  NativePath documents;  // empty: XDG_DOCUMENTS_DIR
+  NativePath desktop;    // empty: XDG_DESKTOP_DIR
 };
 
 class PosixHost : public HostServices {
@@ -61,9 +61,6 @@ class PosixHost : public HostServices {
   LockedAppendResult OpenLockedForAppending(const HostText& path, int timeoutMilliseconds) override;
   HostText UserName() override;
   HostText ComputerName() override;
-
-  // The Linux path (UTF-8, "/" separators) that a host path names.
-  static std::string NativePathOf(const HostText& path);
 
   // Notes the failure of an operation on the calling thread, for
   // LastErrorMessage; for the files the host opens.

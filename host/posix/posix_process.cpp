@@ -108,7 +108,7 @@ bool PosixHost::LaunchCommand(const HostText& commandLine, bool wait, ShowMode) 
   }
   std::vector<std::string> arguments;
   if (EqualsIgnoringCase(program, "explorer.exe") || EqualsIgnoringCase(program, "explorer")) {
-    arguments = {"xdg-open", NativePathOf(Unquoted(rest))};
+    arguments = {"xdg-open", NativePathOf(Unquoted(rest)).utf8};
   } else {
     arguments = {"/bin/sh", "-c", Utf8FromCp936(commandLine)};
   }

@@ -72,7 +72,7 @@ Text SlotValue(int selection) {
 
 class CliTest : public ::testing::Test {
  protected:
-  static std::string Native(const HostText& path) { return PosixHost::NativePathOf(path); }
+  static std::string Native(const HostText& path) { return NativePathOf(path).utf8; }
   std::string Out() const { return Native(work_.Join("out")); }
   HostText SettingsFile() const { return documents_.Join("QKVA.ini"); }
 

@@ -32,12 +32,11 @@ class FolderTemplatePosixTest : public ::testing::Test {
   }
   // A name as Linux stores it: UTF-8 bytes, not a host text.
   fs::path Native(const std::string& utf8Name) const {
-    return fs::path(PosixHost::NativePathOf(template_)) / utf8Name;
+    return fs::path(NativePathOf(template_).utf8) / utf8Name;
   }
 
   TempDir work_;
-  PosixHost host_{PosixHostFolders{PosixHost::NativePathOf(work_.path()),
-                                   PosixHost::NativePathOf(work_.path())}};
+  PosixHost host_{PosixHostFolders{NativePathOf(work_.path()), NativePathOf(work_.path())}};
   const HostText template_ = work_.Join("模板");
   const HostText target_ = work_.Join("项目");
 };
@@ -70,7 +69,7 @@ TEST_F(FolderTemplatePosixTest, SymbolicLinksAreNotFollowed) {
 }
 
 TEST_F(FolderTemplatePosixTest, APipeInTheTemplateIsRefusedWithoutWaiting) {
-  ASSERT_EQ(::mkfifo(PosixHost::NativePathOf(template_ + "\\管道").c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(NativePathOf(template_ + "\\管道").c_str(), 0600), 0);
   const TemplateFillResult result = FillFromTemplate(host_, template_, target_, {});
   EXPECT_EQ(result.status, TemplateFillStatus::PartlyFilled);
   EXPECT_EQ(result.firstRefused, "管道");

@@ -162,7 +162,7 @@ class NumberClaimForeignLockTest : public NumberClaimProcessesTest,
 // Another program holding the register with either kind of lock keeps the
 // claim out until its time is up; nothing is made.
 TEST_P(NumberClaimForeignLockTest, RefusedAfterTheWaitNamingTheFile) {
-  const std::string path = PosixHost::NativePathOf(out_.Join(kRegisterFileName));
+  const NativePath path = NativePathOf(out_.Join(kRegisterFileName));
   int ready[2];
   ASSERT_EQ(::pipe(ready), 0);
   const pid_t holder = ::fork();

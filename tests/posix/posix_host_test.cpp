@@ -16,8 +16,7 @@ using testing::TempDir;
 class PosixHostTest : public ::testing::Test {
  protected:
   TempDir work_;
-  PosixHost host_{PosixHostFolders{PosixHost::NativePathOf(work_.path()),
-                                   PosixHost::NativePathOf(work_.path())}};
+  PosixHost host_{PosixHostFolders{NativePathOf(work_.path()), NativePathOf(work_.path())}};
 };
 
 TEST_F(PosixHostTest, ShortcutIsASymbolicLinkToTheFolder) {
@@ -28,7 +27,7 @@ TEST_F(PosixHostTest, ShortcutIsASymbolicLinkToTheFolder) {
   EXPECT_EQ(std::filesystem::read_symlink(testing::FsPath(link)), testing::FsPath(folder));
   EXPECT_FALSE(host_.CreateShortcut(link, work_.path())) << "an existing link is kept";
   EXPECT_EQ(std::filesystem::read_symlink(testing::FsPath(link)), testing::FsPath(folder));
-  EXPECT_EQ(host_.ShortcutTarget(link), Cp936FromUtf8(PosixHost::NativePathOf(folder)));
+  EXPECT_EQ(host_.ShortcutTarget(link), HostTextOf(NativePathOf(folder)));
   EXPECT_FALSE(host_.CreateShortcut(folder, work_.path())) << "never replaces a real folder";
   EXPECT_EQ(host_.ShortcutTarget(folder), HostText()) << "a folder is no shortcut";
   // A relative link counts from its own folder.
@@ -46,7 +45,7 @@ TEST_F(PosixHostTest, BackslashesSeparateFolders) {
 
 TEST_F(PosixHostTest, LaunchCommandRunsThroughTheShell) {
   const HostText marker = work_.Join("started.txt");
-  ASSERT_TRUE(host_.LaunchCommand("echo started > '" + PosixHost::NativePathOf(marker) + "'", true,
+  ASSERT_TRUE(host_.LaunchCommand("echo started > '" + HostTextOf(NativePathOf(marker)) + "'", true,
                                   ShowMode::Hidden));
   EXPECT_EQ(testing::ReadTestFile(marker), "started\n");
 }

@@ -19,15 +19,14 @@ using testing::TreeOf;
 class TemplateFillPosixTest : public ::testing::Test {
  protected:
   TempDir work_;
-  PosixHost host_{PosixHostFolders{PosixHost::NativePathOf(work_.path()),
-                                   PosixHost::NativePathOf(work_.path())}};
+  PosixHost host_{PosixHostFolders{NativePathOf(work_.path()), NativePathOf(work_.path())}};
 };
 
 // Opening a pipe for reading waits for a writer: the template is refused
 // before it is opened, and the fill returns at once.
 TEST_F(TemplateFillPosixTest, APipeAsTheTemplateIsRefusedWithoutWaiting) {
   const HostText pipe = work_.Join("模板.zip");
-  ASSERT_EQ(::mkfifo(PosixHost::NativePathOf(pipe).c_str(), 0600), 0);
+  ASSERT_EQ(::mkfifo(NativePathOf(pipe).c_str(), 0600), 0);
   EXPECT_EQ(host_.KindOf(pipe), FileKind::Other);
 
   const TemplateFillResult result = FillFromTemplate(host_, pipe, work_.Join("项目"), {});

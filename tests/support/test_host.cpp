@@ -13,7 +13,7 @@ std::unique_ptr<HostServices> MakeTestHost(const HostText& documents, const Host
   return std::make_unique<Win32Host>(Win32HostFolders{documents, desktop});
 #else
   return std::make_unique<PosixHost>(
-      PosixHostFolders{PosixHost::NativePathOf(documents), PosixHost::NativePathOf(desktop)});
+      PosixHostFolders{NativePathOf(documents), NativePathOf(desktop)});
 #endif
 }
 
