@@ -2,7 +2,6 @@
 
 #include "core/archive_template.h"
 #include "core/folder_template.h"
-#include "core/template_plan.h"
 #include "core/template_write.h"
 
 namespace tarnwick {
@@ -28,38 +27,40 @@ ListedTemplate::ListedTemplate(HostServices& host, const Text& templatePath) : h
 
 ListedTemplate::~ListedTemplate() = default;
 
-TemplateListing ListedTemplate::Listing(const TemplateFillOptions& options,
-                                        const Text& target) const {
-  if (status_ != TemplateFillStatus::Complete) {
-    TemplateListing listing;
-    listing.status = status_;
-    listing.failedName = failedName_;
-    listing.reason = reason_;
-    return listing;
-  }
+TemplatePlan ListedTemplate::PlanFor(const TemplateFillOptions& options, const Text& target) const {
   TemplatePlan plan;
   plan.source = entries_;
   PlanEntries(options, TargetIgnoresCase(host_, target), plan);
-  return ListingOf(std::move(plan));
+  return plan;
+}
+
+TemplateListing ListedTemplate::Listing(const TemplateFillOptions& options,
+                                        const Text& target) const {
+  if (status_ == TemplateFillStatus::Complete) return ListingOf(PlanFor(options, target));
+  TemplateListing listing;
+  listing.status = status_;
+  listing.failedName = failedName_;
+  listing.reason = reason_;
+  return listing;
 }
 
 TemplateFillResult ListedTemplate::Fill(const Text& target, const TemplateFillOptions& options) {
+  if (status_ != TemplateFillStatus::Complete || target.empty()) return Fill({}, target, options);
+  return Fill(PlanFor(options, target), target, options);
+}
+
+TemplateFillResult ListedTemplate::Fill(const TemplatePlan& plan, const Text& target,
+                                        const TemplateFillOptions& options) {
   TemplateFillResult result;
-  result.fromFolder = fromFolder_;
   if (status_ != TemplateFillStatus::Complete) {
     result.status = status_;
     result.failedName = failedName_;
     result.reason = reason_;
-    return result;
-  }
-  if (target.empty()) {
+  } else if (target.empty()) {
     result.status = TemplateFillStatus::TargetNotCreated;
-    return result;
+  } else {
+    result = WritePlan(host_, *source_, plan, target, options);
   }
-  TemplatePlan plan;
-  plan.source = entries_;
-  PlanEntries(options, TargetIgnoresCase(host_, target), plan);
-  result = WritePlan(host_, *source_, plan, target, options);
   result.fromFolder = fromFolder_;
   return result;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/template_plan.h"
 #include "core/template_source.h"
 
 namespace tarnwick {
@@ -26,12 +27,20 @@ class ListedTemplate {
   TemplateFillStatus status() const { return status_; }
   bool fromFolder() const { return fromFolder_; }
 
-  // The entries a fill with these options would create in `target` (which
-  // need not exist; none given: names that differ in letter case are two).
+  // What a fill with these options does in `target` (which need not exist;
+  // none given: names that differ in letter case are two). Only for a
+  // template that was listed.
+  TemplatePlan PlanFor(const TemplateFillOptions& options, const Text& target) const;
+
+  // The plan as a preview lists it, or why the template cannot be listed.
   TemplateListing Listing(const TemplateFillOptions& options, const Text& target = {}) const;
 
-  // Fills `target` from the listing, with FillFromTemplate's contract.
+  // Fills `target` from the listing, with FillFromTemplate's contract; the
+  // second form writes a plan made by PlanFor for the same target and
+  // options.
   TemplateFillResult Fill(const Text& target, const TemplateFillOptions& options);
+  TemplateFillResult Fill(const TemplatePlan& plan, const Text& target,
+                          const TemplateFillOptions& options);
 
  private:
   HostServices& host_;

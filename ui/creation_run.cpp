@@ -309,24 +309,23 @@ class CreationRun {
       messages_.Add(BuiltInTemplateNotWrittenMessage(builtInPath_, host_.LastErrorMessage()));
       return;
     }
-    // The user's template was listed before anything was made; its plan is
-    // made again only for the values the claim settled.
-    const TemplateListing listing = OwnTemplate().empty()
-                                        ? ListTemplateArchive(DefaultTemplateArchive, fill_)
-                                        : ownTemplate_->Listing(fill_, plan_.folderPath);
-    // Explorer and many programs cannot open such a path: the user hears
-    // of it, the run goes on.
-    const std::size_t longest = Utf16LengthOf(plan_.folderPath) + 1 + listing.longestPathUnits;
-    if (listing.longestPathUnits != 0 && longest > kMaxUsualPathUnits) {
-      messages_.Note(LongPathNote(longest));
-    }
     fill_.addOnly = outcome_.folderExisted;
     // Not even a file that appears in the new folder while it is filled.
     fill_.neverReplace = true;
+    // The user's template was listed before anything was made; it is
+    // planned again, in memory, for the values the claim settled.
+    std::optional<TemplatePlan> ownPlan;
+    if (!OwnTemplate().empty()) ownPlan = ownTemplate_->PlanFor(fill_, plan_.folderPath);
+    const std::size_t longestUnits =
+        ownPlan ? ownPlan->longestPathUnits
+                : ListTemplateArchive(DefaultTemplateArchive, fill_).longestPathUnits;
+    // Explorer and many programs cannot open such a path: the user hears
+    // of it, the run goes on.
+    const std::size_t longest = Utf16LengthOf(plan_.folderPath) + 1 + longestUnits;
+    if (longestUnits != 0 && longest > kMaxUsualPathUnits) messages_.Note(LongPathNote(longest));
     const TemplateFillResult fill =
-        OwnTemplate().empty()
-            ? FillFromTemplate(host_, outcome_.archivePath, plan_.folderPath, fill_)
-            : ownTemplate_->Fill(plan_.folderPath, fill_);
+        ownPlan ? ownTemplate_->Fill(*ownPlan, plan_.folderPath, fill_)
+                : FillFromTemplate(host_, outcome_.archivePath, plan_.folderPath, fill_);
     outcome_.entriesAdded = fill.added;
     outcome_.entriesKept = fill.kept;
     templateDone_ = fill.ok();
