@@ -109,6 +109,6 @@ add_subdirectory(/usr/src/googletest ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM
 
 # Only the entry decoder sees ISA-L; the flags of every other source stay
 # the same whether the build has it or not.
-set_source_files_properties(${CMAKE_SOURCE_DIR}/core/entry_decoder.cpp PROPERTIES
+set_source_files_properties(${CMAKE_SOURCE_DIR}/core/zip/entry_decoder.cpp PROPERTIES
   COMPILE_DEFINITIONS TARNWICK_HAVE_ISAL=${tarnwick_have_isal}
   INCLUDE_DIRECTORIES "${tarnwick_isal_include}")

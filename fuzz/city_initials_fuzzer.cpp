@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/city_initials.h"
+#include "core/naming/city_initials.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "core/entry_decoder.h"
+#include "core/zip/entry_decoder.h"
 #include "fuzz/fuzz_sandbox.h"
 
 namespace {

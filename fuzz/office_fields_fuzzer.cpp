@@ -23,11 +23,11 @@
 #include <utility>
 #include <vector>
 
-#include "core/memory_file.h"
-#include "core/office_fields.h"
-#include "core/template_fields.h"
-#include "core/zip_host_io.h"
-#include "core/zip_memory_io.h"
+#include "core/fields/office_fields.h"
+#include "core/fields/template_fields.h"
+#include "core/zip/memory_file.h"
+#include "core/zip/zip_host_io.h"
+#include "core/zip/zip_memory_io.h"
 #include "fuzz/fuzz_sandbox.h"
 #include "host/code_page.h"
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/path.h"
+#include "core/text/path.h"
 #include "fuzz/fuzz_sandbox.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "core/text_between_markers.h"
+#include "core/text/text_between_markers.h"
 #include "ui/promotion_panel.h"
 
 namespace {

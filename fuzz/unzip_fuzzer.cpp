@@ -10,9 +10,9 @@
 #include <fstream>
 #include <string>
 
-#include "core/unzip.h"
 #include "fuzz/fuzz_sandbox.h"
 #include "host/posix/posix_host.h"
+#include "tests/support/unzip_to.h"
 
 namespace {
 

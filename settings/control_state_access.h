@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/text.h"
+#include "core/text/text.h"
 #include "settings/settings_codec.h"
 
 namespace tarnwick {

@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "core/unzip_directories.h"
+#include "core/writing/directory_chain.h"
 #include "settings/control_states_by_kind.h"
 
 namespace tarnwick {

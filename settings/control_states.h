@@ -2,7 +2,7 @@
 // them back, and the two operations that do so for the main window.
 #pragma once
 
-#include "core/text.h"
+#include "core/text/text.h"
 #include "host/host_services.h"
 #include "settings/control_state_access.h"
 #include "settings/settings_store.h"

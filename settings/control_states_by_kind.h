@@ -4,7 +4,7 @@
 // finer API is kept for the tests that check each kind on its own.
 #pragma once
 
-#include "core/text.h"
+#include "core/text/text.h"
 #include "host/host_services.h"
 #include "settings/control_state_access.h"
 

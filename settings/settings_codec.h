@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/text.h"
+#include "core/text/text.h"
 
 namespace tarnwick {
 

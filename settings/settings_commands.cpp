@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "core/path.h"
+#include "core/text/path.h"
 #include "settings/settings_codec.h"
 #include "settings/settings_store.h"
 

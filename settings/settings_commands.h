@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/text.h"
+#include "core/text/text.h"
 #include "host/host_services.h"
 #include "settings/control_state_access.h"
 

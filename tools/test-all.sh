@@ -13,6 +13,9 @@ set -a
 . build/deps/zlib.env
 set +a
 
+echo "== includes against the layers"
+bash tools/check-layers.sh
+
 echo "== native build and tests"
 cmake --preset native >/dev/null
 cmake --build --preset native

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "core/naming_values.h"
+#include "core/naming/naming_values.h"
 #include "host/host_services.h"
 #include "settings/control_state_access.h"
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <ctime>
 
-#include "core/name_check.h"
-#include "core/number_format_file.h"
-#include "core/similar_projects.h"
+#include "core/naming/name_check.h"
+#include "core/numbers/number_format_file.h"
+#include "core/numbers/similar_projects.h"
 #include "host/path_style.h"
 #include "ui/creation_run.h"
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "core/number_claim.h"
-#include "core/number_format.h"
+#include "core/numbers/number_claim.h"
+#include "core/numbers/number_format.h"
 #include "host/host_services.h"
 
 namespace tarnwick {

@@ -3,12 +3,12 @@
 #include <condition_variable>
 #include <mutex>
 
-#include "core/city_initials.h"
-#include "core/folder_name.h"
-#include "core/folder_template.h"
-#include "core/listed_template.h"
-#include "core/name_check.h"
-#include "core/template_fill.h"
+#include "core/naming/city_initials.h"
+#include "core/naming/folder_name.h"
+#include "core/naming/name_check.h"
+#include "core/templates/folder_template.h"
+#include "core/templates/listed_template.h"
+#include "core/templates/template_fill.h"
 #include "resources/default_template.h"
 #include "settings/control_states.h"
 #include "ui/desktop_shortcut.h"

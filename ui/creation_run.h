@@ -25,9 +25,9 @@
 #include <optional>
 #include <vector>
 
-#include "core/name_check.h"
-#include "core/naming_values.h"
-#include "core/template_fill.h"
+#include "core/naming/name_check.h"
+#include "core/naming/naming_values.h"
+#include "core/templates/template_fill.h"
 #include "host/host_services.h"
 #include "ui/background_work.h"
 #include "ui/control_model.h"

@@ -5,8 +5,8 @@
 
 #include <cstddef>
 
-#include "core/template_fill.h"
-#include "core/text.h"
+#include "core/templates/template_fill.h"
+#include "core/text/text.h"
 
 namespace tarnwick {
 

@@ -6,7 +6,7 @@
 // that points to this very folder already is left as it is.
 #pragma once
 
-#include "core/text.h"
+#include "core/text/text.h"
 #include "host/host_services.h"
 
 namespace tarnwick {

@@ -1,6 +1,6 @@
 #include "ui/main_window_description.h"
 
-#include "core/number_format.h"
+#include "core/numbers/number_format.h"
 
 namespace tarnwick {
 namespace {

@@ -10,7 +10,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/naming_values.h"
+#include "core/naming/naming_values.h"
 #include "settings/control_states.h"
 #include "ui/control_model.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "core/path.h"
+#include "core/text/path.h"
 
 namespace tarnwick {
 namespace {

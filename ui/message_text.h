@@ -4,7 +4,7 @@
 // break is broken, so that a box never grows wider than the screen.
 #pragma once
 
-#include "core/text.h"
+#include "core/text/text.h"
 
 namespace tarnwick {
 

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "core/similar_projects.h"
+#include "core/numbers/similar_projects.h"
 #include "ui/main_window_description.h"
 
 namespace tarnwick {

@@ -1,6 +1,6 @@
 #include "ui/promotion_panel.h"
 
-#include "core/text_between_markers.h"
+#include "core/text/text_between_markers.h"
 #include "ui/main_window_description.h"
 
 #ifndef TARNWICK_PROMOTION_SERVER

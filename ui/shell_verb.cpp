@@ -1,6 +1,6 @@
 #include "ui/shell_verb.h"
 
-#include "core/name_case.h"
+#include "core/text/name_case.h"
 
 namespace tarnwick {
 namespace {

@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/text.h"
+#include "core/text/text.h"
 #include "host/host_services.h"
 #include "host/user_classes_registry.h"
 

@@ -1,7 +1,7 @@
 #include "ui/window_commands.h"
 
-#include "core/name_check.h"
-#include "core/path.h"
+#include "core/naming/name_check.h"
+#include "core/text/path.h"
 #include "settings/control_states.h"
 #include "ui/creation_run.h"
 #include "ui/name_line.h"

@@ -1,4 +1,4 @@
-#include "core/city_initials.h"
+#include "core/naming/city_initials.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The one rule for names that land on one name in the target, whatever
 // kind of template the items come from: sequences of claims and what each
 // one gets.
-#include "core/claimed_names.h"
+#include "core/writing/claimed_names.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include <set>
 #include <thread>
 
-#include "core/number_claim.h"
-#include "core/number_format_file.h"
+#include "core/numbers/number_claim.h"
+#include "core/numbers/number_format_file.h"
 #include "host/code_page.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/forwarding_host.h"

@@ -1,6 +1,6 @@
 // The entry decoder on its own, with both inflaters: content whole in any
 // piece sizes, damage found and never an endless loop, sizes beyond 32 bits.
-#include "core/entry_decoder.h"
+#include "core/zip/entry_decoder.h"
 
 #include <gtest/gtest.h>
 #include <zlib.h>

@@ -1,4 +1,4 @@
-#include "core/folder_name.h"
+#include "core/naming/folder_name.h"
 
 #include <gtest/gtest.h>
 

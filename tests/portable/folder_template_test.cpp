@@ -2,7 +2,7 @@
 // folders: the tree copied with fields in its names, add-only into a folder
 // that exists, refusals counted, and failures found before anything is
 // written.
-#include "core/folder_template.h"
+#include "core/templates/folder_template.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +12,8 @@
 #include <set>
 #include <tuple>
 
-#include "core/name_check.h"
-#include "core/template_fill.h"
+#include "core/naming/name_check.h"
+#include "core/templates/template_fill.h"
 #include "host/code_page.h"
 #include "resources/default_template.h"
 #include "tests/support/folder_tree.h"

@@ -1,4 +1,4 @@
-#include "core/name_check.h"
+#include "core/naming/name_check.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/naming_values.h"
+#include "core/naming/naming_values.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
-#include "core/number_claim.h"
+#include "core/numbers/number_claim.h"
 
 #include <gtest/gtest.h>
 
 #include <thread>
 #include <tuple>
 
-#include "core/name_check.h"
+#include "core/naming/name_check.h"
 #include "host/code_page.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"

@@ -1,8 +1,8 @@
-#include "core/number_format_file.h"
+#include "core/numbers/number_format_file.h"
 
 #include <gtest/gtest.h>
 
-#include "core/csv_records.h"
+#include "core/text/csv_records.h"
 #include "host/code_page.h"
 
 namespace tarnwick {

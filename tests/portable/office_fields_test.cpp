@@ -1,6 +1,6 @@
 // Fields inside office documents made by real writers: where they are
 // found, what the filled package holds, and what is left as it was.
-#include "core/office_fields.h"
+#include "core/fields/office_fields.h"
 
 #include <gtest/gtest.h>
 #include <minizip/unzip.h>
@@ -9,9 +9,9 @@
 #include <pugixml.hpp>
 #include <vector>
 
-#include "core/file_fields.h"
-#include "core/memory_file.h"
-#include "core/zip_host_io.h"
+#include "core/fields/file_fields.h"
+#include "core/zip/memory_file.h"
+#include "core/zip/zip_host_io.h"
 #include "host/code_page.h"
 #include "tests/support/field_values.h"
 #include "tests/support/office_fixtures.h"

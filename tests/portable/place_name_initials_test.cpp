@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/city_initials.h"
+#include "core/naming/city_initials.h"
 #include "resources/place_names.h"
 
 namespace tarnwick {

@@ -1,4 +1,4 @@
-#include "core/project_register.h"
+#include "core/numbers/project_register.h"
 
 #include <gtest/gtest.h>
 

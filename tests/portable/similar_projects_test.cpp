@@ -1,4 +1,4 @@
-#include "core/similar_projects.h"
+#include "core/numbers/similar_projects.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Fields in entry names: substitution, the checks of the resulting names,
 // and templates filled and listed with them.
-#include "core/template_fields.h"
+#include "core/fields/template_fields.h"
 
 #include <gtest/gtest.h>
 
-#include "core/template_fill.h"
+#include "core/templates/template_fill.h"
 #include "tests/support/field_values.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/temp_dir.h"

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <set>
 
-#include "core/target_file.h"
-#include "core/template_fill.h"
+#include "core/templates/template_fill.h"
+#include "core/writing/target_file.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/forwarding_host.h"
 #include "tests/support/temp_dir.h"

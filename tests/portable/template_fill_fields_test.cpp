@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <tuple>
 
-#include "core/file_fields.h"
-#include "core/template_fill.h"
+#include "core/fields/file_fields.h"
+#include "core/templates/template_fill.h"
 #include "host/code_page.h"
 #include "tests/support/field_values.h"
 #include "tests/support/office_fixtures.h"

@@ -1,6 +1,6 @@
 // FillFromTemplate on the platform's real host, in temporary folders: what
 // it reports, and that a folder that exists keeps everything in it.
-#include "core/template_fill.h"
+#include "core/templates/template_fill.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +10,12 @@
 #include <map>
 #include <set>
 
-#include "core/unzip.h"
 #include "resources/default_template.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/forwarding_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
+#include "tests/support/unzip_to.h"
 #include "tests/support/zip_builder.h"
 
 namespace tarnwick {

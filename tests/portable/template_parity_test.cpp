@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "core/name_check.h"
-#include "core/template_fill.h"
+#include "core/naming/name_check.h"
+#include "core/templates/template_fill.h"
 #include "host/code_page.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/forwarding_host.h"

@@ -1,4 +1,4 @@
-#include "core/text_between_markers.h"
+#include "core/text/text_between_markers.h"
 
 #include <gtest/gtest.h>
 

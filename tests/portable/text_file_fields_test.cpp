@@ -1,10 +1,10 @@
 // Fields inside text files: each encoding found and kept, fields matched at
 // character boundaries only, everything else byte for byte.
-#include "core/text_file_fields.h"
+#include "core/fields/text_file_fields.h"
 
 #include <gtest/gtest.h>
 
-#include "core/file_fields.h"
+#include "core/fields/file_fields.h"
 #include "host/code_page.h"
 
 namespace tarnwick {

@@ -2,10 +2,10 @@
 // that counts the bytes written to files.
 #include <gtest/gtest.h>
 
-#include "core/unzip.h"
 #include "tests/support/forwarding_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
+#include "tests/support/unzip_to.h"
 #include "tests/support/zip_builder.h"
 
 namespace tarnwick {

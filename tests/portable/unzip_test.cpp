@@ -1,6 +1,4 @@
 // UnzipTo on the platform's real host, in temporary folders.
-#include "core/unzip.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -16,6 +14,7 @@
 #include "tests/support/folder_tree.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
+#include "tests/support/unzip_to.h"
 #include "tests/support/zip_builder.h"
 
 namespace tarnwick {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "core/template_fill.h"
-#include "core/zip_entry_name.h"
+#include "core/templates/template_fill.h"
+#include "core/zip/zip_entry_name.h"
 #include "resources/default_template.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/temp_dir.h"

@@ -1,4 +1,4 @@
-#include "core/zip_entry_name.h"
+#include "core/zip/zip_entry_name.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/zip_entry_times.h"
+#include "core/zip/zip_entry_times.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include <set>
 #include <vector>
 
-#include "core/project_register.h"
+#include "core/numbers/project_register.h"
 #include "host/code_page.h"
 #include "host/posix/posix_host.h"
 #include "settings/settings_store.h"

@@ -6,8 +6,8 @@
 
 #include <filesystem>
 
-#include "core/name_check.h"
-#include "core/template_fill.h"
+#include "core/naming/name_check.h"
+#include "core/templates/template_fill.h"
 #include "host/code_page.h"
 #include "host/posix/posix_host.h"
 #include "tests/support/folder_tree.h"

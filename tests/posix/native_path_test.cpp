@@ -6,7 +6,7 @@
 
 #include <type_traits>
 
-#include "core/text.h"
+#include "core/text/text.h"
 
 namespace tarnwick {
 namespace {

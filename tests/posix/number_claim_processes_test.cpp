@@ -15,8 +15,8 @@
 #include <set>
 #include <thread>
 
-#include "core/name_check.h"
-#include "core/number_claim.h"
+#include "core/naming/name_check.h"
+#include "core/numbers/number_claim.h"
 #include "host/code_page.h"
 #include "host/posix/posix_host.h"
 #include "tests/support/temp_dir.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/office_fields.h"
+#include "core/fields/office_fields.h"
 #include "host/code_page.h"
 #include "tests/support/field_values.h"
 #include "tests/support/office_fixtures.h"

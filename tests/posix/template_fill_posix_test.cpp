@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "core/template_fill.h"
-#include "core/unzip.h"
+#include "core/templates/template_fill.h"
 #include "host/posix/posix_host.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/unzip_to.h"
 
 namespace tarnwick {
 namespace {

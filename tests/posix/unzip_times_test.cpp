@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "core/zip_entry_times.h"
+#include "core/zip/zip_entry_times.h"
 
 namespace tarnwick {
 namespace {

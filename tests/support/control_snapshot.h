@@ -2,7 +2,7 @@
 // comparing windows (the in-memory one and the one on window handles alike).
 #pragma once
 
-#include "core/text.h"
+#include "core/text/text.h"
 #include "settings/control_state_access.h"
 
 namespace tarnwick::testing {

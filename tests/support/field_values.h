@@ -1,7 +1,7 @@
 // The field values of one example run: project 某项目 in 北京, April 2023.
 #pragma once
 
-#include "core/template_fields.h"
+#include "core/fields/template_fields.h"
 
 namespace tarnwick::testing {
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <set>
 
-#include "core/text.h"
+#include "core/text/text.h"
 
 namespace tarnwick::testing {
 

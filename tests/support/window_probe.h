@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "core/text.h"
+#include "core/text/text.h"
 
 namespace tarnwick::testing {
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "core/project_register.h"
+#include "core/numbers/project_register.h"
 #include "host/code_page.h"
 #include "host/win32/win32_host.h"
 #include "tests/support/folder_tree.h"

@@ -3,8 +3,8 @@
 #include <windows.h>
 #include <gtest/gtest.h>
 
-#include "core/name_check.h"
-#include "core/number_claim.h"
+#include "core/naming/name_check.h"
+#include "core/numbers/number_claim.h"
 #include "host/code_page.h"
 #include "host/win32/win32_handles.h"
 #include "host/win32/win32_host.h"

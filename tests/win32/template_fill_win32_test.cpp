@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "core/template_fill.h"
+#include "core/templates/template_fill.h"
 #include "host/code_page.h"
 #include "host/win32/reparse_points.h"
 #include "host/win32/win32_host.h"

@@ -8,7 +8,7 @@
 #include <optional>
 #include <set>
 
-#include "core/project_register.h"
+#include "core/numbers/project_register.h"
 #include "host/code_page.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/message_boxes.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/name_check.h"
+#include "core/naming/name_check.h"
 #include "host/code_page.h"
 #include "ui/creation_run.h"
 #include "ui/win32/win32_window.h"

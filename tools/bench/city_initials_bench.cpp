@@ -4,7 +4,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "core/city_initials.h"
+#include "core/naming/city_initials.h"
 
 int main() {
   const char* const cities[] = {"北京",

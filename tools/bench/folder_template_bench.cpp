@@ -4,7 +4,7 @@
 // when the fill was complete.
 #include <cstdio>
 
-#include "core/template_fill.h"
+#include "core/templates/template_fill.h"
 #include "host/code_page.h"
 #include "host/posix/posix_host.h"
 

@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <vector>
 
-#include "core/name_check.h"
-#include "core/number_claim.h"
+#include "core/naming/name_check.h"
+#include "core/numbers/number_claim.h"
 #include "host/code_page.h"
 #include "host/posix/posix_host.h"
 

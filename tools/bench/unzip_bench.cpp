@@ -3,9 +3,9 @@
 // (UTF-8 paths); the exit code is 0 when UnzipTo returned 1.
 #include <cstdio>
 
-#include "core/unzip.h"
 #include "host/code_page.h"
 #include "host/posix/posix_host.h"
+#include "tests/support/unzip_to.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

@@ -61,6 +61,7 @@ def build_bench_program(work):
     subprocess.run(["g++", "-std=c++20", "-O2", "-DNDEBUG", "-finput-charset=UTF-8",
                     "-fexec-charset=GB18030", "-I", str(REPO),
                     str(REPO / "tools" / "bench" / "unzip_bench.cpp"),
+                    str(REPO / "tests" / "support" / "unzip_to.cpp"),
                     str(BUILD / "libtarnwick_core.a"), str(BUILD / "libtarnwick_host.a"),
                     str(BUILD / "libtarnwick_resources.a"), "-Wl,-Bstatic", "-lminizip", "-lz", "-lpugixml",
                     "-Wl,-Bdynamic", *isal_library(), "-static-libstdc++", "-static-libgcc", "-pthread",

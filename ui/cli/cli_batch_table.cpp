@@ -1,6 +1,6 @@
 #include "ui/cli/cli_batch_table.h"
 
-#include "core/csv_records.h"
+#include "core/text/csv_records.h"
 #include "host/code_page.h"
 #include "ui/cli/cli_options.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "core/text.h"
+#include "core/text/text.h"
 #include "host/host_services.h"
 
 namespace tarnwick {

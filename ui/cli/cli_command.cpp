@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "core/path.h"
-#include "core/similar_projects.h"
-#include "core/template_fill.h"
+#include "core/numbers/similar_projects.h"
+#include "core/templates/template_fill.h"
+#include "core/text/path.h"
 #include "resources/default_template.h"
 #include "ui/cli/cli_batch_table.h"
 #include "ui/cli/cli_json.h"

@@ -9,7 +9,7 @@
 #include <functional>
 #include <vector>
 
-#include "core/naming_values.h"
+#include "core/naming/naming_values.h"
 #include "host/host_services.h"
 #include "ui/cli/cli_options.h"
 
@@ -45,8 +45,8 @@ CliResult RunCli(const std::vector<Text>& arguments, HostServices& host, const C
 
 // The output directory as given, or joined to `currentDirectory` when it is
 // relative ("Projects", ".\\Projects", "..\\Projects"); "." and ".." steps
-// are resolved, never above the root of `currentDirectory`. Absolute paths, drive-relative ones ("D:x", "\\x") and an
-// empty text stay as they are, for the name check to judge.
+// are resolved, never above the root of `currentDirectory`. Absolute paths, drive-relative ones
+// ("D:x", "\\x") and an empty text stay as they are, for the name check to judge.
 Text ResolvedOutputDirectory(const Text& outputDirectory, const Text& currentDirectory);
 
 }  // namespace tarnwick

@@ -2,8 +2,8 @@
 
 #include <functional>
 
-#include "core/name_check.h"
-#include "core/number_format.h"
+#include "core/naming/name_check.h"
+#include "core/numbers/number_format.h"
 
 namespace tarnwick {
 namespace {

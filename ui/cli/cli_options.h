@@ -8,7 +8,7 @@
 #include <optional>
 #include <vector>
 
-#include "core/naming_values.h"
+#include "core/naming/naming_values.h"
 
 namespace tarnwick {
 

@@ -1,6 +1,6 @@
 #include "ui/cli/cli_shell_verb.h"
 
-#include "core/path.h"
+#include "core/text/path.h"
 #include "ui/shell_verb.h"
 
 namespace tarnwick {

@@ -1,0 +1,70 @@
+// Taking Windows paths apart. A path is code page 936 text in which "\" and
+// "/" both separate names, as Windows reads them. The second byte of a
+// two-byte character may be 0x5C, the byte of "\" ("擻" is 93 5C): a byte
+// search would cut such a character in two and name a folder nobody asked
+// for, so everything here walks characters.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+#include "core/text/text.h"
+
+namespace tarnwick {
+
+// Whether a one-byte character separates names. Only for a byte that
+// starts a character; use the walks below on whole paths.
+constexpr bool IsSeparatorCharacter(char c) { return c == '\\' || c == '/'; }
+
+// Calls `visit(index)` for every separator of the path, in order.
+template <typename Visitor>
+void ForEachSeparator(TextView path, Visitor&& visit) {
+  ForEachCharacter(path, [&](std::size_t index, std::size_t length) {
+    if (length == 1 && IsSeparatorCharacter(path[index])) visit(index);
+  });
+}
+
+// Whether a name holds a separator, which would make it more than one name.
+bool HoldsSeparator(TextView name);
+
+// Whether the last character is a separator.
+bool EndsWithSeparator(TextView path);
+
+// The position of the last separator; npos when there is none.
+std::size_t LastSeparatorOf(TextView path);
+
+// The length of the part of a path that no "..", no parent and no folder
+// chain goes past: "D:" (drive-relative), "D:\", "\" (the current drive's
+// root), the "\\server\share\" of a UNC path, and of the long forms
+// "\\?\D:\" and "\\?\UNC\server\share\"; each with its separator when it
+// has one. 0 for a relative path.
+std::size_t RootLengthOf(TextView path);
+
+// The names between the separators, in order, empty ones kept: "a\\b\"
+// gives "a", "", "b", "". The root is not told apart: take it off first.
+std::vector<TextView> ComponentsOf(TextView path);
+
+// The path with empty names and "." dropped, each ".." taking off the name
+// before it and never the root (a relative path starts at its own root,
+// so a ".." in front of it is dropped too), and no separator at the end
+// unless the path is only its root. The root and the separator written
+// before each kept name stay as they were, so that a path the user typed
+// comes back in the user's spelling. A relative path whose first kept name
+// would read as a drive ("a:b") keeps a "." before it, and stays relative.
+// Windows resolves a path so before opening it: this is the path it opens.
+Text Normalised(TextView path);
+
+// `name` inside `folder`: one separator between them; `name` alone when
+// `folder` is empty.
+Text Joined(TextView folder, TextView name);
+
+// The folder ending with exactly one separator added when it has none, as
+// paths below it are joined to it.
+Text WithSeparatorAtEnd(TextView folder);
+
+// The folder that holds the path's last name: "D:\a" for "D:\a\b" and for
+// "D:\a\b\", "D:\" for "D:\a". The root has no parent: a path that is only
+// its root gives the root, a single relative name gives "".
+Text ParentOf(TextView path);
+
+}  // namespace tarnwick
