@@ -21,8 +21,8 @@ class SystemHost {
   // Ends the process at once with exit code 0; no window events run.
   [[noreturn]] virtual void TerminateSelf() = 0;
   // The logon name of the user and the computer's name; empty when unknown.
-  virtual HostText UserName() { return {}; }
-  virtual HostText ComputerName() { return {}; }
+  virtual HostText UserName() = 0;
+  virtual HostText ComputerName() = 0;
 };
 
 }  // namespace tarnwick

@@ -1,6 +1,6 @@
 // A host made of parts hands each operation, with its arguments, to the
 // part that offers it and to no other.
-#include "host/composed_host.h"
+#include "tests/support/composed_host.h"
 
 #include <gtest/gtest.h>
 

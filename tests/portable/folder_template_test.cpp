@@ -20,6 +20,7 @@
 #include "tests/support/forwarding_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
+#include "tests/support/volume_hosts.h"
 
 namespace tarnwick {
 namespace {
@@ -28,6 +29,7 @@ namespace fs = std::filesystem;
 using testing::FsPath;
 using testing::IsWritable;
 using testing::ReadTestFile;
+using testing::SmallVolumeHost;
 using testing::TempDir;
 using testing::TreeOf;
 using testing::UnreadableFolderHost;
@@ -287,18 +289,6 @@ TEST_F(FolderTemplateTest, ListingShowsTheNamesAfterFieldsAndWritesNothing) {
                                       "某项目-进度表.xlsx"}));
   EXPECT_EQ(listing.longestPathUnits, Utf16LengthOf("01-资料\\图纸\\BJ平面.dwg"));
 }
-
-// The real host with a volume that has only so much free space left.
-class SmallVolumeHost : public testing::ForwardingHost {
- public:
-  SmallVolumeHost(HostServices& inner, std::uint64_t free) : ForwardingHost(inner), free_(free) {}
-  std::optional<std::uint64_t> FreeSpaceAt(const HostText& path) override {
-    return inner_.FreeSpaceAt(path) ? std::optional<std::uint64_t>(free_) : std::nullopt;
-  }
-
- private:
-  std::uint64_t free_;
-};
 
 // Failures found while the template is walked, or before: nothing at all is
 // created, not even the target.

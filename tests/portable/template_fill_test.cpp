@@ -16,6 +16,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "tests/support/unzip_to.h"
+#include "tests/support/volume_hosts.h"
 #include "tests/support/zip_builder.h"
 
 namespace tarnwick {
@@ -23,8 +24,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::FsPath;
+using testing::IgnoringCaseHost;
 using testing::IsWritable;
 using testing::ReadTestFile;
+using testing::SmallVolumeHost;
 using testing::TempDir;
 using testing::TreeOf;
 using testing::WriteTestFile;
@@ -277,18 +280,6 @@ TEST_F(TemplateFillTest, UnzipToStillCreatesTheTargetBeforeReadingTheArchive) {
   EXPECT_TRUE(host_->IsDirectory(target_));
 }
 
-// The real host with a volume that has only so much free space left.
-class SmallVolumeHost : public testing::ForwardingHost {
- public:
-  SmallVolumeHost(HostServices& inner, std::uint64_t free) : ForwardingHost(inner), free_(free) {}
-  std::optional<std::uint64_t> FreeSpaceAt(const HostText& path) override {
-    return inner_.FreeSpaceAt(path) ? std::optional<std::uint64_t>(free_) : std::nullopt;
-  }
-
- private:
-  std::uint64_t free_;
-};
-
 // An entry that says it inflates to 1 GiB, as a small bomb does.
 ZipEntry Huge(std::string name) {
   ZipEntry entry;
@@ -331,14 +322,6 @@ TEST_F(TemplateFillTest, AddOnlyCountsOnlyTheFilesItWillWrite) {
 // On a file system that ignores case (Windows always; here on Linux the
 // host says so), a later entry that differs from an earlier one only in
 // case is refused and the first keeps its content.
-class IgnoringCaseHost : public testing::ForwardingHost {
- public:
-  using ForwardingHost::ForwardingHost;
-#ifndef _WIN32
-  bool NamesIgnoreCase(const HostText&) override { return true; }
-#endif
-};
-
 struct CaseClashCase {
   const char* label;
   std::vector<ZipEntry> entries;

@@ -13,12 +13,14 @@
 #include "tests/support/folder_tree.h"
 #include "tests/support/forwarding_host.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/volume_hosts.h"
 
 namespace tarnwick {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::FsPath;
+using testing::IgnoringCaseHost;
 using testing::ReadTestFile;
 using testing::TempDir;
 using testing::TreeOf;
@@ -108,12 +110,6 @@ INSTANTIATE_TEST_SUITE_P(Names, FolderTemplateBadNameTest,
 // On a file system that ignores case (here the host says so), a later name
 // equal to an earlier one but for case is refused; sorted by name, the
 // upper-case one comes first and stays.
-class IgnoringCaseHost : public testing::ForwardingHost {
- public:
-  using ForwardingHost::ForwardingHost;
-  bool NamesIgnoreCase(const HostText&) override { return true; }
-};
-
 TEST_F(FolderTemplatePosixTest, NamesEqualButForCaseAreRefusedWhereCaseIsIgnored) {
   WriteTestFile(template_ + "\\READ.TXT", "first");
   WriteTestFile(template_ + "\\Read.txt", "second");

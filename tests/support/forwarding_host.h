@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/composed_host.h"
+#include "tests/support/composed_host.h"
 
 namespace tarnwick::testing {
 

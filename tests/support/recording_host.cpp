@@ -41,27 +41,27 @@ void RecordingHost::Record(std::string operation, HostText first, HostText secon
 
 HostText RecordingHost::SpecialFolderPath(SpecialFolder folder) {
   Record("SpecialFolderPath", std::to_string(static_cast<int>(folder)));
-  return real_.SpecialFolderPath(folder);
+  return inner_.SpecialFolderPath(folder);
 }
 
 HostText RecordingHost::PickFolder(const HostText& title, const HostText& initialFolder) {
   Record("PickFolder", title, initialFolder);
-  return real_.PickFolder(title, initialFolder);
+  return inner_.PickFolder(title, initialFolder);
 }
 
 std::optional<HostText> RecordingHost::PickOpenFile(const OpenFileDialogSetup& setup) {
   Record("PickOpenFile", setup.title);
-  return real_.PickOpenFile(setup);
+  return inner_.PickOpenFile(setup);
 }
 
 Bytes RecordingHost::HttpGet(const HostText& url) {
   Record("HttpGet", url);
-  return real_.HttpGet(url);
+  return inner_.HttpGet(url);
 }
 
 bool RecordingHost::OpenInBrowser(const HostText& url) {
   Record("OpenInBrowser", url);
-  return real_.OpenInBrowser(url);
+  return inner_.OpenInBrowser(url);
 }
 
 // Recorded only: see the class comment.
@@ -72,152 +72,162 @@ bool RecordingHost::LaunchCommand(const HostText& commandLine, bool, ShowMode) {
 
 bool RecordingHost::CreateShortcut(const HostText& linkPath, const HostText& target) {
   Record("CreateShortcut", linkPath, target);
-  return real_.CreateShortcut(linkPath, target);
+  return inner_.CreateShortcut(linkPath, target);
 }
 
 std::optional<HostText> RecordingHost::ShortcutTarget(const HostText& linkPath) {
   Record("ShortcutTarget", linkPath);
-  return real_.ShortcutTarget(linkPath);
+  return inner_.ShortcutTarget(linkPath);
 }
 
 bool RecordingHost::IsSameItem(const HostText& first, const HostText& second) {
   Record("IsSameItem", first, second);
-  return real_.IsSameItem(first, second);
+  return inner_.IsSameItem(first, second);
 }
 
 bool RecordingHost::MakeDirectory(const HostText& path) {
   Record("MakeDirectory", path);
-  return real_.MakeDirectory(path);
+  return inner_.MakeDirectory(path);
 }
 
 bool RecordingHost::WriteFileBytes(const HostText& path, const Bytes& bytes) {
   Record("WriteFileBytes", path);
-  return real_.WriteFileBytes(path, bytes);
+  return inner_.WriteFileBytes(path, bytes);
 }
 
 std::optional<Bytes> RecordingHost::ReadFileBytes(const HostText& path) {
   Record("ReadFileBytes", path);
-  return real_.ReadFileBytes(path);
+  return inner_.ReadFileBytes(path);
 }
 
 bool RecordingHost::ReplaceFileAtomically(const HostText& path, const Bytes& bytes) {
   Record("ReplaceFileAtomically", path);
-  return real_.ReplaceFileAtomically(path, bytes);
+  return inner_.ReplaceFileAtomically(path, bytes);
 }
 
 bool RecordingHost::CopyFileTo(const HostText& source, const HostText& destination) {
   Record("CopyFileTo", source, destination);
-  return real_.CopyFileTo(source, destination);
+  return inner_.CopyFileTo(source, destination);
 }
 
 bool RecordingHost::DeleteFileAt(const HostText& path) {
   Record("DeleteFileAt", path);
-  return real_.DeleteFileAt(path);
+  return inner_.DeleteFileAt(path);
 }
 
 bool RecordingHost::FileExists(const HostText& path) {
   Record("FileExists", path);
-  return real_.FileExists(path);
+  return inner_.FileExists(path);
 }
 
 bool RecordingHost::IsDirectory(const HostText& path) {
   Record("IsDirectory", path);
-  return real_.IsDirectory(path);
+  return inner_.IsDirectory(path);
 }
 
 bool RecordingHost::SetNormalAttributes(const HostText& path) {
   Record("SetNormalAttributes", path);
-  return real_.SetNormalAttributes(path);
+  return inner_.SetNormalAttributes(path);
 }
 
 std::unique_ptr<ReadableFile> RecordingHost::OpenForReading(const HostText& path) {
   Record("OpenForReading", path);
-  return real_.OpenForReading(path);
+  return inner_.OpenForReading(path);
 }
 
 std::unique_ptr<WritableFile> RecordingHost::CreateForWriting(const HostText& path) {
   Record("CreateForWriting", path);
-  return real_.CreateForWriting(path);
+  return inner_.CreateForWriting(path);
 }
 
 HostText RecordingHost::ShortPathOf(const HostText& path) {
   Record("ShortPathOf", path);
-  return real_.ShortPathOf(path);
+  return inner_.ShortPathOf(path);
 }
 
 HostText RecordingHost::ProgramDirectory() {
   Record("ProgramDirectory");
-  return real_.ProgramDirectory();
+  return inner_.ProgramDirectory();
 }
 
 HostText RecordingHost::ProgramFileName() {
   Record("ProgramFileName");
-  return real_.ProgramFileName();
+  return inner_.ProgramFileName();
 }
 
 HostText RecordingHost::LastErrorMessage() {
-  HostText message = real_.LastErrorMessage();
+  HostText message = inner_.LastErrorMessage();
   Record("LastErrorMessage", message);
   return message;
 }
 
 void RecordingHost::TerminateSelf() {
   Record("TerminateSelf");
-  real_.TerminateSelf();
+  inner_.TerminateSelf();
   std::abort();  // not reached
 }
 
 std::unique_ptr<WritableFile> RecordingHost::CreateNewForWriting(const HostText& path) {
   Record("CreateNewForWriting", path);
-  return real_.CreateNewForWriting(path);
+  return inner_.CreateNewForWriting(path);
 }
 
 FileKind RecordingHost::KindOf(const HostText& path) {
   Record("KindOf", path);
-  return real_.KindOf(path);
+  return inner_.KindOf(path);
 }
 
 std::optional<std::uint64_t> RecordingHost::FreeSpaceAt(const HostText& path) {
   Record("FreeSpaceAt", path);
-  return real_.FreeSpaceAt(path);
+  return inner_.FreeSpaceAt(path);
 }
 
 bool RecordingHost::NamesIgnoreCase(const HostText& path) {
   Record("NamesIgnoreCase", path);
-  return real_.NamesIgnoreCase(path);
+  return inner_.NamesIgnoreCase(path);
 }
 
 std::optional<std::vector<DirectoryEntry>> RecordingHost::ListDirectory(const HostText& path) {
   Record("ListDirectory", path);
-  return real_.ListDirectory(path);
+  return inner_.ListDirectory(path);
 }
 
 FileTimes RecordingHost::FileTimesOf(const HostText& path) {
   Record("FileTimesOf", path);
-  return real_.FileTimesOf(path);
+  return inner_.FileTimesOf(path);
 }
 
 bool RecordingHost::RenameFile(const HostText& from, const HostText& to, bool replace) {
   Record("RenameFile", from, to);
-  return real_.RenameFile(from, to, replace);
+  return inner_.RenameFile(from, to, replace);
 }
 
 // One call is recorded for each value, as a store of one value at a time would be.
 std::unique_ptr<FileLock> RecordingHost::LockExclusively(const HostText& path,
                                                          int timeoutMilliseconds) {
   Record("LockExclusively", path);
-  return real_.LockExclusively(path, timeoutMilliseconds);
+  return inner_.LockExclusively(path, timeoutMilliseconds);
 }
 
 LockedAppendResult RecordingHost::OpenLockedForAppending(const HostText& path,
                                                          int timeoutMilliseconds) {
   Record("OpenLockedForAppending", path);
-  return real_.OpenLockedForAppending(path, timeoutMilliseconds);
+  return inner_.OpenLockedForAppending(path, timeoutMilliseconds);
 }
 
 int RecordingHost::RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) {
   Record("RemoveStaleTemporaries", path);
-  return real_.RemoveStaleTemporaries(path, minimumAgeSeconds);
+  return inner_.RemoveStaleTemporaries(path, minimumAgeSeconds);
+}
+
+HostText RecordingHost::UserName() {
+  Record("UserName");
+  return inner_.UserName();
+}
+
+HostText RecordingHost::ComputerName() {
+  Record("ComputerName");
+  return inner_.ComputerName();
 }
 
 }  // namespace tarnwick::testing

@@ -2,7 +2,9 @@
 // for tests that check what a command did and in which order. Each call is
 // forwarded to the real host, except LaunchCommand: a test must not start
 // a file manager or any other program on the machine that runs it, so that
-// call is only recorded and reports success.
+// call is only recorded and reports success. Built on the forwarding host,
+// so that an operation added to the host is forwarded even before it is
+// recorded here.
 #pragma once
 
 #include <functional>
@@ -10,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host_services.h"
+#include "tests/support/forwarding_host.h"
 
 namespace tarnwick::testing {
 
@@ -23,9 +25,9 @@ struct HostCall {
 
 void PrintTo(const HostCall& call, std::ostream* out);
 
-class RecordingHost final : public HostServices {
+class RecordingHost final : public ForwardingHost {
  public:
-  explicit RecordingHost(HostServices& real) : real_(real) {}
+  explicit RecordingHost(HostServices& real) : ForwardingHost(real) {}
 
   // Calls may come from several threads (the window's checks run on
   // workers): the record is kept under a lock and handed out as a copy.
@@ -72,11 +74,12 @@ class RecordingHost final : public HostServices {
   std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeoutMilliseconds) override;
   LockedAppendResult OpenLockedForAppending(const HostText& path, int timeoutMilliseconds) override;
   int RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) override;
+  HostText UserName() override;
+  HostText ComputerName() override;
 
  private:
   void Record(std::string operation, HostText first = {}, HostText second = {});
 
-  HostServices& real_;
   mutable std::mutex mutex_;
   std::vector<HostCall> calls_;
   std::function<void(const HostCall&)> observer_;

@@ -1,4 +1,4 @@
-#include "host/composed_host.h"
+#include "tests/support/composed_host.h"
 
 #include <cstdlib>
 
