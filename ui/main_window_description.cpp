@@ -127,7 +127,7 @@ WindowDescription BuildMainWindow() {
   c.push_back({.name = "通用对话框1",
                .type = ControlType::OpenFileDialog,
                .dialogFilter = "ZIP压缩包|*.zip"});
-  c.push_back(Button("按钮7", {935, 82, 42, 24}, "...", Command::BrowseTemplateArchive));
+  c.push_back(Button("按钮7", {935, 82, 42, 24}, "...", Command::BrowseTemplate));
   // A long path shows its file name, and the whole path as the tool tip.
   ControlDescription templateBox = EditBox(
       "编辑框4", {776, 82, 160, 24}, {{ControlEvent::TextChanged, Command::ShowTextAsToolTip}});

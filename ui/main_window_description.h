@@ -51,7 +51,7 @@ enum class Command {
   RunCreation,
   ToggleSettingsPanel,
   BrowseOutputDirectory,
-  BrowseTemplateArchive,
+  BrowseTemplate,
   AddListEntry,         // on the binding's target box
   RemoveSelectedEntry,  // on the binding's target box
   TrackCity,
@@ -153,7 +153,7 @@ namespace control_names {
 inline constexpr char kCityBox[] = "编辑框1";
 inline constexpr char kProjectNameBox[] = "编辑框2";
 inline constexpr char kOutputDirectoryBox[] = "编辑框3";
-inline constexpr char kTemplateArchiveBox[] = "编辑框4";
+inline constexpr char kTemplateBox[] = "编辑框4";
 inline constexpr const char* kCustomCharactersBox = kCustomCharactersBoxName;  // 编辑框5
 inline constexpr const char* kSeparatorBox = kSeparatorBoxName;                // 编辑框6
 inline constexpr char kClientBox[] = "甲方名称";

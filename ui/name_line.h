@@ -7,7 +7,7 @@
 #include "host/host_services.h"
 #include "ui/background_work.h"
 #include "ui/control_model.h"
-#include "ui/creation_run.h"
+#include "ui/creation_press.h"
 
 namespace tarnwick {
 

@@ -2,10 +2,10 @@
 
 #include <functional>
 
+#include "core/text/message_text.h"
 #include "settings/control_states.h"
 #include "settings/settings_store.h"
 #include "ui/main_window_description.h"
-#include "ui/message_text.h"
 
 namespace tarnwick {
 namespace {

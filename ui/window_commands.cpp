@@ -3,7 +3,7 @@
 #include "core/naming/name_check.h"
 #include "core/text/path.h"
 #include "settings/control_states.h"
-#include "ui/creation_run.h"
+#include "ui/creation_press.h"
 #include "ui/name_line.h"
 
 namespace tarnwick {
@@ -43,7 +43,7 @@ Text FolderHolding(TextView path) {
 
 Text TemplateDialogFolder(const ControlModel& window, HostServices& host) {
   Text chosen = window.DialogFileName(kTemplateArchiveDialog);
-  if (chosen.empty()) chosen = window.EditText(kTemplateArchiveBox);
+  if (chosen.empty()) chosen = window.EditText(kTemplateBox);
   Text folder = FolderHolding(chosen);
   if (!folder.empty() && OutputDirectoryProblem(folder, kHostPathStyle).empty() &&
       host.IsDirectory(folder)) {
@@ -52,7 +52,7 @@ Text TemplateDialogFolder(const ControlModel& window, HostServices& host) {
   return host.SpecialFolderPath(SpecialFolder::Documents);
 }
 
-void BrowseTemplateArchive(ControlModel& window, HostServices& host) {
+void BrowseTemplate(ControlModel& window, HostServices& host) {
   const ControlDescription* dialog = FindControl(MainWindowDescription(), kTemplateArchiveDialog);
   const OpenFileDialogSetup setup{.title = {},
                                   .filter = dialog ? dialog->dialogFilter : "",
@@ -61,7 +61,7 @@ void BrowseTemplateArchive(ControlModel& window, HostServices& host) {
   const std::optional<HostText> chosen = host.PickOpenFile(setup);
   if (!chosen) return;
   window.SetDialogFileName(kTemplateArchiveDialog, *chosen);
-  window.SetEditText(kTemplateArchiveBox, *chosen);
+  window.SetEditText(kTemplateBox, *chosen);
 }
 
 Text ListEntryRefusal(TextView box, TextView text) {
@@ -156,8 +156,8 @@ void MainWindowCommands::Run(Command command, TextView controlName, TextView tar
     case Command::BrowseOutputDirectory:
       BrowseOutputDirectory(window_, host_);
       return;
-    case Command::BrowseTemplateArchive:
-      BrowseTemplateArchive(window_, host_);
+    case Command::BrowseTemplate:
+      BrowseTemplate(window_, host_);
       return;
     case Command::AddListEntry:
       AddListEntry(window_, target);

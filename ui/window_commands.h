@@ -8,7 +8,7 @@
 
 #include "host/host_services.h"
 #include "ui/control_model.h"
-#include "ui/creation_run.h"
+#include "ui/creation_press.h"
 #include "ui/main_window_description.h"
 #include "ui/name_line.h"
 
@@ -33,7 +33,7 @@ void BrowseOutputDirectory(ControlModel& window, HostServices& host);
 // folder of TemplateDialogFolder; a chosen file becomes the dialog's file
 // name and the template box's text. A cancelled dialog leaves both as they
 // were.
-void BrowseTemplateArchive(ControlModel& window, HostServices& host);
+void BrowseTemplate(ControlModel& window, HostServices& host);
 // Where the template dialog starts: the folder that holds the file chosen
 // last or, before a first pick, the template in the template box (a ZIP
 // file or a template folder), when that folder exists; otherwise the

@@ -61,7 +61,7 @@ struct CreationRequest {
   std::optional<DateStampFormat> dateFormat;
   std::array<std::optional<ElementKind>, kSlotCount> slotKinds;
   Text outputDirectory;
-  Text templateArchivePath;
+  Text templatePath;
   // 编号格式, the format of the project number (used when a slot holds it).
   Text numberFormat;
   // 记入项目台账: every creation gets a row in the output folder's project

@@ -32,7 +32,7 @@ TEST(CliOptionsTest, EveryOptionSetsItsField) {
   EXPECT_EQ(o.city, "北京");
   EXPECT_EQ(o.projectName, "某项目");
   EXPECT_EQ(o.outputDirectory, "D:\\Projects");
-  EXPECT_EQ(o.templateArchive, "模板.zip");
+  EXPECT_EQ(o.templatePath, "模板.zip");
   EXPECT_EQ(o.clientName, "甲方");
   EXPECT_EQ(o.disciplineName, "景观");
   EXPECT_EQ(o.customCharacters, "a b");

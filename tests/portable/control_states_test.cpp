@@ -134,7 +134,7 @@ TEST_F(ControlStatesTest, StoreThenRestoreGivesBackEveryState) {
   window_.AddItem(kDisciplineBox, "室内设计", -2);
   window_.SetSelection(kDisciplineBox, 5);
   window_.SetEditText(kOutputDirectoryBox, "D:\\项目\r\n第二行");
-  window_.SetEditText(kTemplateArchiveBox, "\tC:\\我的 模板\\a.zip ");
+  window_.SetEditText(kTemplateBox, "\tC:\\我的 模板\\a.zip ");
   window_.SetEditText(kCustomCharactersBox, " A B ");
   window_.SetEditText(kSeparatorBox, " ");
   window_.SetEditText(kCityBox, "北京");
@@ -196,9 +196,9 @@ TEST_F(ControlStatesTest, UnknownKeysAndSectionsAreIgnored) {
 TEST_F(ControlStatesTest, EmptyEditValueKeepsWhatTheWindowHas) {
   StoreSettings(*host_, window_);  // every edit box empty
   MemoryWindow next = FreshWindow();
-  next.SetEditText(kTemplateArchiveBox, "C:\\a.zip");
+  next.SetEditText(kTemplateBox, "C:\\a.zip");
   RestoreSettings(*host_, next);
-  EXPECT_EQ(next.EditText(kTemplateArchiveBox), "C:\\a.zip");
+  EXPECT_EQ(next.EditText(kTemplateBox), "C:\\a.zip");
 }
 
 // A value written by hand (or by an older program) and what the box shows
@@ -387,7 +387,7 @@ TEST_F(ControlStatesTest, FileLargerThanTheBoundIsNotRead) {
 
 TEST_F(ControlStatesTest, StoreThatWouldPassTheBoundIsRefused) {
   window_.SetEditText(kOutputDirectoryBox, Text(kIniValueLimit, 'x'));
-  window_.SetEditText(kTemplateArchiveBox, Text(kIniValueLimit, 'x'));
+  window_.SetEditText(kTemplateBox, Text(kIniValueLimit, 'x'));
   window_.SetEditText(kCustomCharactersBox, Text(kIniValueLimit, 'x'));
   window_.SetEditText(kSeparatorBox, Text(kIniValueLimit, 'x'));
   const SettingsStoreResult stored = StoreSettings(*host_, window_);

@@ -16,7 +16,7 @@
 #include "tests/support/forwarding_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
-#include "ui/creation_run.h"
+#include "ui/creation_press.h"
 #include "ui/main_window_description.h"
 #include "ui/memory_window.h"
 #include "ui/name_line.h"
@@ -127,7 +127,7 @@ TEST_F(CreationRunNumberTest, TheTemplatesFieldsGetTheNumberTaken) {
   const HostText folder = work_.Join("模板");
   fs::create_directories(testing::FsPath(folder));
   WriteTestFile(folder + "\\{项目编号}-信息.txt", "编号：{项目编号}\r\n");
-  window_.SetEditText(kTemplateArchiveBox, folder);
+  window_.SetEditText(kTemplateBox, folder);
   Text city = "北京";
   UpdateNameLine(window_, host_, city, "某项目");
   EXPECT_EQ(window_.LabelText(kNameLine), Text(kNameLineNewFolder) + "2026-001 某项目");

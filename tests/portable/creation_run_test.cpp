@@ -2,13 +2,15 @@
 // host, with every host call recorded: the order of the steps, the template
 // chosen, the paths and command line handed on, and the cases where the run
 // refuses or stops and tells the user.
-#include "ui/creation_run.h"
+#include "creation/creation_run.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
 
+#include "core/naming/name_check.h"
+#include "creation/creation_run_texts.h"
 #include "host/code_page.h"
 #include "resources/default_template.h"
 #include "settings/control_states.h"
@@ -19,6 +21,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "tests/support/zip_builder.h"
+#include "ui/creation_press.h"
 #include "ui/main_window_description.h"
 #include "ui/memory_window.h"
 
@@ -184,13 +187,13 @@ class ArchiveChoiceTest : public CreationRunTest,
 TEST_P(ArchiveChoiceTest, OwnArchiveOrBuiltIn) {
   const HostText own = work_.Join("我的模板.zip");
   WriteTestFile(own, ZipBuilder().Directory("图纸/").File("图纸/说明.txt", "内容").Build());
-  if (GetParam().ownArchive) window_.SetEditText(kTemplateArchiveBox, own);
+  if (GetParam().ownArchive) window_.SetEditText(kTemplateBox, own);
 
   const CreationOutcome outcome = Run();
   EXPECT_EQ(outcome.status, CreationStatus::Created);
   EXPECT_EQ(ReadTestFile(DefaultArchivePath()), Bytes(DefaultTemplateArchive));
   const HostText chosen = GetParam().ownArchive ? own : DefaultArchivePath();
-  EXPECT_EQ(outcome.archivePath, chosen);
+  EXPECT_EQ(outcome.templatePath, chosen);
   // Apart from the settings file, which the store reads to merge into it.
   std::vector<HostCall> reads;
   for (const HostCall& read : host_.CallsOf({"OpenForReading"})) {
@@ -237,7 +240,7 @@ TEST_F(CreationRunTest, ExistingFolderIsOnlyCompleted) {
                          .File("图纸/清单.txt", "模板的清单")
                          .Directory("模型/")
                          .Build());
-  window_.SetEditText(kTemplateArchiveBox, own);
+  window_.SetEditText(kTemplateBox, own);
   ASSERT_TRUE(fs::create_directories(testing::FsPath(FolderPath() + "\\图纸")));
   WriteTestFile(FolderPath() + "\\图纸\\说明.txt", "用户的说明");
   WriteTestFile(FolderPath() + "\\图纸\\清单.txt", "用户的清单");
@@ -270,7 +273,7 @@ TEST_F(CreationRunTest, PartlyExtractedTemplateNamesTheFirstRefusedEntry) {
   WriteTestFile(
       own,
       ZipBuilder().File("好的.txt", "1").File("../外面.txt", "2").File("C:/根.txt", "3").Build());
-  window_.SetEditText(kTemplateArchiveBox, own);
+  window_.SetEditText(kTemplateBox, own);
   const CreationOutcome outcome = Run();
   EXPECT_EQ(outcome.status, CreationStatus::TemplateFailed);
   ASSERT_EQ(window_.Messages().size(), 1u);
@@ -290,7 +293,7 @@ TEST_F(CreationRunTest, FieldsInEntryNamesTakeTheRunsValues) {
                          .File("{文件夹名称}.txt", "名")
                          .File("{未知}.txt", "留")
                          .Build());
-  window_.SetEditText(kTemplateArchiveBox, own);
+  window_.SetEditText(kTemplateBox, own);
   EXPECT_EQ(Run().status, CreationStatus::Created);
   EXPECT_EQ(TreeOf(testing::FsPath(FolderPath())),
             (std::set<Text>{"北京资料/", "北京资料/某项目-进度表.xlsx", Text(kExampleName) + ".txt",
@@ -302,7 +305,7 @@ TEST_F(CreationRunTest, FieldsInEntryNamesTakeTheRunsValues) {
 TEST_F(CreationRunTest, FieldThatMakesABadNameRefusesTheRun) {
   const HostText own = work_.Join("模板.zip");
   WriteTestFile(own, ZipBuilder().File("{自定字符}-说明.txt", "x").Build());
-  window_.SetEditText(kTemplateArchiveBox, own);
+  window_.SetEditText(kTemplateBox, own);
   window_.SetEditText(kCustomCharactersBox, "a/b");
   const std::set<Text> before = TreeOf(work_.fsPath());
 
@@ -322,7 +325,7 @@ TEST_F(CreationRunTest, FolderAsTheTemplateIsCopied) {
   fs::create_directories(testing::FsPath(own + "\\{项目城市}资料"));
   WriteTestFile(own + "\\{项目城市}资料\\{项目名称}-进度表.xlsx", "表");
   WriteTestFile(own + "\\{自定字符}.txt", "x");
-  window_.SetEditText(kTemplateArchiveBox, own);
+  window_.SetEditText(kTemplateBox, own);
   window_.SetEditText(kCustomCharactersBox, "甲");
   EXPECT_EQ(Run().status, CreationStatus::Created);
   EXPECT_EQ(TreeOf(testing::FsPath(FolderPath())),
@@ -349,13 +352,13 @@ TEST_F(CreationRunTest, TheTemplateIsReadOnce) {
     return count;
   };
 
-  window_.SetEditText(kTemplateArchiveBox, folder);
+  window_.SetEditText(kTemplateBox, folder);
   EXPECT_EQ(Run().status, CreationStatus::Created);
   EXPECT_EQ(callsOn("ListDirectory", folder + "\\"), 1u);
   EXPECT_EQ(callsOn("ListDirectory", folder + "\\资料"), 1u);
 
   window_.SetEditText(kOutputDirectoryBox, work_.Join("Other"));
-  window_.SetEditText(kTemplateArchiveBox, archive);
+  window_.SetEditText(kTemplateBox, archive);
   EXPECT_EQ(Run().status, CreationStatus::Created);
   EXPECT_EQ(callsOn("OpenForReading", archive), 1u);
   EXPECT_EQ(TreeOf(testing::FsPath(work_.Join("Other") + "\\" + kExampleName)),
@@ -385,7 +388,7 @@ TEST_F(CreationRunTest, ProjectFolderInsideTheTemplateFolderIsRefused) {
   const HostText own = work_.Join("模板");
   fs::create_directories(testing::FsPath(own));
   WriteTestFile(own + "\\说明.txt", "x");
-  window_.SetEditText(kTemplateArchiveBox, own);
+  window_.SetEditText(kTemplateBox, own);
   window_.SetEditText(kOutputDirectoryBox, own + "\\项目");
   const std::set<Text> before = TreeOf(work_.fsPath());
 
@@ -599,7 +602,7 @@ class BadTemplateTest : public CreationRunTest,
 // manager, and the window stays for the user to pick another.
 TEST_P(BadTemplateTest, RefusesBeforeAnythingIsMade) {
   const HostText templatePath = GetParam().make(work_);
-  window_.SetEditText(kTemplateArchiveBox, templatePath);
+  window_.SetEditText(kTemplateBox, templatePath);
   const std::set<Text> workBefore = TreeOf(work_.fsPath());
 
   UnreadableFolderHost unreadable(*real_, GetParam().unreadable == nullptr

@@ -1,6 +1,6 @@
 // Shortcuts on a desktop that has items of the project's name already, on
 // the real host: shell links on Windows, symbolic links on POSIX.
-#include "ui/desktop_shortcut.h"
+#include "creation/desktop_shortcut.h"
 
 #include <gtest/gtest.h>
 
@@ -59,7 +59,7 @@ TEST_P(DesktopCaseTest, NeverReplacesAndNeverDoublesAShortcut) {
   std::vector<std::optional<HostText>> before;
   for (int number = 1; number <= 3; ++number) before.push_back(host_->ShortcutTarget(Link(number)));
 
-  const ShortcutPlacement placed = PlaceShortcut(*host_, Desktop(), kName, Folder());
+  const ShortcutPlacement placed = PlaceShortcut(*host_, *host_, Desktop(), kName, Folder());
   EXPECT_EQ(placed.status, c.status);
   EXPECT_EQ(placed.linkPath, Link(c.number));
   const std::optional<HostText> made = host_->ShortcutTarget(placed.linkPath);
@@ -111,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DesktopShortcutTest, KeepsAUsersFileOfTheName) {
   WriteTestFile(LinkFileOf(Link(1)), "用户的文件");
   EXPECT_EQ(host_->ShortcutTarget(Link(1)), HostText());
-  const ShortcutPlacement placed = PlaceShortcut(*host_, Desktop(), kName, Folder());
+  const ShortcutPlacement placed = PlaceShortcut(*host_, *host_, Desktop(), kName, Folder());
   EXPECT_EQ(placed.status, Status::Created);
   EXPECT_EQ(placed.linkPath, Link(2));
   EXPECT_EQ(ReadTestFile(LinkFileOf(Link(1))), "用户的文件");
@@ -126,7 +126,7 @@ TEST_F(DesktopShortcutTest, CreatingNeverReplaces) {
 
 TEST_F(DesktopShortcutTest, AMissingDesktopFolderIsToldWithTheSystemsReason) {
   const ShortcutPlacement placed =
-      PlaceShortcut(*host_, desktop_.Join("不存在") + "\\", kName, Folder());
+      PlaceShortcut(*host_, *host_, desktop_.Join("不存在") + "\\", kName, Folder());
   EXPECT_EQ(placed.status, Status::Failed);
   EXPECT_FALSE(placed.reason.empty());
 }

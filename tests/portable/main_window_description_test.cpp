@@ -239,7 +239,7 @@ INSTANTIATE_TEST_SUITE_P(
         BindingCase{"更多设置", ControlEvent::Clicked, Command::ToggleSettingsPanel},
         BindingCase{"按钮2", ControlEvent::Clicked, Command::BrowseOutputDirectory},
         BindingCase{"复选框1", ControlEvent::Clicked, Command::SwitchShellVerb},
-        BindingCase{"按钮7", ControlEvent::Clicked, Command::BrowseTemplateArchive},
+        BindingCase{"按钮7", ControlEvent::Clicked, Command::BrowseTemplate},
         BindingCase{"按钮3", ControlEvent::Clicked, Command::AddListEntry, "甲方名称"},
         BindingCase{"按钮4", ControlEvent::Clicked, Command::RemoveSelectedEntry, "甲方名称"},
         BindingCase{"按钮5", ControlEvent::Clicked, Command::AddListEntry, "专业名称"},

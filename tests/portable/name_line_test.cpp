@@ -7,6 +7,8 @@
 
 #include <functional>
 
+#include "core/naming/name_check.h"
+#include "creation/creation_run_texts.h"
 #include "tests/support/forwarding_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
@@ -152,7 +154,7 @@ TEST_F(NameLineTest, SaysInRedWhatStandsWhereTheFolderWouldGo) {
 
   const Text templateFolder = work_.Join("模板");
   ASSERT_TRUE(host_->MakeDirectory(templateFolder));
-  window_.SetEditText(kTemplateArchiveBox, templateFolder);
+  window_.SetEditText(kTemplateBox, templateFolder);
   window_.SetEditText(kOutputDirectoryBox, work_.Join("资料\\..\\模板\\项目"));
   EXPECT_EQ(Line(), TemplateHoldsFolderMessage(templateFolder));
   EXPECT_TRUE(window_.IsLabelRed(kNameLine));
@@ -179,12 +181,12 @@ TEST_F(NameLineTest, SaysInRedWhyTheTemplateCannotServe) {
       {notAnArchive, "模板文件不是 ZIP 压缩包或已损坏："},
   };
   for (const Case& c : cases) {
-    window_.SetEditText(kTemplateArchiveBox, c.templatePath);
+    window_.SetEditText(kTemplateBox, c.templatePath);
     EXPECT_EQ(Line().rfind(c.lineStart, 0), 0u) << Line();
     EXPECT_TRUE(window_.IsLabelRed(kNameLine)) << c.templatePath;
   }
 
-  window_.SetEditText(kTemplateArchiveBox, folder);
+  window_.SetEditText(kTemplateBox, folder);
   EXPECT_EQ(Line(), NewFolder("2304BJ北京某项目"));
   testing::UnreadableFolderHost unreadable(*host_, folder);
   UpdateNameLine(window_, unreadable, "北京", "某项目");

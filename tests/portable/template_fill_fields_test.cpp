@@ -7,13 +7,13 @@
 
 #include "core/fields/file_fields.h"
 #include "core/templates/template_fill.h"
+#include "creation/creation_run_texts.h"
 #include "host/code_page.h"
 #include "tests/support/field_values.h"
 #include "tests/support/office_fixtures.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "tests/support/zip_builder.h"
-#include "ui/creation_run_texts.h"
 
 namespace tarnwick {
 namespace {

@@ -167,33 +167,33 @@ TEST_F(WindowCommandsTest, TemplateDialogStartsWhereTheTemplateLies) {
       {"nothing", "", documents},
   };
   for (const Case& c : cases) {
-    window_.SetEditText(kTemplateArchiveBox, c.box);
+    window_.SetEditText(kTemplateBox, c.box);
     window_.Click("按钮7");
     EXPECT_EQ(host_.openFileSetups.back().initialFolder, c.start) << c.what;
   }
   // Once a file was picked, the folder of that file.
   host_.openFileAnswer = library + "\\住宅\\b.zip";
   window_.Click("按钮7");
-  window_.SetEditText(kTemplateArchiveBox, "");
+  window_.SetEditText(kTemplateBox, "");
   window_.Click("按钮7");
   EXPECT_EQ(host_.openFileSetups.back().initialFolder, library + "\\住宅");
 }
 
 TEST_F(WindowCommandsTest, CancelledTemplateDialogKeepsTheBox) {
-  window_.SetEditText(kTemplateArchiveBox, "D:\\restored.zip");  // as restored at start-up
+  window_.SetEditText(kTemplateBox, "D:\\restored.zip");  // as restored at start-up
   window_.Click("按钮7");
-  EXPECT_EQ(window_.EditText(kTemplateArchiveBox), "D:\\restored.zip");
+  EXPECT_EQ(window_.EditText(kTemplateBox), "D:\\restored.zip");
   EXPECT_EQ(window_.DialogFileName(kTemplateArchiveDialog), "");
 
   host_.openFileAnswer = "D:\\a.zip";
   window_.Click("按钮7");
-  EXPECT_EQ(window_.EditText(kTemplateArchiveBox), "D:\\a.zip");
+  EXPECT_EQ(window_.EditText(kTemplateBox), "D:\\a.zip");
   EXPECT_EQ(window_.DialogFileName(kTemplateArchiveDialog), "D:\\a.zip");
 
-  window_.SetEditText(kTemplateArchiveBox, "D:\\typed.zip");
+  window_.SetEditText(kTemplateBox, "D:\\typed.zip");
   host_.openFileAnswer.reset();
   window_.Click("按钮7");
-  EXPECT_EQ(window_.EditText(kTemplateArchiveBox), "D:\\typed.zip");
+  EXPECT_EQ(window_.EditText(kTemplateBox), "D:\\typed.zip");
   EXPECT_EQ(window_.DialogFileName(kTemplateArchiveDialog), "D:\\a.zip");
 }
 
@@ -418,7 +418,7 @@ TEST_F(WindowCommandsTest, EnterInTheSettingsPanelCreatesNothing) {
   window_.SetEditText(kOutputDirectoryBox, work_.path());
   window_.SetEditText(kCityBox, "北京");
   window_.SetEditText(kProjectNameBox, "某项目");
-  for (const char* box : {kClientBox, kDisciplineBox, kTemplateArchiveBox, kCustomCharactersBox,
+  for (const char* box : {kClientBox, kDisciplineBox, kTemplateBox, kCustomCharactersBox,
                           kSeparatorBox, kDateFormatBox}) {
     window_.Raise(box, ControlEvent::EnterPressed);
   }
@@ -433,16 +433,16 @@ TEST_F(WindowCommandsTest, TemplateBoxKeepsTheWholePathAsItsToolTip) {
   const Text longPath = "D:\\设计院\\模板库\\二〇二三年\\室内设计\\标准项目模板.zip";
   WriteTestFile(SettingsPath(), "[编辑框]\r\n编辑框4=" + longPath + "\r\n");
   window_.Raise({}, ControlEvent::WindowCreated);
-  EXPECT_EQ(window_.EditText(kTemplateArchiveBox), longPath);
-  EXPECT_EQ(window_.ToolTip(kTemplateArchiveBox), longPath);
+  EXPECT_EQ(window_.EditText(kTemplateBox), longPath);
+  EXPECT_EQ(window_.ToolTip(kTemplateBox), longPath);
 
   host_.openFileAnswer = "D:\\模板\\b.zip";
   window_.Click("按钮7");
-  EXPECT_EQ(window_.ToolTip(kTemplateArchiveBox), "D:\\模板\\b.zip");
+  EXPECT_EQ(window_.ToolTip(kTemplateBox), "D:\\模板\\b.zip");
 
-  window_.SetEditText(kTemplateArchiveBox, "");
-  EXPECT_EQ(window_.ToolTip(kTemplateArchiveBox), "") << "no tool tip for an empty box";
-  window_.SetEditText(kTemplateArchiveBox, longPath);
+  window_.SetEditText(kTemplateBox, "");
+  EXPECT_EQ(window_.ToolTip(kTemplateBox), "") << "no tool tip for an empty box";
+  window_.SetEditText(kTemplateBox, longPath);
   window_.RequestClose();
   EXPECT_NE(SettingsFile().find("编辑框4=" + longPath + "\r\n"), Text::npos);
 }

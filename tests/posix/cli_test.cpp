@@ -11,13 +11,15 @@
 #include <set>
 #include <vector>
 
+#include "core/naming/name_check.h"
 #include "core/numbers/project_register.h"
+#include "creation/creation_run.h"
 #include "host/code_page.h"
 #include "host/posix/posix_host.h"
 #include "settings/settings_store.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_builder.h"
-#include "ui/creation_run.h"
+#include "ui/creation_press.h"
 #include "ui/memory_window.h"
 
 extern char** environ;

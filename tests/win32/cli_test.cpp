@@ -10,12 +10,14 @@
 #include <thread>
 #include <vector>
 
+#include "core/naming/name_check.h"
 #include "core/numbers/project_register.h"
+#include "creation/creation_run.h"
 #include "host/code_page.h"
 #include "host/win32/win32_host.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/temp_dir.h"
-#include "ui/creation_run.h"
+#include "ui/creation_press.h"
 
 namespace tarnwick {
 namespace {

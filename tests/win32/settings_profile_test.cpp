@@ -29,7 +29,7 @@ class SettingsProfileTest : public ::testing::Test {
     window_.SetSelection(kSlotBoxes[2], 6);
     window_.SetEditText(kCustomCharactersBox, "A B");
     window_.SetEditText(kSeparatorBox, " ");
-    window_.SetEditText(kTemplateArchiveBox, "D:\\模板\\\"a\".zip");
+    window_.SetEditText(kTemplateBox, "D:\\模板\\\"a\".zip");
     window_.SetEditText(kOutputDirectoryBox, "第一行\r\n第二行");
   }
 

@@ -81,7 +81,7 @@ TEST_F(WindowCreationTest, ExistingFolderKeepsTheUsersFilesAndGetsWhatIsMissing)
   ASSERT_TRUE(SetFileAttributesW(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
 
   Start();
-  program_->Window().SetEditText(kTemplateArchiveBox, archive);
+  program_->Window().SetEditText(kTemplateBox, archive);
   const Text message = ClickCreateAndReadMessage();
 
   EXPECT_NE(message.find("已存在"), Text::npos) << Utf8FromCp936(message);
@@ -148,7 +148,7 @@ TEST_F(WindowCreationTest, UnreadableTemplateLeavesTheWindowAndCreatesNothing) {
   } cases[] = {{"无.zip", "找不到模板文件："}, {"坏.zip", "模板文件不是 ZIP 压缩包或已损坏："}};
   for (const auto& c : cases) {
     Start();
-    program_->Window().SetEditText(kTemplateArchiveBox, work_.Join(c.templateName));
+    program_->Window().SetEditText(kTemplateBox, work_.Join(c.templateName));
     const Text message = ClickCreateAndReadMessage();
 
     EXPECT_TRUE(message.starts_with(c.message)) << Utf8FromCp936(message);

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "core/naming/name_check.h"
+#include "creation/creation_run_texts.h"
 #include "host/code_page.h"
-#include "ui/creation_run.h"
+#include "ui/creation_press.h"
 #include "ui/win32/win32_window.h"
 
 namespace tarnwick {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <tuple>
 
+#include "core/naming/name_check.h"
 #include "host/code_page.h"
 #include "host/win32/win32_host.h"
 #include "settings/settings_codec.h"
@@ -18,7 +19,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "tests/support/window_messages.h"
-#include "ui/creation_run.h"
+#include "ui/creation_press.h"
 #include "ui/name_line.h"
 #include "ui/win32/main_window_program.h"
 
@@ -324,11 +325,11 @@ TEST_F(WindowTest, EnterInTheSettingsPanelAndEscChangeNothing) {
 TEST_F(WindowTest, TemplateBoxShowsTheEndOfALongPath) {
   Start();
   Click(kSettingsPanelButton);
-  HWND box = Control(kTemplateArchiveBox);
+  HWND box = Control(kTemplateBox);
   const auto firstShown = [&] { return SendMessageW(box, EM_GETFIRSTVISIBLELINE, 0, 0); };
   const Text longPath = "D:\\设计院\\模板库\\二〇二三年\\室内设计\\标准项目模板.zip";
-  Window().SetEditText(kTemplateArchiveBox, longPath);
-  EXPECT_EQ(Window().EditText(kTemplateArchiveBox), longPath);
+  Window().SetEditText(kTemplateBox, longPath);
+  EXPECT_EQ(Window().EditText(kTemplateBox), longPath);
   EXPECT_GT(firstShown(), 0) << "scrolled to the end";
   // The last character is inside the box.
   RECT client;
@@ -346,11 +347,11 @@ TEST_F(WindowTest, TemplateBoxShowsTheEndOfALongPath) {
   SendMessageW(box, EM_SCROLLCARET, 0, 0);
   SendMessageW(box, WM_CHAR, L'E', 1);
   EXPECT_EQ(firstShown(), 0) << "typing at the start";
-  EXPECT_EQ(Window().EditText(kTemplateArchiveBox), "E" + longPath);
+  EXPECT_EQ(Window().EditText(kTemplateBox), "E" + longPath);
   SetFocus(Control(kSeparatorBox));
   EXPECT_GT(firstShown(), 0) << "left: the end again";
 
-  Window().SetEditText(kTemplateArchiveBox, "D:\\a.zip");
+  Window().SetEditText(kTemplateBox, "D:\\a.zip");
   EXPECT_EQ(firstShown(), 0) << "a short path shows whole";
 }
 

@@ -16,7 +16,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "tests/support/window_messages.h"
-#include "ui/creation_run.h"
+#include "ui/creation_press.h"
 #include "ui/memory_window.h"
 #include "ui/settings_file_buttons.h"
 #include "ui/win32/main_window_program.h"

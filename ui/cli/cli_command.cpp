@@ -2,13 +2,15 @@
 
 #include <map>
 
+#include "core/naming/name_check.h"
 #include "core/numbers/similar_projects.h"
 #include "core/templates/template_fill.h"
 #include "core/text/path.h"
+#include "creation/creation_run_texts.h"
 #include "resources/default_template.h"
 #include "ui/cli/cli_batch_table.h"
 #include "ui/cli/cli_json.h"
-#include "ui/creation_run.h"
+#include "ui/creation_press.h"
 #include "ui/main_window_description.h"
 #include "ui/memory_window.h"
 
@@ -41,7 +43,7 @@ class CliWindow {
     SetEdit(kCityBox, options.city);
     SetEdit(kProjectNameBox, options.projectName);
     SetEdit(kOutputDirectoryBox, options.outputDirectory);
-    SetEdit(kTemplateArchiveBox, options.templateArchive);
+    SetEdit(kTemplateBox, options.templatePath);
     SetEdit(kCustomCharactersBox, options.customCharacters);
     SetEdit(kSeparatorBox, options.separator);
     SetEdit(kNumberFormatBox, options.numberFormat);
@@ -181,7 +183,7 @@ ProjectReport PreviewProject(const CliOptions& options, const ProjectContext& co
   report.takesNextNumber = plan.number.series && !options.number;
   report.similar = plan.similar;
   if (!plan.similar.empty()) report.messages.push_back(SimilarProjectsText(plan.similar));
-  const Text& templatePath = plan.request.templateArchivePath;
+  const Text& templatePath = plan.request.templatePath;
   if (plan.refusal.empty() && (options.tree || !templatePath.empty())) {
     // The built-in template is listed from the program's own bytes: a
     // creation writes its copy in Documents afresh before extracting it,

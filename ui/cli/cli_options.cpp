@@ -64,7 +64,7 @@ const std::vector<ValueOption>& ValueOptions() {
       {"--city", SetText<&CliOptions::city>, ""},
       {"--project", SetText<&CliOptions::projectName>, ""},
       {"--out", SetText<&CliOptions::outputDirectory>, ""},
-      {"--template", SetText<&CliOptions::templateArchive>, ""},
+      {"--template", SetText<&CliOptions::templatePath>, ""},
       {"--client", SetText<&CliOptions::clientName>, ""},
       {"--discipline", SetText<&CliOptions::disciplineName>, ""},
       {"--custom", SetText<&CliOptions::customCharacters>, ""},

@@ -21,7 +21,7 @@ struct CliOptions {
   std::optional<Text> city;
   std::optional<Text> projectName;
   std::optional<Text> outputDirectory;
-  std::optional<Text> templateArchive;
+  std::optional<Text> templatePath;
   std::optional<Text> clientName;
   std::optional<Text> disciplineName;
   std::optional<Text> customCharacters;

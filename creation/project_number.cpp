@@ -1,13 +1,11 @@
-#include "ui/creation_number.h"
+#include "creation/project_number.h"
 
-#include <algorithm>
 #include <ctime>
 
 #include "core/naming/name_check.h"
 #include "core/numbers/number_format_file.h"
 #include "core/numbers/similar_projects.h"
 #include "host/path_style.h"
-#include "ui/creation_run.h"
 
 namespace tarnwick {
 namespace {
@@ -19,7 +17,7 @@ Text TwoDigits(int number) {
 
 // The output folder's number format file, when it names a format, decides
 // the plan's format.
-void TakeFolderFormat(NumberPlan& number, HostServices& host, const Text& outputDirectory,
+void TakeFolderFormat(NumberPlan& number, FileHost& host, const Text& outputDirectory,
                       const DateValues& date) {
   const std::optional<Bytes> bytes = host.ReadFileBytes(NumberFormatFilePathIn(outputDirectory));
   const std::optional<Text> format = bytes ? NumberFormatInFile(*bytes) : std::nullopt;
@@ -36,7 +34,7 @@ void TakeFolderFormat(NumberPlan& number, HostServices& host, const Text& output
 // Writes the format into a folder that has no format file; another
 // workstation's file, made meanwhile, is kept. Why it failed; empty when
 // it did not.
-Text WriteFolderFormat(HostServices& host, const Text& outputDirectory, const Text& format,
+Text WriteFolderFormat(FileHost& host, const Text& outputDirectory, const Text& format,
                        bool& written) {
   const Text path = NumberFormatFilePathIn(outputDirectory);
   std::unique_ptr<WritableFile> file = host.CreateNewForWriting(path);
@@ -52,25 +50,11 @@ Text WriteFolderFormat(HostServices& host, const Text& outputDirectory, const Te
 
 }  // namespace
 
-NumberPlan PlanNumber(const CreationRequest& request, const DateValues& date) {
-  NumberPlan number;
-  const auto& slots = request.slotKinds;
-  number.inName = std::find(slots.begin(), slots.end(), ElementKind::ProjectNumber) != slots.end();
-  number.recorded = number.inName || request.recordEveryCreation;
-  number.format = request.numberFormat;
-  number.settingsFormat = request.numberFormat;
-  // The format matters only to a name that holds the number.
-  if (!number.inName) return number;
-  number.problem = NumberFormatProblem(number.format);
-  if (number.problem.empty()) number.series = SeriesOf(number.format, date);
-  return number;
-}
-
 Text NumberFormatFilePathIn(const Text& outputDirectory) {
   return outputDirectory + "\\" + kNumberFormatFileName;
 }
 
-void PutNextNumberInto(CreationPlan& plan, HostServices& host) {
+void PutNextNumberInto(CreationPlan& plan, FileHost& host) {
   const Text& outputDirectory = plan.request.outputDirectory;
   if (!plan.number.inName || !OutputDirectoryProblem(outputDirectory, kHostPathStyle).empty()) {
     return;
@@ -92,7 +76,7 @@ Text LocalTimeText() {
          TwoDigits(local->tm_min) + ":" + TwoDigits(local->tm_sec);
 }
 
-RegisterRow RegisterRowOf(const CreationPlan& plan, HostServices& host) {
+RegisterRow RegisterRowOf(const CreationPlan& plan, SystemHost& system) {
   const NamingValues& values = plan.values;
   RegisterRow row;
   row.number = values.projectNumber;
@@ -104,13 +88,14 @@ RegisterRow RegisterRowOf(const CreationPlan& plan, HostServices& host) {
   row.disciplineName = values.disciplineName;
   row.customCharacters = values.customCharacters;
   row.folderPath = plan.folderPath;
-  row.userName = host.UserName();
-  row.computerName = host.ComputerName();
+  row.userName = system.UserName();
+  row.computerName = system.ComputerName();
   row.creationTime = LocalTimeText();
   return row;
 }
 
-std::optional<NumberClaim> ClaimProjectFolder(HostServices& host, CreationPlan& plan,
+std::optional<NumberClaim> ClaimProjectFolder(FileHost& host, SystemHost& system,
+                                              CreationPlan& plan,
                                               const std::optional<Text>& givenNumber) {
   if (!plan.number.recorded && !givenNumber) return std::nullopt;
   // An unnumbered project whose folder is there is only completed.
@@ -133,7 +118,7 @@ std::optional<NumberClaim> ClaimProjectFolder(HostServices& host, CreationPlan& 
     return numbered.folderName;
   };
   request.nameProblem = [&](const Text&) { return numbered.refusal; };
-  request.rowOf = [&](const Text&, const Text&) { return RegisterRowOf(numbered, host); };
+  request.rowOf = [&](const Text&, const Text&) { return RegisterRowOf(numbered, system); };
   NumberClaim claim = ClaimNumberAndFolder(host, request);
   if (claim.status == ClaimStatus::Created || claim.status == ClaimStatus::FolderExisted) {
     plan = numbered;
@@ -146,7 +131,7 @@ std::optional<NumberClaim> ClaimProjectFolder(HostServices& host, CreationPlan& 
   return claim;
 }
 
-std::vector<Text> SimilarProjectsOf(const CreationPlan& plan, HostServices& host) {
+std::vector<Text> SimilarProjectsOf(const CreationPlan& plan, FileHost& host) {
   const Text& outputDirectory = plan.request.outputDirectory;
   if (IsEmptyOrBlank(plan.values.projectName)) return {};
   std::vector<Text> folders;
@@ -182,17 +167,6 @@ Text NumberTakenNote(const NumberClaim& claim, const CreationPlan& plan) {
             number.settingsFormat + "”。要改变这个生成路径的编号格式，请修改该文件。";
   }
   return note;
-}
-
-Text FolderFormatRemark(const NumberPlan& number) {
-  if (!number.formatFromFolder || number.format == number.settingsFormat) return {};
-  return "（编号格式按生成路径中的" + Text(kNumberFormatFileName) + "：" + number.format + "）";
-}
-
-Text NumberFormatToolTip(const NumberPlan& number) {
-  if (!number.formatFromFolder) return {};
-  return "这个生成路径的编号格式由其中的" + Text(kNumberFormatFileName) + "规定：" + number.format +
-         "。这里的设置在那里不起作用。";
 }
 
 }  // namespace tarnwick

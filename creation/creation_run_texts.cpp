@@ -1,8 +1,8 @@
-#include "ui/creation_run_texts.h"
+#include "creation/creation_run_texts.h"
 
 #include <cstdint>
 
-#include "ui/message_text.h"
+#include "core/text/message_text.h"
 
 namespace tarnwick {
 namespace {

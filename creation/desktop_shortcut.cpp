@@ -1,4 +1,4 @@
-#include "ui/desktop_shortcut.h"
+#include "creation/desktop_shortcut.h"
 
 namespace tarnwick {
 
@@ -6,23 +6,23 @@ Text NumberedShortcutName(const Text& name, int number) {
   return number <= 1 ? name : name + " (" + NumberToText(number) + ")";
 }
 
-ShortcutPlacement PlaceShortcut(HostServices& host, const HostText& folder, const Text& name,
-                                const HostText& target) {
+ShortcutPlacement PlaceShortcut(FileHost& files, ShellHost& shell, const HostText& folder,
+                                const Text& name, const HostText& target) {
   ShortcutPlacement placement;
   for (int number = 1; number <= kMaxShortcutNumber; ++number) {
     placement.linkPath = folder + NumberedShortcutName(name, number);
-    const std::optional<HostText> present = host.ShortcutTarget(placement.linkPath);
+    const std::optional<HostText> present = shell.ShortcutTarget(placement.linkPath);
     if (!present) {
-      if (host.CreateShortcut(placement.linkPath, target)) {
+      if (shell.CreateShortcut(placement.linkPath, target)) {
         placement.status = ShortcutPlacement::Status::Created;
         return placement;
       }
       // Another program may have taken the name meanwhile: try the next.
-      if (host.ShortcutTarget(placement.linkPath)) continue;
-      placement.reason = host.LastErrorMessage();
+      if (shell.ShortcutTarget(placement.linkPath)) continue;
+      placement.reason = files.LastErrorMessage();
       return placement;
     }
-    if (!present->empty() && host.IsSameItem(*present, target)) {
+    if (!present->empty() && files.IsSameItem(*present, target)) {
       placement.status = ShortcutPlacement::Status::AlreadyThere;
       return placement;
     }

@@ -7,7 +7,8 @@
 #pragma once
 
 #include "core/text/text.h"
-#include "host/host_services.h"
+#include "host/file_host.h"
+#include "host/shell_host.h"
 
 namespace tarnwick {
 
@@ -26,7 +27,7 @@ Text NumberedShortcutName(const Text& name, int number);
 
 // Puts a shortcut to `target` named `name` into `folder` (which ends with
 // a backslash), as said above.
-ShortcutPlacement PlaceShortcut(HostServices& host, const HostText& folder, const Text& name,
-                                const HostText& target);
+ShortcutPlacement PlaceShortcut(FileHost& files, ShellHost& shell, const HostText& folder,
+                                const Text& name, const HostText& target);
 
 }  // namespace tarnwick

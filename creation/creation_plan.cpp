@@ -1,0 +1,33 @@
+#include "creation/creation_plan.h"
+
+#include "core/naming/folder_name.h"
+#include "core/naming/name_check.h"
+#include "host/path_style.h"
+
+namespace tarnwick {
+
+CreationPlan PlanCreation(const CreationRequest& request) {
+  CreationPlan plan;
+  plan.request = request;
+  // Derived on a copy: the tracked city changes only when the run goes ahead.
+  plan.halfWidthCity = request.city;
+  plan.values = DeriveNamingValues(request, plan.halfWidthCity);
+  plan.number = PlanNumber(request, plan.values.date);
+  if (plan.number.series) plan.values.projectNumber = NumberText(*plan.number.series, 1);
+  ComposeNameOf(plan);
+  return plan;
+}
+
+void ComposeNameOf(CreationPlan& plan) {
+  const CreationRequest& request = plan.request;
+  plan.folderName = ComposeFolderName(plan.values, request.slotKinds, request.separator);
+  plan.folderPath = request.outputDirectory + "\\" + plan.folderName;
+  plan.refusal = OutputDirectoryProblem(request.outputDirectory, kHostPathStyle);
+  if (plan.refusal.empty()) plan.refusal = plan.number.problem;
+  if (plan.refusal.empty()) {
+    plan.refusal =
+        FolderNameProblem(plan.folderName, plan.values, request.slotKinds, request.separator);
+  }
+}
+
+}  // namespace tarnwick

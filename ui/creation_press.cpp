@@ -1,0 +1,247 @@
+#include "ui/creation_press.h"
+
+#include <condition_variable>
+#include <mutex>
+
+#include "core/text/message_text.h"
+#include "creation/creation_run.h"
+#include "creation/creation_run_texts.h"
+#include "settings/control_states.h"
+#include "ui/main_window_description.h"
+
+namespace tarnwick {
+using namespace control_names;
+
+CreationRequest RequestFromWindow(const ControlModel& window, const Text& trackedCity,
+                                  const Text& trackedProjectName) {
+  CreationRequest request;
+  request.date = window.Date(kDatePicker);
+  request.city = trackedCity;
+  request.projectName = trackedProjectName;
+  request.clientName = window.ComboText(kClientBox);
+  request.customCharacters = window.EditText(kCustomCharactersBox);
+  request.disciplineName = window.ComboText(kDisciplineBox);
+  request.dateFormat = DateStampFormatAt(window.Selection(kDateFormatBox));
+  for (int slot = 0; slot < kSlotCount; ++slot) {
+    request.slotKinds[slot] = ElementKindAt(window.Selection(kSlotBoxes[slot]));
+  }
+  request.separator = window.EditText(kSeparatorBox);
+  request.outputDirectory = window.EditText(kOutputDirectoryBox);
+  request.templatePath = window.EditText(kTemplateBox);
+  request.numberFormat = window.EditText(kNumberFormatBox);
+  request.recordEveryCreation = window.IsChecked(kRegisterCheckBox);
+  return request;
+}
+
+CreationPlan PlanCreation(const ControlModel& window, const Text& trackedCity,
+                          const Text& trackedProjectName) {
+  return PlanCreation(RequestFromWindow(window, trackedCity, trackedProjectName));
+}
+
+CreationPlan PlanCreation(const ControlModel& window, FileHost& files, const Text& trackedCity,
+                          const Text& trackedProjectName) {
+  return CompletePlan(PlanCreation(window, trackedCity, trackedProjectName), files);
+}
+
+namespace {
+
+// Shows the run's messages not shown yet, together in one box.
+void ShowUntold(ControlModel& window, RunMessages& messages) {
+  if (const std::optional<RunMessages::Untold> untold = messages.TakeUntold()) {
+    window.ShowMessage(WrappedForMessage(untold->text),
+                       untold->failure ? MessageKind::Error : MessageKind::Information);
+  }
+}
+
+// The run of one press: the creation run's steps, with the window's own
+// around them. Check and Make touch no window and may run on any thread;
+// the others run on the window's.
+class PressRun {
+ public:
+  // `plan` as read from the window, not yet completed by the host.
+  PressRun(ControlModel& window, HostServices& host, const CreationRunOptions& options,
+           CreationPlan plan)
+      : window_(window),
+        host_(host),
+        options_(options),
+        run_(CreationHosts{host, host, host}, options, std::move(plan)) {}
+
+  CreationRun& core() { return run_; }
+
+  // A refusal is shown; similar projects are asked about.
+  bool Agreed() {
+    return run_.Agreed(
+        [this](const Text& refusal) { window_.ShowMessage(refusal, MessageKind::Warning); },
+        [this](const Text& question) { return window_.AskYesNo(question); });
+  }
+
+  // What the making found told, the settings stored, the folder opened and
+  // the window's end.
+  CreationOutcome Finish(Text& trackedCity) {
+    CreationOutcome& outcome = run_.outcome();
+    if (!run_.ClaimRefusal().empty()) {
+      window_.ShowMessage(run_.ClaimRefusal(), MessageKind::Warning);
+      return outcome;
+    }
+    trackedCity = run_.plan().halfWidthCity;
+    if (outcome.status == CreationStatus::FolderNotCreated) {
+      ShowUntold(window_, run_.messages());
+      return outcome;
+    }
+    StoreSettings();
+    ShowMessagesThenOpenFolder();
+    // Destroyed, not closed: the closing handler would store the settings again.
+    window_.Destroy();
+    return outcome;
+  }
+
+ private:
+  void StoreSettings() {
+    if (!options_.storeSettings) return;
+    CreationOutcome& outcome = run_.outcome();
+    if (options_.settingsPath.empty() && run_.DocumentsFolder().empty()) {
+      outcome.settingsFailed = true;
+      run_.messages().Add(NoDocumentsForSettingsMessage());
+      return;
+    }
+    const SettingsStoreResult stored = StoreSettingsIn(host_, window_, options_.settingsPath);
+    if (!stored.Stored()) {
+      outcome.settingsFailed = true;
+      run_.messages().Add(StoreFailureMessage(stored));
+    }
+  }
+
+  // What there is to tell comes before the folder's window, which would
+  // cover a message box shown after it.
+  void ShowMessagesThenOpenFolder() {
+    ShowUntold(window_, run_.messages());
+    const Text& folderPath = run_.plan().folderPath;
+    if (options_.openFileManager &&
+        !host_.LaunchCommand(FileManagerCommandOf(folderPath), false, ShowMode::Normal)) {
+      run_.outcome().fileManagerFailed = true;
+      run_.messages().Add(FileManagerFailedMessage(folderPath));
+      ShowUntold(window_, run_.messages());
+    }
+  }
+
+  ControlModel& window_;
+  HostServices& host_;
+  const CreationRunOptions& options_;
+  CreationRun run_;
+};
+
+}  // namespace
+
+CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trackedCity,
+                            const Text& trackedProjectName, const CreationRunOptions& options) {
+  PressRun run(window, host, options, PlanCreation(window, trackedCity, trackedProjectName));
+  run.core().Check();
+  if (!run.Agreed()) return run.core().outcome();
+  run.core().Make();
+  return run.Finish(trackedCity);
+}
+
+namespace {
+
+class CreationInBackground final : public CreationInProgress,
+                                   public std::enable_shared_from_this<CreationInBackground> {
+ public:
+  CreationInBackground(ControlModel& window, HostServices& host, BackgroundWork& work,
+                       Text& trackedCity, const Text& trackedProjectName,
+                       std::function<void(const CreationOutcome&)> finished)
+      : work_(work),
+        trackedCity_(trackedCity),
+        finished_(std::move(finished)),
+        run_(window, host, options_, PlanCreation(window, trackedCity, trackedProjectName)) {}
+
+  void Start() { OffTheWindowsThread(&CreationRun::Check, &CreationInBackground::Checked); }
+
+  bool Running() const override { return running_; }
+
+  void EndWithTheWindow() override {
+    running_ = false;
+    std::unique_lock<std::mutex> lock(mutex_);
+    abandoned_ = true;
+    stepEnded_.wait(lock, [this] { return !stepRunning_; });
+  }
+
+ private:
+  using RunStep = void (CreationRun::*)();
+  using WindowStep = void (CreationInBackground::*)();
+
+  // Runs `step` on a worker, then `then` on the window's thread while the
+  // run goes on. A step that no worker took (none to be had) runs here.
+  void OffTheWindowsThread(RunStep step, WindowStep then) {
+    {
+      const std::lock_guard<std::mutex> lock(mutex_);
+      stepRan_ = false;
+    }
+    const std::shared_ptr<CreationInBackground> self = shared_from_this();
+    work_.Run(
+        [self, step] {
+          {
+            const std::lock_guard<std::mutex> lock(self->mutex_);
+            if (self->abandoned_) return Bytes();
+            self->stepRunning_ = true;
+          }
+          (self->run_.core().*step)();
+          const std::lock_guard<std::mutex> lock(self->mutex_);
+          self->stepRunning_ = false;
+          self->stepRan_ = true;
+          self->stepEnded_.notify_all();
+          return Bytes();
+        },
+        [self, step, then](const Bytes&) {
+          if (!self->running_) return;
+          bool ran = false;
+          {
+            const std::lock_guard<std::mutex> lock(self->mutex_);
+            ran = self->stepRan_;
+          }
+          if (!ran) (self->run_.core().*step)();
+          ((*self).*then)();
+        });
+  }
+
+  void Checked() {
+    if (!run_.Agreed()) {
+      End(run_.core().outcome());
+      return;
+    }
+    OffTheWindowsThread(&CreationRun::Make, &CreationInBackground::Made);
+  }
+
+  void Made() { End(run_.Finish(trackedCity_)); }
+
+  void End(const CreationOutcome& outcome) {
+    running_ = false;
+    if (finished_) finished_(outcome);
+  }
+
+  BackgroundWork& work_;
+  Text& trackedCity_;
+  const std::function<void(const CreationOutcome&)> finished_;
+  const CreationRunOptions options_;
+  PressRun run_;
+  bool running_ = true;  // the window's thread's
+  std::mutex mutex_;
+  std::condition_variable stepEnded_;
+  bool abandoned_ = false;    // the window has ended the run
+  bool stepRunning_ = false;  // a worker runs a step
+  bool stepRan_ = false;      // the last step has run on a worker
+};
+
+}  // namespace
+
+std::shared_ptr<CreationInProgress> StartCreation(
+    ControlModel& window, HostServices& host, BackgroundWork& work, Text& trackedCity,
+    const Text& trackedProjectName, std::function<void(const CreationOutcome&)> finished) {
+  auto run = std::make_shared<CreationInBackground>(window, host, work, trackedCity,
+                                                    trackedProjectName, std::move(finished));
+  run->Start();
+  return run;
+}
+
+Text FileManagerCommandOf(const Text& folderPath) { return "explorer.exe \"" + folderPath + "\""; }
+
+}  // namespace tarnwick
