@@ -44,7 +44,7 @@ bool IsTemporaryCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// What follows "<name>." in a temporary of ours: mkstemps' six letters and
+// What follows "<name>." in a temporary of ours: mkostemps' six letters and
 // digits and the ending. Earlier versions left off the ending; six
 // lower-case letters alone could as well be a word a user chose
 // ("QKVA.ini.backup"), so such a name is left alone.

@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "host/code_page.h"
@@ -18,6 +17,23 @@
 
 namespace tarnwick {
 namespace {
+
+// The whole of a small file, empty when it cannot be read. Opened
+// close-on-exec, as every descriptor of the host, so that no program started
+// meanwhile inherits it.
+std::string ContentOf(const std::string& path) {
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  std::string content;
+  if (!fd.valid()) return content;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    content.append(buffer, static_cast<std::size_t>(n));
+  }
+  return content;
+}
 
 // A folder from ~/.config/user-dirs.dirs (XDG_DOCUMENTS_DIR="$HOME/Documents").
 NativePath XdgUserDirectory(const char* name) {
@@ -28,7 +44,7 @@ NativePath XdgUserDirectory(const char* name) {
   if (!home || !*home) return {};
   std::string config = std::string(home) + "/.config";
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg) config = xdg;
-  std::ifstream file(config + "/user-dirs.dirs");
+  std::istringstream file(ContentOf(config + "/user-dirs.dirs"));
   std::string line;
   const std::string prefix = std::string(name) + "=\"";
   while (std::getline(file, line)) {
@@ -124,9 +140,10 @@ bool PosixHost::ReplaceFileAtomically(const HostText& path, const Bytes& bytes) 
     return false;
   }
   // The ending tells the store's clean-up this file is ours, whatever six
-  // characters mkstemps picks.
+  // characters mkostemps picks.
   NativePath temporary(native.utf8 + ".XXXXXX" + std::string(kTemporaryEnding));
-  UniqueFd fd(::mkstemps(temporary.utf8.data(), static_cast<int>(kTemporaryEnding.size())));
+  UniqueFd fd(
+      ::mkostemps(temporary.utf8.data(), static_cast<int>(kTemporaryEnding.size()), O_CLOEXEC));
   if (!fd.valid()) {
     lastError_ = errno;
     return false;
@@ -138,7 +155,7 @@ bool PosixHost::ReplaceFileAtomically(const HostText& path, const Bytes& bytes) 
     ok = n > 0;
     if (ok) done += static_cast<std::size_t>(n);
   }
-  // mkstemps makes the file private; give it the permissions a new file gets.
+  // mkostemps makes the file private; give it the permissions a new file gets.
   ok = ok && ::fchmod(fd.get(), 0666 & ~CreationMask()) == 0 && ::fsync(fd.get()) == 0;
   ok = ::close(fd.Release()) == 0 && ok;
   ok = ok && ::rename(temporary.c_str(), native.c_str()) == 0;

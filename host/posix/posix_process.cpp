@@ -79,6 +79,8 @@ bool Spawn(const std::vector<std::string>& arguments, bool wait, int& error) {
       ::dup2(null, 0);
       ::dup2(null, 1);
       ::dup2(null, 2);
+      // The program gets the three copies, not the descriptor they came from.
+      if (null > 2) ::close(null);
     }
     ::execvp(argv[0], argv.data());
     const int failure = errno;

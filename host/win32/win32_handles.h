@@ -54,6 +54,39 @@ class UniqueFindHandle {
   HANDLE handle_;
 };
 
+// Owns memory a system call allocated for its caller, given back by `Free`
+// when the owner goes.
+template <typename Pointer, auto Free>
+class SystemMemory {
+ public:
+  SystemMemory() = default;
+  explicit SystemMemory(Pointer pointer) : pointer_(pointer) {}
+  ~SystemMemory() {
+    if (pointer_ != nullptr) Free(pointer_);
+  }
+  SystemMemory(const SystemMemory&) = delete;
+  SystemMemory& operator=(const SystemMemory&) = delete;
+
+  Pointer get() const { return pointer_; }
+  Pointer* out() { return &pointer_; }
+  explicit operator bool() const { return pointer_ != nullptr; }
+  // Gives up ownership to a call that takes the memory over.
+  Pointer Release() { return std::exchange(pointer_, nullptr); }
+
+ private:
+  Pointer pointer_ = nullptr;
+};
+
+// Memory of the COM task allocator: a path of SHGetKnownFolderPath, an item
+// list of the shell.
+template <typename Pointer>
+using TaskMemory = SystemMemory<Pointer, CoTaskMemFree>;
+// Memory of the local heap: a text of FormatMessage's own allocating.
+template <typename Pointer>
+using LocalMemory = SystemMemory<Pointer, LocalFree>;
+// A movable global memory block, as CreateStreamOnHGlobal takes one.
+using GlobalMemory = SystemMemory<HGLOBAL, GlobalFree>;
+
 // Owns one reference of a COM interface.
 template <typename Interface>
 class ComPtr {

@@ -26,14 +26,14 @@ std::wstring ModulePath() {
 }
 
 HostText KnownFolder(const KNOWNFOLDERID& id) {
-  PWSTR wide = nullptr;
+  // Given back whether or not the call succeeded.
+  TaskMemory<PWSTR> wide;
   HostText result;
-  if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, &wide)) && wide) {
+  if (SUCCEEDED(SHGetKnownFolderPath(id, 0, nullptr, wide.out())) && wide) {
     bool lossless = false;
-    result = Cp936FromWide(wide, &lossless);
+    result = Cp936FromWide(wide.get(), &lossless);
     if (!lossless) result.clear();  // a name the program's texts cannot hold
   }
-  CoTaskMemFree(wide);
   return result;
 }
 
@@ -173,12 +173,11 @@ HostText Win32Host::ProgramFileName() {
 thread_local unsigned long Win32Host::lastError_ = 0;
 
 HostText Win32Host::LastErrorMessage() {
-  wchar_t* buffer = nullptr;
+  LocalMemory<wchar_t*> buffer;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, lastError_, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
-  std::wstring message = length ? std::wstring(buffer, length) : L"";
-  LocalFree(buffer);
+      nullptr, lastError_, 0, reinterpret_cast<wchar_t*>(buffer.out()), 0, nullptr);
+  std::wstring message = length ? std::wstring(buffer.get(), length) : L"";
   while (!message.empty() &&
          (message.back() == L'\r' || message.back() == L'\n' || message.back() == L' ')) {
     message.pop_back();

@@ -31,6 +31,10 @@ std::wstring LinkFileOf(const HostText& linkPath) {
   return path;
 }
 
+// An item list of the shell, from the task allocator like every one the
+// shell hands out.
+using ItemIdList = TaskMemory<PIDLIST_ABSOLUTE>;
+
 // One folder browser on this thread: where it opens, the name its edit
 // box shows for the selected folder, and what the box holds at OK.
 struct FolderBrowsing {
@@ -155,13 +159,12 @@ HostText ShortcutTargetOf(const HostText& linkPath) {
       FAILED(file->Load(WideFromCp936(linkPath).c_str(), STGM_READ))) {
     return {};
   }
-  PIDLIST_ABSOLUTE items = nullptr;
+  ItemIdList items;
   HostText target;
-  if (SUCCEEDED(link->GetIDList(&items)) && items) {
+  if (SUCCEEDED(link->GetIDList(items.out())) && items) {
     wchar_t path[MAX_PATH * 4] = {};
-    if (SHGetPathFromIDListEx(items, path, MAX_PATH * 4, GPFIDL_DEFAULT))
+    if (SHGetPathFromIDListEx(items.get(), path, MAX_PATH * 4, GPFIDL_DEFAULT))
       target = Cp936FromWide(path);
-    CoTaskMemFree(items);
   }
   return target;
 }
@@ -178,13 +181,12 @@ HostText Win32Host::PickFolder(const HostText& title, const HostText& initialFol
   if (!initial.empty()) state.initialFolder = initial.c_str();
   info.lpfn = &OnBrowserEvent;
   FolderBrowsing* const outer = std::exchange(browsing, &state);
-  PIDLIST_ABSOLUTE items = SHBrowseForFolderW(&info);
+  const ItemIdList items(SHBrowseForFolderW(&info));
   browsing = outer;
   if (!items) return {};
   // A selection outside the file system (Computer, Network) has no path.
   wchar_t path[MAX_PATH * 4] = {};
-  if (!SHGetPathFromIDListEx(items, path, MAX_PATH * 4, GPFIDL_DEFAULT)) path[0] = L'\0';
-  CoTaskMemFree(items);
+  if (!SHGetPathFromIDListEx(items.get(), path, MAX_PATH * 4, GPFIDL_DEFAULT)) path[0] = L'\0';
   std::wstring chosen = ChosenFolder(path, state);
   // No trailing backslash, except at a drive root ("D:\").
   while (chosen.size() > 3 && chosen.back() == L'\\') chosen.pop_back();

@@ -61,6 +61,21 @@ class WindowDC {
   HDC dc_;
 };
 
+// The painting of a window's invalid part, between BeginPaint and EndPaint.
+class WindowPaint {
+ public:
+  explicit WindowPaint(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+  WindowPaint(const WindowPaint&) = delete;
+  WindowPaint& operator=(const WindowPaint&) = delete;
+  ~WindowPaint() { EndPaint(window_, &paint_); }
+  HDC get() const { return dc_; }
+
+ private:
+  HWND window_;
+  PAINTSTRUCT paint_{};
+  HDC dc_;
+};
+
 // An object selected into a device context for a while; the one it
 // replaced is selected back when done.
 class SelectedObject {

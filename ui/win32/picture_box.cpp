@@ -11,6 +11,7 @@
 #include "host/win32/win32_handles.h"
 #include "ui/gif_frame_delays.h"
 #include "ui/win32/gdi_owners.h"
+#include "ui/win32/gdiplus_owners.h"
 
 namespace tarnwick {
 namespace {
@@ -33,45 +34,33 @@ bool GdiplusReady() {
   return ready;
 }
 
-// A decoded image with the stream it reads from, which must live as long.
+// A decoded image with the stream it reads from, which must live as long:
+// declared after the stream, the image goes first.
 struct Picture {
   ComPtr<IStream> stream;
-  Gdiplus::GpImage* image = nullptr;
+  OwnedImage image;
   std::vector<int> delaysMilliseconds;  // one per frame
   unsigned current = 0;
 
-  Picture() = default;
-  Picture(const Picture&) = delete;
-  Picture& operator=(const Picture&) = delete;
-  ~Picture() {
-    if (image) gdip::GdipDisposeImage(image);
-  }
   unsigned FrameCount() const { return static_cast<unsigned>(delaysMilliseconds.size()); }
 };
 
 std::unique_ptr<Picture> Decode(const Bytes& bytes) {
   if (bytes.empty() || !GdiplusReady()) return nullptr;
-  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes.size());
+  GlobalMemory memory(GlobalAlloc(GMEM_MOVEABLE, bytes.size()));
   if (!memory) return nullptr;
-  void* target = GlobalLock(memory);
-  if (!target) {
-    GlobalFree(memory);
-    return nullptr;
-  }
+  void* target = GlobalLock(memory.get());
+  if (!target) return nullptr;
   std::memcpy(target, bytes.data(), bytes.size());
-  GlobalUnlock(memory);
+  GlobalUnlock(memory.get());
   auto picture = std::make_unique<Picture>();
-  // The stream owns the memory from here on.
-  if (FAILED(CreateStreamOnHGlobal(memory, TRUE, picture->stream.out()))) {
-    GlobalFree(memory);
-    return nullptr;
-  }
-  if (gdip::GdipLoadImageFromStream(picture->stream.get(), &picture->image) != Gdiplus::Ok) {
-    picture->image = nullptr;
-    return nullptr;
-  }
+  if (FAILED(CreateStreamOnHGlobal(memory.get(), TRUE, picture->stream.out()))) return nullptr;
+  memory.Release();  // the stream owns it from here on
+  Gdiplus::GpImage* image = nullptr;
+  if (gdip::GdipLoadImageFromStream(picture->stream.get(), &image) != Gdiplus::Ok) return nullptr;
+  picture->image = OwnedImage(image);
   UINT frames = 0;
-  if (gdip::GdipImageGetFrameCount(picture->image, &kTimeDimension, &frames) != Gdiplus::Ok ||
+  if (gdip::GdipImageGetFrameCount(picture->image.get(), &kTimeDimension, &frames) != Gdiplus::Ok ||
       frames == 0) {
     frames = 1;
   }
@@ -107,25 +96,26 @@ void Draw(HWND window, HDC target, const Picture* picture) {
   const SelectedObject drawingInto(buffer, bitmap.get());
   FillRect(buffer, &client, GetSysColorBrush(COLOR_BTNFACE));
   if (picture != nullptr) {
-    Gdiplus::GpGraphics* graphics = nullptr;
-    if (gdip::GdipCreateFromHDC(buffer, &graphics) == Gdiplus::Ok) {
-      gdip::GdipSetInterpolationMode(graphics, Gdiplus::InterpolationModeHighQualityBicubic);
-      gdip::GdipSetPixelOffsetMode(graphics, Gdiplus::PixelOffsetModeHalf);
+    // Both go before the buffer is copied out, so that GDI+ is done with it.
+    Gdiplus::GpGraphics* created = nullptr;
+    if (gdip::GdipCreateFromHDC(buffer, &created) == Gdiplus::Ok) {
+      const OwnedGraphics graphics(created);
+      gdip::GdipSetInterpolationMode(graphics.get(), Gdiplus::InterpolationModeHighQualityBicubic);
+      gdip::GdipSetPixelOffsetMode(graphics.get(), Gdiplus::PixelOffsetModeHalf);
       // Mirrored edges, so that scaling does not fade the border pixels.
-      Gdiplus::GpImageAttributes* attributes = nullptr;
-      gdip::GdipCreateImageAttributes(&attributes);
+      OwnedImageAttributes attributes;
+      gdip::GdipCreateImageAttributes(attributes.out());
       if (attributes) {
-        gdip::GdipSetImageAttributesWrapMode(attributes, Gdiplus::WrapModeTileFlipXY, 0, FALSE);
+        gdip::GdipSetImageAttributesWrapMode(attributes.get(), Gdiplus::WrapModeTileFlipXY, 0,
+                                             FALSE);
       }
       UINT imageWidth = 0;
       UINT imageHeight = 0;
-      gdip::GdipGetImageWidth(picture->image, &imageWidth);
-      gdip::GdipGetImageHeight(picture->image, &imageHeight);
-      gdip::GdipDrawImageRectRectI(graphics, picture->image, 0, 0, width, height, 0, 0,
+      gdip::GdipGetImageWidth(picture->image.get(), &imageWidth);
+      gdip::GdipGetImageHeight(picture->image.get(), &imageHeight);
+      gdip::GdipDrawImageRectRectI(graphics.get(), picture->image.get(), 0, 0, width, height, 0, 0,
                                    static_cast<INT>(imageWidth), static_cast<INT>(imageHeight),
-                                   Gdiplus::UnitPixel, attributes, nullptr, nullptr);
-      if (attributes) gdip::GdipDisposeImageAttributes(attributes);
-      gdip::GdipDeleteGraphics(graphics);
+                                   Gdiplus::UnitPixel, attributes.get(), nullptr, nullptr);
     }
   }
   BitBlt(target, 0, 0, width, height, buffer, 0, 0, SRCCOPY);
@@ -154,10 +144,8 @@ LRESULT CALLBACK PictureBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return 1;  // painting covers everything
     case WM_PAINT: {
       const PictureBoxData* data = DataOf(window);
-      PAINTSTRUCT paint;
-      HDC target = BeginPaint(window, &paint);
-      Draw(window, target, data ? data->picture.get() : nullptr);
-      EndPaint(window, &paint);
+      const WindowPaint paint(window);
+      Draw(window, paint.get(), data ? data->picture.get() : nullptr);
       return 0;
     }
     case WM_PRINTCLIENT: {
@@ -171,7 +159,7 @@ LRESULT CALLBACK PictureBoxProc(HWND window, UINT message, WPARAM wParam, LPARAM
         if (data == nullptr || !data->picture) return 0;
         Picture& picture = *data->picture;
         picture.current = (picture.current + 1) % picture.FrameCount();
-        gdip::GdipImageSelectActiveFrame(picture.image, &kTimeDimension, picture.current);
+        gdip::GdipImageSelectActiveFrame(picture.image.get(), &kTimeDimension, picture.current);
         InvalidateRect(window, nullptr, FALSE);
         ScheduleNextFrame(window, picture);
         return 0;
