@@ -26,9 +26,9 @@ NameLineView NameLineOf(const CreationPlan& plan, bool folderExists) {
   return {.text = text, .red = false, .toolTip = plan.folderPath};
 }
 
-NameLineCheck CheckNameLine(CreationPlan plan, HostServices& host) {
-  NameLineCheck check{.plan = CompletePlan(std::move(plan), host)};
-  check.folderExists = check.plan.refusal.empty() && host.IsDirectory(check.plan.folderPath);
+NameLineCheck CheckNameLine(CreationPlan plan, FileHost& files) {
+  NameLineCheck check{.plan = CompletePlan(std::move(plan), files)};
+  check.folderExists = check.plan.refusal.empty() && files.IsDirectory(check.plan.folderPath);
   return check;
 }
 
@@ -47,16 +47,16 @@ void ShowNameLine(ControlModel& window, const NameLineCheck& check) {
   window.SetToolTip(control_names::kNumberFormatBox, NumberFormatToolTip(check.plan.number));
 }
 
-void UpdateNameLine(ControlModel& window, HostServices& host, const Text& trackedCity,
+void UpdateNameLine(ControlModel& window, FileHost& files, const Text& trackedCity,
                     const Text& trackedProjectName) {
   if (window.IsDestroyed()) return;
-  ShowNameLine(window, CheckNameLine(PlanCreation(window, trackedCity, trackedProjectName), host));
+  ShowNameLine(window, CheckNameLine(PlanCreation(window, trackedCity, trackedProjectName), files));
 }
 
 void NameLine::Update(const Text& trackedCity, const Text& trackedProjectName) {
   if (window_.IsDestroyed()) return;
   if (work_ == nullptr) {
-    UpdateNameLine(window_, host_, trackedCity, trackedProjectName);
+    UpdateNameLine(window_, files_, trackedCity, trackedProjectName);
     return;
   }
   latest_ = PlanCreation(window_, trackedCity, trackedProjectName);
@@ -75,10 +75,10 @@ void NameLine::StartCheck() {
   const unsigned generation = generation_;
   // The worker owns its copy of the plan and the place of its result.
   auto check = std::make_shared<std::optional<NameLineCheck>>();
-  HostServices* host = &host_;
+  FileHost* files = &files_;
   work_->Run(
-      [check, host, plan = latest_]() mutable {
-        *check = CheckNameLine(std::move(plan), *host);
+      [check, files, plan = latest_]() mutable {
+        *check = CheckNameLine(std::move(plan), *files);
         return Bytes();
       },
       [this, check, generation](Bytes) {
@@ -86,7 +86,7 @@ void NameLine::StartCheck() {
         if (window_.IsDestroyed() || kept_) return;
         if (generation == generation_) {
           // No worker could be had: the check runs here after all.
-          ShowNameLine(window_, check->has_value() ? **check : CheckNameLine(latest_, host_));
+          ShowNameLine(window_, check->has_value() ? **check : CheckNameLine(latest_, files_));
         } else {
           StartCheck();  // the inputs changed meanwhile: check them as they stand
         }

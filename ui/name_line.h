@@ -4,7 +4,7 @@
 // checks, so the line and the run never disagree.
 #pragma once
 
-#include "host/host_services.h"
+#include "host/file_host.h"
 #include "ui/background_work.h"
 #include "ui/control_model.h"
 #include "ui/creation_press.h"
@@ -32,14 +32,14 @@ struct NameLineCheck {
   CreationPlan plan;
   bool folderExists = false;
 };
-NameLineCheck CheckNameLine(CreationPlan plan, HostServices& host);
+NameLineCheck CheckNameLine(CreationPlan plan, FileHost& files);
 
 // Shows a checked plan on the line, with the number format's tool tip.
 void ShowNameLine(ControlModel& window, const NameLineCheck& check);
 
 // Plans the run from the window as it stands and shows the result on the
 // name line, asking the host on the calling thread.
-void UpdateNameLine(ControlModel& window, HostServices& host, const Text& trackedCity,
+void UpdateNameLine(ControlModel& window, FileHost& files, const Text& trackedCity,
                     const Text& trackedProjectName);
 
 // The name line of a window whose file server may be slow: each update
@@ -51,7 +51,7 @@ void UpdateNameLine(ControlModel& window, HostServices& host, const Text& tracke
 // checked on the calling thread, as UpdateNameLine does.
 class NameLine {
  public:
-  NameLine(ControlModel& window, HostServices& host) : window_(window), host_(host) {}
+  NameLine(ControlModel& window, FileHost& files) : window_(window), files_(files) {}
   NameLine(const NameLine&) = delete;
   NameLine& operator=(const NameLine&) = delete;
 
@@ -69,7 +69,7 @@ class NameLine {
   void StartCheck();
 
   ControlModel& window_;
-  HostServices& host_;
+  FileHost& files_;
   BackgroundWork* work_ = nullptr;
   CreationPlan latest_;      // read from the window at the last update
   unsigned generation_ = 0;  // counts the updates
