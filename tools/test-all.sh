@@ -17,7 +17,10 @@ echo "== native build and tests"
 cmake --preset native >/dev/null
 cmake --build --preset native
 ctest --preset native | tee build/native-ctest.log
-native_passed=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' build/native-ctest.log | tail -n 1)
+# The test program runs as a few shards (ctest entries); count the test
+# cases that passed in each.
+native_passed=$(grep -ho "\[  PASSED  \] [0-9]* test" build/native/Testing/Temporary/LastTest.log |
+  grep -o "[0-9]*" | awk '{s += $1} END {print s + 0}')
 
 echo "== Windows build"
 cmake --preset windows >/dev/null
