@@ -2,6 +2,7 @@
 # Builds and runs every test: the native build (g++, sanitizers), the
 # Windows build under Wine with system code page 1252 and again with 936,
 # and a short run of each libFuzzer target. Installs what it needs first.
+# What it runs, in which order: docs/development.md, "Everything at once".
 set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
@@ -20,7 +21,10 @@ echo "== native build and tests"
 cmake --preset native >/dev/null
 cmake --build --preset native
 ctest --preset native | tee build/native-ctest.log
-native_passed=$(sed -n 's/.* tests failed out of \([0-9]*\)$/\1/p' build/native-ctest.log | tail -n 1)
+# The test program runs as a few shards (ctest entries); count the test
+# cases that passed in each.
+native_passed=$(grep -ho "\[  PASSED  \] [0-9]* test" build/native/Testing/Temporary/LastTest.log |
+  grep -o "[0-9]*" | awk '{s += $1} END {print s + 0}')
 
 echo "== Windows build"
 cmake --preset windows >/dev/null
@@ -50,14 +54,20 @@ echo "== Windows tests under Wine, system code page 1252"
 wine_ctest LANG=C.UTF-8 LC_ALL=C.UTF-8
 echo "== Windows tests under Wine, system code page 936"
 wine_ctest LOCPATH="$repo/build/wine/locale" LANG=zh_CN.UTF-8 LC_ALL=zh_CN.UTF-8
-echo "== Tarnwick.exe used from outside (Xvfb, xdotool)"
-bash tools/window-smoke-test.sh
-echo "== Restarts after reset and import, under Wine"
-bash tools/restart-cycle-test.sh
-echo "== Promotion picture and link against a local server, under Wine"
-bash tools/promotion-window-test.sh
-echo "== Keyboard, name line and a hung promotion server, driven with xdotool"
-bash tools/window-keyboard-test.sh
+# The four window scripts share one Xvfb, one wineserver and one copy of
+# the prefix.
+window_scripts() {
+  echo "== Tarnwick.exe used from outside (Xvfb, xdotool)"
+  bash tools/window-smoke-test.sh
+  echo "== Restarts after reset and import, under Wine"
+  bash tools/restart-cycle-test.sh
+  echo "== Promotion picture and link against a local server, under Wine"
+  bash tools/promotion-window-test.sh
+  echo "== Keyboard, name line and a hung promotion server, driven with xdotool"
+  bash tools/window-keyboard-test.sh
+}
+export -f window_scripts
+bash tools/window-session.sh bash -euo pipefail -c window_scripts
 echo "== Numbers claimed by three processes at once, one killed at random, natively and under Wine"
 bash tools/number-claim-processes-test.sh
 echo "== Creations killed at random moments, then completed, natively and under Wine"

@@ -6,8 +6,9 @@
 #
 # Runs in a session of its own (tools/window-under-wine.sh: a copy of the
 # test prefix that tools/setup.sh makes, its own Xvfb and wineserver, and
-# Documents and Desktop in a temporary folder); removes everything when it
-# ends (TARNWICK_SMOKE_KEEP=1 keeps it).
+# Documents and Desktop in a temporary folder), or inside the session of
+# tools/window-session.sh; removes everything when it ends
+# (TARNWICK_SMOKE_KEEP=1 keeps it, in a session of its own).
 #
 # Options:
 #   --screenshots DIR  also save window-collapsed.png and window-expanded.png

@@ -9,6 +9,13 @@
 # the prefix tools/setup.sh prepared (or, without one, a new prefix: about
 # 10 s).
 # TARNWICK_SCREEN: the virtual screen (default 1280x800x24).
+# TARNWICK_WINDOW_SESSION: a session that tools/window-session.sh runs for
+# several scripts (its folder). A script then takes that session's screen,
+# wineserver and prefix instead of starting its own, in a folder of its own
+# inside it, with Documents, Desktop and the written-down links there, and
+# 96 DPI again; at its end it ends the Wine programs it left running and
+# leaves the screen and the server to the next script. A script that asks
+# for another screen than the session's (TARNWICK_SCREEN) starts its own.
 
 # A command that fails ends the script (set -e); say which, as the commands
 # that talk to Wine keep their own output quiet. Functions report too
@@ -35,6 +42,13 @@ wine_registry() {
 
 wine_session_start() {
   local repo_root=$1
+  session_joined=0
+  if [ -n "${TARNWICK_WINDOW_SESSION:-}" ] &&
+     { [ -z "${TARNWICK_SCREEN:-}" ] ||
+       [ "$TARNWICK_SCREEN" = "$(cat "$TARNWICK_WINDOW_SESSION/screen" 2>/dev/null)" ]; }; then
+    wine_session_join
+    return
+  fi
   if [ -n "${TARNWICK_SESSION_ROOT:-}" ]; then
     session=$TARNWICK_SESSION_ROOT
     session_owned=0
@@ -107,6 +121,10 @@ PY
 }
 
 wine_session_end() {
+  if [ "${session_joined:-0}" = 1 ]; then
+    wine_session_leave
+    return
+  fi
   wineserver -k 2>/dev/null || true
   # Waits for the server's end: a server still ending removes its
   # display's socket, also when the next session's server has taken it.
@@ -115,6 +133,79 @@ wine_session_end() {
     wait "$xvfb_pid" 2>/dev/null || true
   fi
   if [ "${session_owned:-0}" = 1 ]; then rm -rf "$session"; fi
+}
+
+# Joins the shared session in TARNWICK_WINDOW_SESSION (see the top): its
+# environment, a folder of the script's own, and one registry import that
+# undoes what an earlier script set (Documents and Desktop, LogPixels, the
+# shell's http command).
+wine_session_join() {
+  # shellcheck disable=SC1091
+  . "$TARNWICK_WINDOW_SESSION/environment"
+  # No "." in the name, as for a session's own folder.
+  session=$(mktemp -d "$TARNWICK_WINDOW_SESSION/script-XXXXXX")
+  session_owned=0
+  session_joined=1
+  mkdir -p "$session/documents" "$session/desktop"
+  trap wine_session_end EXIT
+  opened_links="$session/opened-links.txt"
+  : > "$opened_links"
+  python3 - "$session" "$session/session.reg" <<'PY'
+import sys
+session, output = sys.argv[1:]
+def windows(path):  # Z:\... as a .reg string holds it
+    return ("Z:" + path).replace("/", "\\\\")
+lines = ["Windows Registry Editor Version 5.00", ""]
+for key in ("User Shell Folders", "Shell Folders"):
+    lines += ["[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\" + key + "]",
+              '"Personal"="%s"' % windows(session + "/documents"),
+              '"Desktop"="%s"' % windows(session + "/desktop"), ""]
+lines += ["[HKEY_CURRENT_USER\\Control Panel\\Desktop]", '"LogPixels"=dword:00000060', ""]
+command = 'C:\\\\windows\\\\system32\\\\cmd.exe /c echo \\"%%1\\">>%s' % windows(session + "/opened-links.txt")
+for scheme in ("http", "https"):
+    lines += ["[HKEY_CLASSES_ROOT\\%s\\shell\\open\\command]" % scheme, '@="%s"' % command, ""]
+with open(output, "wb") as f:
+    f.write(b"\xff\xfe" + "\r\n".join(lines).encode("utf-16-le"))
+PY
+  wine_registry regedit /S "$(winepath -w "$session/session.reg")"
+}
+
+# The Wine processes of the prefix in WINEPREFIX that are neither the
+# server nor Wine's own services and desktop, which stay for the next
+# script: the programs a script started, and what they started (a folder
+# window, a command prompt), one process id a line.
+wine_programs() {
+  local dir exe environment command
+  for dir in /proc/[0-9]*; do
+    exe=$(readlink "$dir/exe" 2>/dev/null) || continue
+    case $exe in */wine64-preloader | */wine64 | */wine-preloader | */wine) ;; *) continue ;; esac
+    environment=$(tr '\0' '\n' <"$dir/environ" 2>/dev/null) || continue
+    grep -qxF "WINEPREFIX=$WINEPREFIX" <<<"$environment" || continue
+    command=$(tr '\0' ' ' <"$dir/cmdline" 2>/dev/null) || continue
+    case ${command,,} in
+      *'\services.exe'* | *'\winedevice.exe'* | *'\plugplay.exe'* | *'\svchost.exe'* | \
+        *'\rpcss.exe'* | *'\explorer.exe /desktop'*) ;;
+      *) echo "${dir#/proc/}" ;;
+    esac
+  done
+}
+
+# Ends a joined session: the programs the script left running end (their
+# windows would be found by the next script), and the screen, the server
+# and the prefix stay.
+wine_session_leave() {
+  local pids _
+  # Killed on purpose: the shell need not report its jobs' end.
+  disown -a 2>/dev/null || true
+  for _ in $(seq 100); do
+    pids=$(wine_programs)
+    [ -n "$pids" ] || return 0
+    # shellcheck disable=SC2086
+    kill -KILL $pids 2>/dev/null || true
+    sleep 0.1
+  done
+  echo "FAILED: Wine programs still running after the script: $pids" >&2
+  return 1
 }
 
 # Nanoseconds since the epoch.
