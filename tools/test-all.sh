@@ -17,14 +17,19 @@ set +a
 echo "== includes against the layers"
 bash tools/check-layers.sh
 
+# The test cases GoogleTest reports as passed in a ctest log, added up
+# over the test programs or shards it ran.
+passed_in() {
+  grep -ho "\[  PASSED  \] [0-9]* test" "$1" | grep -o "[0-9]*" | awk '{s += $1} END {print s + 0}'
+}
+export -f passed_in
+
 echo "== native build and tests"
 cmake --preset native >/dev/null
 cmake --build --preset native
-ctest --preset native | tee build/native-ctest.log
-# The test program runs as a few shards (ctest entries); count the test
-# cases that passed in each.
-native_passed=$(grep -ho "\[  PASSED  \] [0-9]* test" build/native/Testing/Temporary/LastTest.log |
-  grep -o "[0-9]*" | awk '{s += $1} END {print s + 0}')
+ctest --preset native
+# The test program runs as a few shards (ctest entries).
+native_passed=$(passed_in build/native/Testing/Temporary/LastTest.log)
 
 echo "== Windows build"
 cmake --preset windows >/dev/null
@@ -44,8 +49,7 @@ wine_ctest() {
     rc=0
     ctest --preset windows || rc=$?
     # The test program is one ctest entry; count its own test cases.
-    grep -ho "\[  PASSED  \] [0-9]* test" build/windows/Testing/Temporary/LastTest.log |
-      grep -o "[0-9]*" >> build/windows-passed.txt
+    passed_in build/windows/Testing/Temporary/LastTest.log >> build/windows-passed.txt
     wineserver -k 2>/dev/null || true
     exit $rc'
 }
