@@ -6,24 +6,30 @@
 #include "creation/desktop_shortcut.h"
 #include "creation/plan_completion.h"
 #include "resources/default_template.h"
+#include "settings/control_states.h"
 
 namespace tarnwick {
 namespace {
 
-// Writes the built-in archive to the Documents folder unless the same bytes
-// are there already; a reader (another instance) never sees a partial file.
-bool PrepareBuiltInArchive(FileHost& files, const Text& path) {
+// How messages name the built-in template when no copy of it is kept.
+constexpr char kBuiltInTemplateName[] = "内置模板";
+
+// Keeps a copy of the built-in archive in the Documents folder, for the
+// user to look at or start a template of their own from, unless the same
+// bytes are there already; a reader (another instance) never sees a
+// partial file. The run fills from the program's own bytes, so a copy
+// that cannot be written costs nothing.
+void KeepBuiltInArchiveCopy(FileHost& files, const Text& path) {
   const Bytes archive(DefaultTemplateArchive);
   if (const std::optional<Bytes> present = files.ReadFileBytes(path)) {
-    if (*present == archive) return true;
+    if (*present == archive) return;
   }
-  return files.ReplaceFileAtomically(path, archive);
+  files.ReplaceFileAtomically(path, archive);
 }
 
 }  // namespace
 
-CreationRun::CreationRun(CreationHosts hosts, const CreationRunOptions& options,
-                         CreationPlan plan)
+CreationRun::CreationRun(CreationHosts hosts, const CreationRunOptions& options, CreationPlan plan)
     : hosts_(hosts), options_(options), plan_(std::move(plan)), messages_(outcome_) {}
 
 CreationRun::~CreationRun() = default;
@@ -35,7 +41,7 @@ void CreationRun::Check() {
   // Fields in the template's entry names take this run's values.
   fill_.fields = TemplateFieldValuesOf(plan_.values, plan_.folderName);
   fill_.nameProblem = &NameComponentProblem;
-  if (plan_.refusal.empty()) ListOwnTemplate();
+  if (plan_.refusal.empty()) ListTemplate();
 }
 
 bool CreationRun::Agreed(const std::function<void(const Text& refusal)>& refuse,
@@ -54,7 +60,7 @@ bool CreationRun::Agreed(const std::function<void(const Text& refusal)>& refuse,
 
 void CreationRun::Make() {
   if (!FolderClaimed()) return;
-  PrepareBuiltInTemplate();
+  KeepBuiltInTemplateCopy();
   MakeFolder();
   FillFolder();
   if (!FolderThere()) return;
@@ -62,15 +68,18 @@ void CreationRun::Make() {
   PutShortcutOnDesktop();
 }
 
-// The user's template is read whole before the project folder is made: a
-// template that is missing, not an archive or a folder that cannot be
-// listed, and a field value that makes an entry's name unusable, refuse
-// the run as a bad folder name does.
-void CreationRun::ListOwnTemplate() {
-  if (OwnTemplate().empty()) return;
-  ownTemplate_ = std::make_unique<ListedTemplate>(hosts_.files, OwnTemplate());
-  const TemplateListing listing = ownTemplate_->Listing(fill_, plan_.folderPath);
-  templateRefusal_ = TemplateListingProblem(listing, OwnTemplate());
+// The template is read whole before the project folder is made: the
+// user's template that is missing, not an archive or a folder that cannot
+// be listed, and a field value that makes an entry's name unusable, refuse
+// the run as a bad folder name does. The built-in template is read from
+// the program's own bytes.
+void CreationRun::ListTemplate() {
+  template_ = OwnTemplate().empty()
+                  ? std::make_unique<ListedTemplate>(hosts_.files, DefaultTemplateArchive,
+                                                     kBuiltInTemplateName)
+                  : std::make_unique<ListedTemplate>(hosts_.files, OwnTemplate());
+  const TemplateListing listing = template_->Listing(fill_, plan_.folderPath);
+  templateRefusal_ = TemplateListingProblem(listing, TemplateShownPath());
   for (const TemplateListEntry& entry : listing.entries) {
     if (!templateRefusal_.empty()) break;
     if (entry.causedByField) templateRefusal_ = FieldSpoilsNameMessage(entry.path, entry.problem);
@@ -100,20 +109,27 @@ bool CreationRun::FolderClaimed() {
   return true;
 }
 
-// The built-in archive is kept in Documents; without a Documents folder
-// it is not written anywhere (least of all the current directory).
-void CreationRun::PrepareBuiltInTemplate() {
+// A copy of the built-in archive is kept in Documents, whichever template
+// the run fills from; without a Documents folder it is not written anywhere (least of all the
+// current directory).
+void CreationRun::KeepBuiltInTemplateCopy() {
   documents_ = hosts_.system.SpecialFolderPath(SpecialFolder::Documents);
   if (documents_.empty()) return;
   builtInPath_ = documents_ + kDefaultArchiveName;
-  builtInReady_ = PrepareBuiltInArchive(hosts_.files, builtInPath_);
+  KeepBuiltInArchiveCopy(hosts_.files, builtInPath_);
+}
+
+const Text& CreationRun::TemplateShownPath() const {
+  static const Text builtInName = kBuiltInTemplateName;
+  if (!OwnTemplate().empty()) return OwnTemplate();
+  return builtInPath_.empty() ? builtInName : builtInPath_;
 }
 
 // The output directory usually exists already; a missing parent is made
 // by the fill below.
 void CreationRun::MakeFolder() {
-  outcome_.folderExisted =
-      claim_ ? claim_->status == ClaimStatus::FolderExisted : hosts_.files.IsDirectory(plan_.folderPath);
+  outcome_.folderExisted = claim_ ? claim_->status == ClaimStatus::FolderExisted
+                                  : hosts_.files.IsDirectory(plan_.folderPath);
   hosts_.files.MakeDirectory(plan_.request.outputDirectory);
   if (!claim_ && !outcome_.folderExisted && !hosts_.files.MakeDirectory(plan_.folderPath)) {
     folderReason_ = hosts_.files.LastErrorMessage();
@@ -122,35 +138,23 @@ void CreationRun::MakeFolder() {
 
 void CreationRun::FillFolder() {
   outcome_.templatePath = OwnTemplate().empty() ? builtInPath_ : OwnTemplate();
-  if (OwnTemplate().empty() && documents_.empty()) {
-    messages_.Add(NoDocumentsForBuiltInTemplateMessage());
-    return;
-  }
-  if (OwnTemplate().empty() && !builtInReady_ && !hosts_.files.FileExists(builtInPath_)) {
-    messages_.Add(BuiltInTemplateNotWrittenMessage(builtInPath_, hosts_.files.LastErrorMessage()));
-    return;
-  }
   fill_.addOnly = outcome_.folderExisted;
   // Not even a file that appears in the new folder while it is filled.
   fill_.neverReplace = true;
-  // The user's template was listed before anything was made; it is
-  // planned again, in memory, for the values the claim settled.
-  std::optional<TemplatePlan> ownPlan;
-  if (!OwnTemplate().empty()) ownPlan = ownTemplate_->PlanFor(fill_, plan_.folderPath);
-  const std::size_t longestUnits =
-      ownPlan ? ownPlan->longestPathUnits
-              : ListTemplateArchive(DefaultTemplateArchive, fill_).longestPathUnits;
+  // The template was listed before anything was made; it is planned
+  // again, in memory, for the values the claim settled.
+  const TemplatePlan plan = template_->PlanFor(fill_, plan_.folderPath);
   // Explorer and many programs cannot open such a path: the user hears
   // of it, the run goes on.
-  const std::size_t longest = Utf16LengthOf(plan_.folderPath) + 1 + longestUnits;
-  if (longestUnits != 0 && longest > kMaxUsualPathUnits) messages_.Note(LongPathNote(longest));
-  const TemplateFillResult fill =
-      ownPlan ? ownTemplate_->Fill(*ownPlan, plan_.folderPath, fill_)
-              : FillFromTemplate(hosts_.files, outcome_.templatePath, plan_.folderPath, fill_);
+  const std::size_t longest = Utf16LengthOf(plan_.folderPath) + 1 + plan.longestPathUnits;
+  if (plan.longestPathUnits != 0 && longest > kMaxUsualPathUnits) {
+    messages_.Note(LongPathNote(longest));
+  }
+  const TemplateFillResult fill = template_->Fill(plan, plan_.folderPath, fill_);
   outcome_.entriesAdded = fill.added;
   outcome_.entriesKept = fill.kept;
   templateDone_ = fill.ok();
-  const Text problem = TemplateProblemMessage(fill, outcome_.templatePath);
+  const Text problem = TemplateProblemMessage(fill, TemplateShownPath());
   if (!problem.empty()) messages_.Add(problem);
   const Text notFilled = FieldsNotFilledMessage(fill);
   if (!notFilled.empty()) messages_.Add(notFilled);
@@ -197,9 +201,56 @@ void CreationRun::PutShortcutOnDesktop() {
     messages_.Add(ShortcutFailedMessage(shortcut.linkPath, shortcut.reason));
   } else if (shortcut.status == ShortcutPlacement::Status::Created &&
              shortcut.linkPath != desktop + plan_.folderName) {
-    messages_.Note(
-        ShortcutRenamedNote(plan_.folderName, shortcut.linkPath.substr(desktop.size())));
+    messages_.Note(ShortcutRenamedNote(plan_.folderName, shortcut.linkPath.substr(desktop.size())));
   }
 }
+
+bool CreationRun::Finish(const ControlStateAccess& settings, const Teller& tell) {
+  if (!claimRefusal_.empty()) {
+    tell(claimRefusal_, Told::Refusal);
+    return false;
+  }
+  if (outcome_.status == CreationStatus::FolderNotCreated) {
+    TellUntold(tell);
+    return false;
+  }
+  StoreSettings(settings);
+  TellUntold(tell);
+  OpenFolder();
+  TellUntold(tell);
+  return true;
+}
+
+void CreationRun::StoreSettings(const ControlStateAccess& settings) {
+  if (!options_.storeSettings) return;
+  if (options_.settingsPath.empty() && documents_.empty()) {
+    outcome_.settingsFailed = true;
+    messages_.Add(NoDocumentsForSettingsMessage());
+    return;
+  }
+  const SettingsStoreResult stored =
+      StoreSettingsIn(hosts_.files, hosts_.system, settings, options_.settingsPath);
+  if (!stored.Stored()) {
+    outcome_.settingsFailed = true;
+    messages_.Add(StoreFailureMessage(stored));
+  }
+}
+
+void CreationRun::OpenFolder() {
+  if (options_.openFileManager &&
+      !hosts_.shell.LaunchCommand(FileManagerCommandOf(plan_.folderPath), false,
+                                  ShowMode::Normal)) {
+    outcome_.fileManagerFailed = true;
+    messages_.Add(FileManagerFailedMessage(plan_.folderPath));
+  }
+}
+
+void CreationRun::TellUntold(const Teller& tell) {
+  if (const std::optional<RunMessages::Untold> untold = messages_.TakeUntold()) {
+    tell(untold->text, untold->failure ? Told::Failure : Told::Information);
+  }
+}
+
+Text FileManagerCommandOf(const Text& folderPath) { return "explorer.exe \"" + folderPath + "\""; }
 
 }  // namespace tarnwick

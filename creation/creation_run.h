@@ -1,9 +1,9 @@
 // The creation run's steps on the file system: the plan completed, the
-// user's template read, then the project folder claimed, made and filled
-// and its shortcut placed. A front end (the window, the command-line tool)
-// builds the plan from its inputs, asks the user what the run needs to
-// know, and does its own steps after these: storing its settings, telling
-// the messages, opening the folder.
+// template read, then the project folder claimed, made and filled and its
+// shortcut placed, and at the end the settings stored and the folder
+// opened. A front end (the window, the command-line tool) builds the plan
+// from its inputs, asks the user what the run needs to know and tells
+// what the run has to tell, each in its own way.
 //
 // The run refuses to go on when the plan is refused (the output directory
 // is not a usable absolute path, the folder name cannot be one folder
@@ -28,10 +28,11 @@
 #include "host/file_host.h"
 #include "host/shell_host.h"
 #include "host/system_host.h"
+#include "settings/control_state_access.h"
 
 namespace tarnwick {
 
-// The name of the built-in archive in the Documents folder.
+// The name of the built-in archive's copy in the Documents folder.
 inline constexpr char kDefaultArchiveName[] = "文件夹模板.zip";
 
 // The hosts a run asks: files and folders, the shell for the shortcut,
@@ -68,6 +69,20 @@ class CreationRun {
   // The project folder claimed, made and filled, and its shortcut placed.
   void Make();
 
+  // How a front end tells what the run has to tell: a refusal (nothing was
+  // made), or the run's messages gathered since the last telling, joined by
+  // blank lines, which tell of a failure or only inform.
+  enum class Told { Refusal, Failure, Information };
+  using Teller = std::function<void(const Text& text, Told kind)>;
+
+  // The steps after Make: the register's refusal told, or, with the
+  // project folder there, the settings of `settings` stored where the
+  // options say, what there is to tell told before the folder opens in the
+  // file manager (its window would cover a message shown after it), and
+  // again when it could not be opened. Returns whether the project folder
+  // is there.
+  bool Finish(const ControlStateAccess& settings, const Teller& tell);
+
   // Why the register refused the project, when it did: nothing was made.
   const Text& ClaimRefusal() const { return claimRefusal_; }
   const CreationPlan& plan() const { return plan_; }
@@ -78,14 +93,19 @@ class CreationRun {
 
  private:
   const Text& OwnTemplate() const { return plan_.request.templatePath; }
-  void ListOwnTemplate();
+  // The template as messages name it.
+  const Text& TemplateShownPath() const;
+  void ListTemplate();
   bool FolderClaimed();
-  void PrepareBuiltInTemplate();
+  void KeepBuiltInTemplateCopy();
   void MakeFolder();
   void FillFolder();
   bool FolderThere();
   void TellOfFolder();
   void PutShortcutOnDesktop();
+  void StoreSettings(const ControlStateAccess& settings);
+  void OpenFolder();
+  void TellUntold(const Teller& tell);
 
   CreationHosts hosts_;
   const CreationRunOptions& options_;
@@ -93,11 +113,10 @@ class CreationRun {
   CreationOutcome outcome_;
   RunMessages messages_;
   TemplateFillOptions fill_;
-  std::unique_ptr<ListedTemplate> ownTemplate_;
+  std::unique_ptr<ListedTemplate> template_;  // the user's or the built-in
   std::optional<NumberClaim> claim_;
   Text documents_;
-  Text builtInPath_;
-  bool builtInReady_ = false;
+  Text builtInPath_;  // the built-in archive's copy in Documents, when there is one
   // Why the project folder could not be made, as the system says.
   Text folderReason_;
   bool templateDone_ = false;
@@ -105,5 +124,9 @@ class CreationRun {
   Text templateRefusal_;
   Text claimRefusal_;
 };
+
+// The file-manager command line for a folder; the path is quoted, so that a
+// comma or leading blanks in a folder name cannot send it elsewhere.
+Text FileManagerCommandOf(const Text& folderPath);
 
 }  // namespace tarnwick

@@ -1,4 +1,4 @@
-// Restores the main window from fuzzer bytes as a whole settings file, with
+// Restores the main window's stored controls from fuzzer bytes as a whole settings file, with
 // the real POSIX host, in a private folder that is removed at exit. Besides
 // what the sanitizers catch, it aborts when restoring writes anything, when
 // a combo box ends with a selection outside its items, when a restored
@@ -17,15 +17,14 @@
 #include "fuzz/fuzz_sandbox.h"
 #include "host/posix/posix_host.h"
 #include "settings/control_states.h"
+#include "settings/control_values.h"
 #include "settings/settings_codec.h"
-#include "ui/main_window_description.h"
-#include "ui/memory_window.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using tarnwick::ControlKind;
-using tarnwick::MemoryWindow;
+using tarnwick::ControlValues;
 using tarnwick::Text;
 using tarnwick::fuzz::Require;
 
@@ -46,7 +45,7 @@ std::vector<fs::path> SandboxListing() {
 
 // Every stored control's state as one text: the box names come from the
 // window, so a control added to the window is covered without a change here.
-Text StatesOf(const MemoryWindow& window) {
+Text StatesOf(const ControlValues& window) {
   Text states;
   for (const Text& name : window.ControlsOfKind(ControlKind::ComboBox)) {
     states += name + "=";
@@ -70,9 +69,6 @@ Text StatesOf(const MemoryWindow& window) {
   return states;
 }
 
-// A fixed day, so that runs compare the same window.
-constexpr tarnwick::CalendarDate kToday{2023, 4, 1};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -87,8 +83,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   // The sandbox's path is ASCII, so it is its own code page 936 form.
-  MemoryWindow window(tarnwick::MainWindowDescription(), kToday);
-  tarnwick::RestoreSettingsFrom(host, window, file.string());
+  ControlValues window;
+  tarnwick::RestoreSettingsFrom(host, host, window, file.string());
 
   // Restoring reads only.
   Require(FileBytes(file) == bytes);
@@ -104,21 +100,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Storing costs a file replacement per control: only inputs that set
   // something go on.
-  static const Text defaults = StatesOf(MemoryWindow(tarnwick::MainWindowDescription(), kToday));
+  static const Text defaults = StatesOf(ControlValues());
   if (StatesOf(window) == defaults) return 0;
 
   // Once the window holds what a file gave it, storing and restoring keeps
   // it: the second file reads back as the window that wrote it. (The first
   // round may settle texts the file never held, such as the window's own
   // item texts, which this build keeps in UTF-8.)
-  tarnwick::StoreSettingsIn(host, window, again.string());
-  MemoryWindow second(tarnwick::MainWindowDescription(), kToday);
-  tarnwick::RestoreSettingsFrom(host, second, again.string());
+  tarnwick::StoreSettingsIn(host, host, window, again.string());
+  ControlValues second;
+  tarnwick::RestoreSettingsFrom(host, host, second, again.string());
   const Text settled = StatesOf(second);
   fs::remove(again);
-  tarnwick::StoreSettingsIn(host, second, again.string());
-  MemoryWindow third(tarnwick::MainWindowDescription(), kToday);
-  tarnwick::RestoreSettingsFrom(host, third, again.string());
+  tarnwick::StoreSettingsIn(host, host, second, again.string());
+  ControlValues third;
+  tarnwick::RestoreSettingsFrom(host, host, third, again.string());
   Require(StatesOf(third) == settled);
 
   std::error_code error;

@@ -108,51 +108,51 @@ void RestoreSpacesAndDropControls(ControlStateAccess& window, TextView name) {
   if (restored != text) window.SetEditText(name, restored);
 }
 
-Text PathOrDocuments(HostServices& host, const Text& settingsPath) {
-  return settingsPath.empty() ? DocumentsSettingsPath(host) : settingsPath;
+Text PathOrDocuments(SystemHost& system, const Text& settingsPath) {
+  return settingsPath.empty() ? DocumentsSettingsPath(system) : settingsPath;
 }
 
 }  // namespace
 
-int SaveControlStates(HostServices& host, const ControlStateAccess& window, ControlKind kind,
-                      Text& settingsPath, TextView exclusions) {
-  if (settingsPath.empty()) settingsPath = DefaultSettingsPath(host);
+int SaveControlStates(FileHost& files, SystemHost& system, const ControlStateAccess& window,
+                      ControlKind kind, Text& settingsPath, TextView exclusions) {
+  if (settingsPath.empty()) settingsPath = DefaultSettingsPath(files, system);
   std::vector<IniEntry> entries;
   AppendEntries(window, kind, exclusions, entries);
-  if (!entries.empty()) IniWrite(host, settingsPath, entries);
+  if (!entries.empty()) IniWrite(files, settingsPath, entries);
   return static_cast<int>(window.ControlsOfKind(kind).size());
 }
 
-int LoadControlStates(HostServices& host, ControlStateAccess& window, ControlKind kind,
-                      Text& settingsPath) {
-  if (settingsPath.empty()) settingsPath = DefaultSettingsPath(host);
+int LoadControlStates(FileHost& files, SystemHost& system, ControlStateAccess& window,
+                      ControlKind kind, Text& settingsPath) {
+  if (settingsPath.empty()) settingsPath = DefaultSettingsPath(files, system);
   const std::vector<Text> names = window.ControlsOfKind(kind);
   if (names.empty()) return 0;
-  const IniFileContent content = ReadIniFile(host, settingsPath);
+  const IniFileContent content = ReadIniFile(files, settingsPath);
   if (content.status == IniFileContent::Status::Read) {
     ApplyDocument(window, kind, IniDocument::Parse(content.bytes));
   }
   return static_cast<int>(names.size());
 }
 
-SettingsStoreResult StoreSettingsIn(HostServices& host, const ControlStateAccess& window,
-                                    const Text& settingsPath) {
+SettingsStoreResult StoreSettingsIn(FileHost& files, SystemHost& system,
+                                    const ControlStateAccess& window, const Text& settingsPath) {
   SettingsStoreResult result;
-  result.path = PathOrDocuments(host, settingsPath);
+  result.path = PathOrDocuments(system, settingsPath);
   std::vector<IniEntry> entries;
   AppendEntries(window, ControlKind::ComboBox, "", entries);
   AppendEntries(window, ControlKind::EditBox, kUnstoredEditBoxes, entries);
   AppendEntries(window, ControlKind::CheckBox, "", entries);
-  result.outcome = IniWrite(host, result.path, entries);
-  if (!result.Stored()) result.reason = host.LastErrorMessage();
+  result.outcome = IniWrite(files, result.path, entries);
+  if (!result.Stored()) result.reason = files.LastErrorMessage();
   return result;
 }
 
-SettingsRestoreResult RestoreSettingsFrom(HostServices& host, ControlStateAccess& window,
-                                          const Text& settingsPath) {
+SettingsRestoreResult RestoreSettingsFrom(FileHost& files, SystemHost& system,
+                                          ControlStateAccess& window, const Text& settingsPath) {
   SettingsRestoreResult result;
-  result.path = PathOrDocuments(host, settingsPath);
-  const IniFileContent content = ReadIniFile(host, result.path);
+  result.path = PathOrDocuments(system, settingsPath);
+  const IniFileContent content = ReadIniFile(files, result.path);
   result.status = content.status;
   if (content.status == IniFileContent::Status::Read) {
     const IniDocument document = IniDocument::Parse(content.bytes);
@@ -166,12 +166,14 @@ SettingsRestoreResult RestoreSettingsFrom(HostServices& host, ControlStateAccess
   return result;
 }
 
-SettingsStoreResult StoreSettings(HostServices& host, const ControlStateAccess& window) {
-  return StoreSettingsIn(host, window, Text());
+SettingsStoreResult StoreSettings(FileHost& files, SystemHost& system,
+                                  const ControlStateAccess& window) {
+  return StoreSettingsIn(files, system, window, Text());
 }
 
-SettingsRestoreResult RestoreSettings(HostServices& host, ControlStateAccess& window) {
-  return RestoreSettingsFrom(host, window, Text());
+SettingsRestoreResult RestoreSettings(FileHost& files, SystemHost& system,
+                                      ControlStateAccess& window) {
+  return RestoreSettingsFrom(files, system, window, Text());
 }
 
 Text StoreFailureMessage(const SettingsStoreResult& result) {
@@ -210,17 +212,17 @@ Text DocumentsSettingsPath(SystemHost& host) {
   return host.SpecialFolderPath(SpecialFolder::Documents) + "QKVA.ini";
 }
 
-Text DefaultSettingsPath(HostServices& host) {
-  const Text directory = host.ProgramDirectory() + "\\data";
-  if (!host.IsDirectory(directory)) CreateDirectoryChain(host, directory);
+Text DefaultSettingsPath(FileHost& files, SystemHost& system) {
+  const Text directory = system.ProgramDirectory() + "\\data";
+  if (!files.IsDirectory(directory)) CreateDirectoryChain(files, directory);
   return directory + "\\setsoft.ini";
 }
 
-void CreateDirectoryChain(HostServices& host, TextView path) {
+void CreateDirectoryChain(FileHost& files, TextView path) {
   std::size_t characters = 0;
   ForEachCharacter(path, [&](std::size_t, std::size_t) { ++characters; });
   if (characters < 3) return;
-  DirectoryChain(host).MakeAll(Text(path));
+  DirectoryChain(files).MakeAll(Text(path));
 }
 
 }  // namespace tarnwick

@@ -3,7 +3,8 @@
 #pragma once
 
 #include "core/text/text.h"
-#include "host/host_services.h"
+#include "host/file_host.h"
+#include "host/system_host.h"
 #include "settings/control_state_access.h"
 #include "settings/settings_store.h"
 
@@ -40,14 +41,17 @@ struct SettingsRestoreResult {
 // "[kg]" for every space, the boxes keep their texts. Restoring turns every
 // "[kg]" in them back into a space and drops line breaks and other control
 // characters from them.
-SettingsStoreResult StoreSettings(HostServices& host, const ControlStateAccess& window);
-SettingsRestoreResult RestoreSettings(HostServices& host, ControlStateAccess& window);
+// The file host reads and writes the file; the system host finds Documents.
+SettingsStoreResult StoreSettings(FileHost& files, SystemHost& system,
+                                  const ControlStateAccess& window);
+SettingsRestoreResult RestoreSettings(FileHost& files, SystemHost& system,
+                                      ControlStateAccess& window);
 // The same for a settings file named by path; an empty path names the
 // Documents settings file, as above.
-SettingsStoreResult StoreSettingsIn(HostServices& host, const ControlStateAccess& window,
-                                    const Text& settingsPath);
-SettingsRestoreResult RestoreSettingsFrom(HostServices& host, ControlStateAccess& window,
-                                          const Text& settingsPath);
+SettingsStoreResult StoreSettingsIn(FileHost& files, SystemHost& system,
+                                    const ControlStateAccess& window, const Text& settingsPath);
+SettingsRestoreResult RestoreSettingsFrom(FileHost& files, SystemHost& system,
+                                          ControlStateAccess& window, const Text& settingsPath);
 
 // Short messages naming the file, for a store that failed and for a file
 // that could not be restored from (the window then keeps its own states).

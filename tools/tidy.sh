@@ -9,5 +9,5 @@ cd "$repo"
 mkdir -p build/tidy
 sed 's/ -fexec-charset=GB18030//g' build/native/compile_commands.json > build/tidy/compile_commands.json
 files=("$@")
-[ ${#files[@]} -gt 0 ] || files=(core/*/*.cpp settings/*.cpp ui/*.cpp ui/cli/*.cpp host/*.cpp host/posix/*.cpp)
+[ ${#files[@]} -gt 0 ] || files=(core/*/*.cpp settings/*.cpp ui/*.cpp cli/*.cpp creation/*.cpp host/*.cpp host/posix/*.cpp)
 clang-tidy -p build/tidy --quiet "${files[@]}"

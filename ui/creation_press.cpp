@@ -6,7 +6,7 @@
 #include "core/text/message_text.h"
 #include "creation/creation_run.h"
 #include "creation/creation_run_texts.h"
-#include "settings/control_states.h"
+#include "settings/request_from_controls.h"
 #include "ui/main_window_description.h"
 
 namespace tarnwick {
@@ -14,23 +14,7 @@ using namespace control_names;
 
 CreationRequest RequestFromWindow(const ControlModel& window, const Text& trackedCity,
                                   const Text& trackedProjectName) {
-  CreationRequest request;
-  request.date = window.Date(kDatePicker);
-  request.city = trackedCity;
-  request.projectName = trackedProjectName;
-  request.clientName = window.ComboText(kClientBox);
-  request.customCharacters = window.EditText(kCustomCharactersBox);
-  request.disciplineName = window.ComboText(kDisciplineBox);
-  request.dateFormat = DateStampFormatAt(window.Selection(kDateFormatBox));
-  for (int slot = 0; slot < kSlotCount; ++slot) {
-    request.slotKinds[slot] = ElementKindAt(window.Selection(kSlotBoxes[slot]));
-  }
-  request.separator = window.EditText(kSeparatorBox);
-  request.outputDirectory = window.EditText(kOutputDirectoryBox);
-  request.templatePath = window.EditText(kTemplateBox);
-  request.numberFormat = window.EditText(kNumberFormatBox);
-  request.recordEveryCreation = window.IsChecked(kRegisterCheckBox);
-  return request;
+  return RequestFromControls(window, window.Date(kDatePicker), trackedCity, trackedProjectName);
 }
 
 CreationPlan PlanCreation(const ControlModel& window, const Text& trackedCity,
@@ -45,14 +29,6 @@ CreationPlan PlanCreation(const ControlModel& window, FileHost& files, const Tex
 
 namespace {
 
-// Shows the run's messages not shown yet, together in one box.
-void ShowUntold(ControlModel& window, RunMessages& messages) {
-  if (const std::optional<RunMessages::Untold> untold = messages.TakeUntold()) {
-    window.ShowMessage(WrappedForMessage(untold->text),
-                       untold->failure ? MessageKind::Error : MessageKind::Information);
-  }
-}
-
 // The run of one press: the creation run's steps, with the window's own
 // around them. Check and Make touch no window and may run on any thread;
 // the others run on the window's.
@@ -61,10 +37,7 @@ class PressRun {
   // `plan` as read from the window, not yet completed by the host.
   PressRun(ControlModel& window, HostServices& host, const CreationRunOptions& options,
            CreationPlan plan)
-      : window_(window),
-        host_(host),
-        options_(options),
-        run_(CreationHosts{host, host, host}, options, std::move(plan)) {}
+      : window_(window), run_(CreationHosts{host, host, host}, options, std::move(plan)) {}
 
   CreationRun& core() { return run_; }
 
@@ -78,55 +51,27 @@ class PressRun {
   // What the making found told, the settings stored, the folder opened and
   // the window's end.
   CreationOutcome Finish(Text& trackedCity) {
-    CreationOutcome& outcome = run_.outcome();
-    if (!run_.ClaimRefusal().empty()) {
-      window_.ShowMessage(run_.ClaimRefusal(), MessageKind::Warning);
-      return outcome;
-    }
-    trackedCity = run_.plan().halfWidthCity;
-    if (outcome.status == CreationStatus::FolderNotCreated) {
-      ShowUntold(window_, run_.messages());
-      return outcome;
-    }
-    StoreSettings();
-    ShowMessagesThenOpenFolder();
+    const bool made = run_.Finish(window_, [this](const Text& text, CreationRun::Told kind) {
+      switch (kind) {
+        case CreationRun::Told::Refusal:
+          window_.ShowMessage(text, MessageKind::Warning);
+          return;
+        case CreationRun::Told::Failure:
+          window_.ShowMessage(WrappedForMessage(text), MessageKind::Error);
+          return;
+        case CreationRun::Told::Information:
+          window_.ShowMessage(WrappedForMessage(text), MessageKind::Information);
+          return;
+      }
+    });
+    if (run_.ClaimRefusal().empty()) trackedCity = run_.plan().halfWidthCity;
     // Destroyed, not closed: the closing handler would store the settings again.
-    window_.Destroy();
-    return outcome;
+    if (made) window_.Destroy();
+    return run_.outcome();
   }
 
  private:
-  void StoreSettings() {
-    if (!options_.storeSettings) return;
-    CreationOutcome& outcome = run_.outcome();
-    if (options_.settingsPath.empty() && run_.DocumentsFolder().empty()) {
-      outcome.settingsFailed = true;
-      run_.messages().Add(NoDocumentsForSettingsMessage());
-      return;
-    }
-    const SettingsStoreResult stored = StoreSettingsIn(host_, window_, options_.settingsPath);
-    if (!stored.Stored()) {
-      outcome.settingsFailed = true;
-      run_.messages().Add(StoreFailureMessage(stored));
-    }
-  }
-
-  // What there is to tell comes before the folder's window, which would
-  // cover a message box shown after it.
-  void ShowMessagesThenOpenFolder() {
-    ShowUntold(window_, run_.messages());
-    const Text& folderPath = run_.plan().folderPath;
-    if (options_.openFileManager &&
-        !host_.LaunchCommand(FileManagerCommandOf(folderPath), false, ShowMode::Normal)) {
-      run_.outcome().fileManagerFailed = true;
-      run_.messages().Add(FileManagerFailedMessage(folderPath));
-      ShowUntold(window_, run_.messages());
-    }
-  }
-
   ControlModel& window_;
-  HostServices& host_;
-  const CreationRunOptions& options_;
   CreationRun run_;
 };
 
@@ -241,7 +186,5 @@ std::shared_ptr<CreationInProgress> StartCreation(
   run->Start();
   return run;
 }
-
-Text FileManagerCommandOf(const Text& folderPath) { return "explorer.exe \"" + folderPath + "\""; }
 
 }  // namespace tarnwick

@@ -64,8 +64,4 @@ std::shared_ptr<CreationInProgress> StartCreation(
     ControlModel& window, HostServices& host, BackgroundWork& work, Text& trackedCity,
     const Text& trackedProjectName, std::function<void(const CreationOutcome&)> finished = {});
 
-// The file-manager command line for a folder; the path is quoted, so that a
-// comma or leading blanks in a folder name cannot send it elsewhere.
-Text FileManagerCommandOf(const Text& folderPath);
-
 }  // namespace tarnwick

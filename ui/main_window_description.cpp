@@ -1,13 +1,9 @@
 #include "ui/main_window_description.h"
 
-#include "core/numbers/number_format.h"
+#include <stdexcept>
 
 namespace tarnwick {
 namespace {
-
-constexpr std::array<const char*, 6> kDisciplineTexts = {
-    "室内硬装", "室内软装", "灯光设计", "建筑设计", "景观设计", "规划设计",
-};
 
 // A template is a folder or a ZIP archive of its contents; the note keeps
 // the length of a line of the settings panel.
@@ -37,25 +33,29 @@ ControlDescription Button(const char* name, Place place, const char* caption, Co
           .events = {{ControlEvent::Clicked, command, target}}};
 }
 
-ControlDescription EditBox(const char* name, Place place, std::vector<EventBinding> events = {}) {
-  return {.name = name, .type = ControlType::EditBox, .place = place, .events = std::move(events)};
-}
-
-ControlDescription ComboBox(const char* name, Place place, ComboStyle style, ItemList items,
-                            int selection, std::vector<EventBinding> events = {}) {
-  return {.name = name,
-          .type = ControlType::ComboBox,
-          .place = place,
-          .style = style,
-          .items = items,
-          .selection = selection,
-          .events = std::move(events)};
-}
-
-ControlDescription SlotBox(const char* name, Place place, ElementKind initial,
-                           std::vector<EventBinding> events = {}) {
-  return ComboBox(name, place, ComboStyle::DropDownList, ItemList::Elements,
-                  static_cast<int>(initial), std::move(events));
+// A control whose state the settings keep, as it starts (main_window_controls.h).
+ControlDescription StoredControl(const char* name, Place place,
+                                 std::vector<EventBinding> events = {}) {
+  const ControlStart* start = FindStoredControl(name);
+  if (start == nullptr) throw std::logic_error("not a stored control: " + Text(name));
+  ControlDescription control{.name = name, .place = place, .events = std::move(events)};
+  switch (start->kind) {
+    case ControlKind::EditBox:
+      control.type = ControlType::EditBox;
+      control.text = start->text;
+      break;
+    case ControlKind::ComboBox:
+      control.type = ControlType::ComboBox;
+      control.style = start->editable ? ComboStyle::Editable : ComboStyle::DropDownList;
+      control.items = start->items;
+      control.selection = start->selection;
+      control.text = start->text;
+      break;
+    case ControlKind::CheckBox:
+      control.type = ControlType::CheckBox;
+      break;
+  }
+  return control;
 }
 
 WindowDescription BuildMainWindow() {
@@ -86,7 +86,7 @@ WindowDescription BuildMainWindow() {
                .place = Place{832, 150, 140, 110},
                .events = {{ControlEvent::LeftMouseDown, Command::OpenPromotionLink}}});
   c.push_back(Button("更多设置1", {745, 150, 70, 24}, "重置", Command::ResetSettings));
-  c.push_back(EditBox("编辑框6", {640, 82, 48, 24}));
+  c.push_back(StoredControl("编辑框6", {640, 82, 48, 24}));
   c.push_back(Label("标签20", {580, 82, 60, 24}, "分隔符号："));
   c.push_back({.name = "标签19",
                .type = ControlType::Label,
@@ -102,22 +102,20 @@ WindowDescription BuildMainWindow() {
                .text = kTemplateHintText,
                .font = LabelFont::Note,
                .colour = TextColour::Red});
-  c.push_back(EditBox("编辑框5", {462, 82, 100, 24}, kTextChangedDoesNothing));
+  c.push_back(StoredControl("编辑框5", {462, 82, 100, 24}, kTextChangedDoesNothing));
   c.push_back(Label("标签17", {403, 82, 58, 24}, "自定字符："));
-  c.push_back(SlotBox("组合框2", {645, 200, 90, 24}, ElementKind::LeaveBlank));
+  c.push_back(StoredControl("组合框2", {645, 200, 90, 24}));
   c.push_back(Label("标签12", {630, 200, 16, 24}, "6："));
-  c.push_back(SlotBox("组合框3", {532, 200, 90, 24}, ElementKind::LeaveBlank));
+  c.push_back(StoredControl("组合框3", {532, 200, 90, 24}));
   c.push_back(Label("标签13", {517, 200, 16, 24}, "5："));
   c.push_back(Label("标签16", {404, 200, 16, 24}, "4："));
-  c.push_back(SlotBox("组合框6", {420, 200, 90, 24}, ElementKind::ProjectName));
-  c.push_back(SlotBox("组合框5", {645, 166, 90, 24}, ElementKind::ProjectCity));
+  c.push_back(StoredControl("组合框6", {420, 200, 90, 24}));
+  c.push_back(StoredControl("组合框5", {645, 166, 90, 24}));
   c.push_back(Label("标签15", {630, 166, 16, 24}, "3："));
-  c.push_back(
-      SlotBox("组合框4", {532, 166, 90, 24}, ElementKind::CityInitials, kSelectedDoesNothing));
+  c.push_back(StoredControl("组合框4", {532, 166, 90, 24}, kSelectedDoesNothing));
   c.push_back(Label("标签14", {517, 166, 16, 24}, "2："));
   c.push_back(Label("标签11", {404, 166, 16, 24}, "1："));
-  c.push_back(
-      SlotBox("组合框1", {420, 166, 90, 24}, ElementKind::CreationDate, kSelectedDoesNothing));
+  c.push_back(StoredControl("组合框1", {420, 166, 90, 24}, kSelectedDoesNothing));
   c.push_back({.name = "标签10",
                .type = ControlType::Label,
                .place = Place{402, 140, 62, 24},
@@ -129,7 +127,7 @@ WindowDescription BuildMainWindow() {
                .dialogFilter = "ZIP压缩包|*.zip"});
   c.push_back(Button("按钮7", {935, 82, 42, 24}, "...", Command::BrowseTemplate));
   // A long path shows its file name, and the whole path as the tool tip.
-  ControlDescription templateBox = EditBox(
+  ControlDescription templateBox = StoredControl(
       "编辑框4", {776, 82, 160, 24}, {{ControlEvent::TextChanged, Command::ShowTextAsToolTip}});
   templateBox.showsTextEnd = true;
   c.push_back(templateBox);
@@ -140,8 +138,7 @@ WindowDescription BuildMainWindow() {
   c.push_back(Button("按钮4", {756, 40, 15, 20}, "-", Command::RemoveSelectedEntry, kClientBox));
   c.push_back(Button("按钮3", {741, 40, 15, 20}, "+", Command::AddListEntry, kClientBox));
   c.push_back(Label("标签8", {580, 40, 60, 24}, "甲方名称："));
-  c.push_back(ComboBox("甲方名称", {640, 40, 100, 24}, ComboStyle::Editable, ItemList::None, -1,
-                       kSelectedDoesNothing));
+  c.push_back(StoredControl("甲方名称", {640, 40, 100, 24}, kSelectedDoesNothing));
   // Its state is the registry's, read at every start.
   c.push_back({.name = kShellVerbCheckBox,
                .type = ControlType::CheckBox,
@@ -153,13 +150,10 @@ WindowDescription BuildMainWindow() {
   // creation (not only a numbered one) gets a row in the output folder's
   // project register.
   c.push_back(Label("标签21", {476, 10, 60, 24}, "编号格式："));
-  ControlDescription numberFormatBox = EditBox("编辑框7", {536, 10, 130, 24});
-  numberFormatBox.text = kDefaultNumberFormat;
-  c.push_back(numberFormatBox);
-  c.push_back({.name = kRegisterCheckBox,
-               .type = ControlType::CheckBox,
-               .place = Place{684, 10, 110, 24},
-               .text = "记入项目台账"});
+  c.push_back(StoredControl("编辑框7", {536, 10, 130, 24}));
+  ControlDescription registerBox = StoredControl(kRegisterCheckBox, {684, 10, 110, 24});
+  registerBox.text = "记入项目台账";
+  c.push_back(registerBox);
   c.push_back({.name = "标签7",
                .type = ControlType::Label,
                .place = Place{402, 10, 62, 24},
@@ -170,12 +164,9 @@ WindowDescription BuildMainWindow() {
   c.push_back(
       {.name = "分隔条1", .type = ControlType::SeparatorLine, .place = Place{384, 10, 1, 260}});
   c.push_back(Label("标签6", {403, 40, 58, 24}, "日期格式："));
-  c.push_back(ComboBox("日期格式", {462, 40, 100, 24}, ComboStyle::DropDownList,
-                       ItemList::DateFormats, 0, kSelectedDoesNothing));
+  c.push_back(StoredControl("日期格式", {462, 40, 100, 24}, kSelectedDoesNothing));
   c.push_back(Label("标签5", {786, 40, 60, 24}, "专业名称：", kFeedbackDoesNothing));
-  // Item 0 is selected and then the text field is emptied again.
-  c.push_back(ComboBox("专业名称", {846, 40, 100, 24}, ComboStyle::Editable, ItemList::Disciplines,
-                       0, kSelectedDoesNothing));
+  c.push_back(StoredControl("专业名称", {846, 40, 100, 24}, kSelectedDoesNothing));
   c.push_back({.name = "ZIP压缩1", .type = ControlType::ZipComponent});
   c.push_back(Button("更多设置", {312, 223, 56, 24}, "设置>>", Command::ToggleSettingsPanel));
   c.push_back(Label("标签4", {54, 164, 60, 24}, "生成路径:"));
@@ -186,16 +177,17 @@ WindowDescription BuildMainWindow() {
                .place = Place{54, 189, 314, 32},
                .writtenByLogic = true});
   c.push_back(Button("按钮2", {271, 164, 42, 24}, "...", Command::BrowseOutputDirectory));
-  c.push_back(EditBox("编辑框3", {121, 164, 150, 24},
-                      {{ControlEvent::TextChanged, Command::DoNothing}, kEnterCreates}));
+  c.push_back(StoredControl("编辑框3", {121, 164, 150, 24},
+                            {{ControlEvent::TextChanged, Command::DoNothing}, kEnterCreates}));
   c.push_back(Label("标签3", {54, 122, 60, 24}, "项目名称:"));
   c.push_back(Label("标签2", {54, 82, 60, 24}, "项目城市:"));
   c.push_back(Label("标签1", {54, 40, 60, 24}, "创建日期:", kFeedbackDoesNothing));
   c.push_back(Button("按钮1", {131, 222, 112, 24}, "创建文件夹", Command::RunCreation));
-  c.push_back(EditBox("编辑框2", {122, 124, 192, 24},
-                      {{ControlEvent::TextChanged, Command::TrackProjectName}, kEnterCreates}));
-  c.push_back(EditBox("编辑框1", {122, 82, 192, 24},
-                      {{ControlEvent::TextChanged, Command::TrackCity}, kEnterCreates}));
+  c.push_back(
+      StoredControl("编辑框2", {122, 124, 192, 24},
+                    {{ControlEvent::TextChanged, Command::TrackProjectName}, kEnterCreates}));
+  c.push_back(StoredControl("编辑框1", {122, 82, 192, 24},
+                            {{ControlEvent::TextChanged, Command::TrackCity}, kEnterCreates}));
   c.push_back({.name = "日期框1",
                .type = ControlType::DatePicker,
                .place = Place{122, 40, 192, 24},
@@ -218,20 +210,6 @@ WindowDescription BuildMainWindow() {
 const WindowDescription& MainWindowDescription() {
   static const WindowDescription window = BuildMainWindow();
   return window;
-}
-
-std::vector<Text> ItemTextsOf(ItemList list) {
-  switch (list) {
-    case ItemList::None:
-      return {};
-    case ItemList::Elements:
-      return {kElementKindTexts.begin(), kElementKindTexts.end()};
-    case ItemList::DateFormats:
-      return {kDateStampFormatTexts.begin(), kDateStampFormatTexts.end()};
-    case ItemList::Disciplines:
-      return {kDisciplineTexts.begin(), kDisciplineTexts.end()};
-  }
-  return {};
 }
 
 std::optional<ControlKind> StoredKindOf(const ControlDescription& control) {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/naming/naming_values.h"
-#include "settings/control_states.h"
+#include "settings/main_window_controls.h"
 #include "ui/control_model.h"
 
 namespace tarnwick {
@@ -33,9 +33,6 @@ enum class ComboStyle {
   DropDownList,  // the user can only pick an item
   Editable,      // an item list plus a text field for any text
 };
-
-// The item lists a combo box starts with; every item has the number 0.
-enum class ItemList { None, Elements, DateFormats, Disciplines };
 
 enum class LabelFont { Default, Heading, Note };
 inline constexpr int kHeadingFontHeight = 14;  // pixels, normal weight, GB2312 character set
@@ -124,9 +121,6 @@ const WindowDescription& MainWindowDescription();
 inline constexpr int kExpandedWidth = 1000;
 inline constexpr int kCollapsedWidth = 380;
 
-// The texts of an item list, in list order.
-std::vector<Text> ItemTextsOf(ItemList list);
-
 // The settings-file kind of a control, if its state is stored.
 std::optional<ControlKind> StoredKindOf(const ControlDescription& control);
 
@@ -148,17 +142,9 @@ std::vector<const char*> TabStopsAt(const WindowDescription& window, int width);
 const EventBinding* FindEventBinding(const WindowDescription& window, TextView controlName,
                                      ControlEvent event);
 
-// Names of the controls that the window's logic reads or writes.
+// Names of the other controls that the window's logic reads or writes (the
+// stored ones are in settings/main_window_controls.h).
 namespace control_names {
-inline constexpr char kCityBox[] = "编辑框1";
-inline constexpr char kProjectNameBox[] = "编辑框2";
-inline constexpr char kOutputDirectoryBox[] = "编辑框3";
-inline constexpr char kTemplateBox[] = "编辑框4";
-inline constexpr const char* kCustomCharactersBox = kCustomCharactersBoxName;  // 编辑框5
-inline constexpr const char* kSeparatorBox = kSeparatorBoxName;                // 编辑框6
-inline constexpr char kClientBox[] = "甲方名称";
-inline constexpr char kDisciplineBox[] = "专业名称";
-inline constexpr char kDateFormatBox[] = "日期格式";
 inline constexpr char kDatePicker[] = "日期框1";
 inline constexpr char kSettingsPanelButton[] = "更多设置";
 inline constexpr char kTemplateArchiveDialog[] = "通用对话框1";
@@ -166,15 +152,8 @@ inline constexpr char kImportDialog[] = "通用对话框2";
 inline constexpr char kPromotionPicture[] = "图片框广告";
 // Whether the right-click entry "在此创建项目" is there.
 inline constexpr char kShellVerbCheckBox[] = "复选框1";
-// The project number's format (编号格式) and whether every creation is
-// written to the output folder's project register.
-inline constexpr char kNumberFormatBox[] = "编辑框7";
-inline constexpr char kRegisterCheckBox[] = "复选框2";
 // The line under the output folder that shows what the create button would make.
 inline constexpr char kNameLine[] = "名称预览";
-// The six naming-slot boxes in slot order 1 to 6.
-inline constexpr std::array<const char*, kSlotCount> kSlotBoxes = {"组合框1", "组合框4", "组合框5",
-                                                                   "组合框6", "组合框3", "组合框2"};
 }  // namespace control_names
 
 }  // namespace tarnwick

@@ -32,8 +32,8 @@ bool KeepBackup(HostServices& host, const Text& settingsPath, bool& kept) {
 // what is now on disk, so that closing it stores that.
 void RestartOrShowTheFile(ControlModel& window, HostServices& host) {
   static_cast<void>(RestartProgram(host));
-  ResetToInitialStates(window);
-  static_cast<void>(RestoreSettings(host, window));
+  ResetToStartStates(window);
+  static_cast<void>(RestoreSettings(host, host, window));
   window.ShowMessage(kRestartFailedMessage, MessageKind::Error);
 }
 
@@ -79,24 +79,6 @@ Text SettingsReplacedMessage(TextView what, TextView backup) {
   return message + "程序将重新启动。";
 }
 
-void ResetToInitialStates(ControlModel& window) {
-  for (const ControlDescription& control : MainWindowDescription().controls) {
-    const std::optional<ControlKind> kind = StoredKindOf(control);
-    if (kind == ControlKind::ComboBox) {
-      window.RemoveAllItems(control.name);
-      for (const Text& item : ItemTextsOf(control.items)) window.AddItem(control.name, item, 0);
-      window.SetSelection(control.name, control.selection);
-      if (control.style == ComboStyle::Editable) window.SetComboText(control.name, control.text);
-    } else if (kind == ControlKind::EditBox) {
-      const TextView name = control.name;
-      if (name == control_names::kCityBox || name == control_names::kProjectNameBox) continue;
-      window.SetEditText(name, control.text);
-    } else if (kind == ControlKind::CheckBox) {
-      window.SetChecked(control.name, false);
-    }
-  }
-}
-
 // Under the settings lock: keeps the backup, then runs `replace`, which
 // answers what failed or nothing. Every failure is told, prefixed with
 // what was not done ("未导入", "未重置"); true when all went well.
@@ -120,7 +102,7 @@ bool ReplaceSettingsFile(ControlModel& window, HostServices& host, const Text& s
 }
 
 void ExportSettings(ControlModel& window, HostServices& host) {
-  const SettingsStoreResult stored = StoreSettings(host, window);
+  const SettingsStoreResult stored = StoreSettings(host, host, window);
   if (!stored.Stored()) {
     window.ShowMessage(StoreFailureMessage(stored) + "未导出配置。", MessageKind::Error);
     return;

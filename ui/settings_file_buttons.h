@@ -34,10 +34,6 @@ void ImportSettings(ControlModel& window, HostServices& host);
 // not bring the deleted settings back.
 void ResetSettings(ControlModel& window, HostServices& host);
 
-// Puts every stored combo box and edit box back into the state the window
-// gives it at its creation; the project city and project name stay.
-void ResetToInitialStates(ControlModel& window);
-
 // Messages of the commands.
 Text ExportFailedMessage(TextView target, TextView reason);
 Text ExportDoneMessage(TextView target);

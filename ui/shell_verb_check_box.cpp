@@ -1,7 +1,7 @@
 #include "ui/shell_verb_check_box.h"
 
 #include "ui/main_window_description.h"
-#include "ui/shell_verb.h"
+#include "settings/shell_verb.h"
 
 namespace tarnwick {
 

@@ -100,7 +100,7 @@ void RemoveSelectedEntry(ControlModel& window, TextView box) {
 }
 
 void CloseMainWindow(ControlModel& window, HostServices& host) {
-  const SettingsStoreResult stored = StoreSettings(host, window);
+  const SettingsStoreResult stored = StoreSettings(host, host, window);
   if (!stored.Stored()) window.ShowMessage(StoreFailureMessage(stored), MessageKind::Error);
 }
 
@@ -108,7 +108,7 @@ void PrepareMainWindow(ControlModel& window, HostServices& host,
                        const std::function<void()>& showPromotionPicture) {
   if (showPromotionPicture) showPromotionPicture();
   window.SetWidth(kCollapsedWidth);
-  const SettingsRestoreResult restored = RestoreSettings(host, window);
+  const SettingsRestoreResult restored = RestoreSettings(host, host, window);
   if (!restored.Usable()) window.ShowMessage(RestoreFailureMessage(restored), MessageKind::Warning);
 }
 

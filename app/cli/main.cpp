@@ -3,14 +3,14 @@
 // and what it prints goes back out as Unicode (UTF-8 on Linux; the
 // console's own characters on Windows, UTF-8 when redirected).
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "cli/cli_command.h"
+#include "cli/cli_shell_verb.h"
 #include "host/code_page.h"
-#include "ui/cli/cli_command.h"
-#include "ui/cli/cli_shell_verb.h"
-#include "ui/memory_window.h"
 
 #ifdef _WIN32
 #include <windows.h>
@@ -26,6 +26,14 @@
 
 namespace tarnwick {
 namespace {
+
+// The date a run takes when --date is not given.
+CalendarDate TodayLocal() {
+  const std::time_t now = std::time(nullptr);
+  const std::tm* local = std::localtime(&now);
+  if (local == nullptr) return {};
+  return {local->tm_year + 1900, local->tm_mon + 1, local->tm_mday};
+}
 
 Text CannotRepresent(std::size_t position) {
   return "tarnwick: argument " + std::to_string(position) +

@@ -3,6 +3,7 @@
 #include "core/templates/archive_template.h"
 #include "core/templates/folder_template.h"
 #include "core/templates/template_write.h"
+#include "core/zip/memory_file.h"
 
 namespace tarnwick {
 
@@ -15,6 +16,21 @@ ListedTemplate::ListedTemplate(FileHost& host, const Text& templatePath) : host_
     source_ = OpenArchiveTemplate(host, templatePath, status_);
     if (!source_) return;
   }
+  ListSource();
+}
+
+ListedTemplate::ListedTemplate(FileHost& host, std::string_view archive, const Text& name)
+    : host_(host) {
+  auto source = std::make_unique<ArchiveSource>(std::make_unique<MemoryFile>(archive), name);
+  if (!source->OpenArchive()) {
+    status_ = TemplateFillStatus::NotAnArchive;
+    return;
+  }
+  source_ = std::move(source);
+  ListSource();
+}
+
+void ListedTemplate::ListSource() {
   if (source_->List(entries_)) {
     status_ = TemplateFillStatus::Complete;
     return;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "core/templates/template_plan.h"
@@ -18,6 +19,10 @@ class ListedTemplate {
  public:
   // Opens and lists the archive or the folder at `templatePath`.
   ListedTemplate(FileHost& host, const Text& templatePath);
+  // Opens and lists an archive held in memory (the built-in template),
+  // named `name` where a message names the entry that could not be read.
+  // The bytes must outlive the listing.
+  ListedTemplate(FileHost& host, std::string_view archive, const Text& name);
   ~ListedTemplate();
   ListedTemplate(const ListedTemplate&) = delete;
   ListedTemplate& operator=(const ListedTemplate&) = delete;
@@ -44,6 +49,9 @@ class ListedTemplate {
                           const TemplateFillOptions& options);
 
  private:
+  // Lists the opened source's entries, or keeps why they could not be.
+  void ListSource();
+
   FileHost& host_;
   std::unique_ptr<TemplateSource> source_;
   std::vector<SourceEntry> entries_;

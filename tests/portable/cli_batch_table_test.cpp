@@ -1,10 +1,10 @@
 // The batch table of the command-line tool: CSV in UTF-8 or code page 936,
 // and the JSON texts the tool prints.
-#include "ui/cli/cli_batch_table.h"
+#include "cli/cli_batch_table.h"
 
 #include <gtest/gtest.h>
 
-#include "ui/cli/cli_json.h"
+#include "cli/cli_json.h"
 
 namespace tarnwick {
 namespace {

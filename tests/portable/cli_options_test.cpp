@@ -1,6 +1,6 @@
 // The command line of the `tarnwick` tool: what is accepted, what each
 // option sets, and the one-line message for what is not accepted.
-#include "ui/cli/cli_options.h"
+#include "cli/cli_options.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "ui/cli/cli_command.h"
+#include "cli/cli_command.h"
 
 namespace tarnwick {
 namespace {

@@ -1,6 +1,6 @@
 // `tarnwick shell-verb add|remove|status`, run on a registry in memory, with
 // the tool's own folder and the window program laid out as the test says.
-#include "ui/cli/cli_shell_verb.h"
+#include "cli/cli_shell_verb.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include "tests/support/memory_classes_registry.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
-#include "ui/shell_verb.h"
+#include "settings/shell_verb.h"
 
 namespace tarnwick {
 namespace {

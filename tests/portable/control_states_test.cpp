@@ -10,7 +10,7 @@
 #include "settings/control_states_by_kind.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
-#include "ui/memory_window.h"
+#include "tests/support/memory_window.h"
 
 namespace tarnwick {
 
@@ -79,7 +79,7 @@ TEST_F(ControlStatesTest, DocumentsSettingsPath) {
 TEST_F(ControlStatesTest, FirstStartIsStoredInOrderWithoutCityAndProjectName) {
   window_.SetEditText(kCityBox, "北京");
   window_.SetEditText(kProjectNameBox, "某项目");
-  StoreSettings(*host_, window_);
+  StoreSettings(*host_, *host_, window_);
   const Text elements = kElementPieces;
   const Bytes expected =
       "[组合框]\r\n"
@@ -142,31 +142,31 @@ TEST_F(ControlStatesTest, StoreThenRestoreGivesBackEveryState) {
   window_.SetChecked(kRegisterCheckBox, true);
   StoredState expected = StateOf(window_);
 
-  StoreSettings(*host_, window_);
+  StoreSettings(*host_, *host_, window_);
   EXPECT_EQ(StateOf(window_), expected) << "storing changes no control";
   EXPECT_NE(ReadTestFile(SettingsFile()).find("编辑框5=[kg]A[kg]B[kg]\r\n"), Bytes::npos);
 
   MemoryWindow restored = FreshWindow();
-  RestoreSettings(*host_, restored);
+  RestoreSettings(*host_, *host_, restored);
   expected.edits[kCityBox] = "";
   EXPECT_EQ(StateOf(restored), expected);
 }
 
 TEST_F(ControlStatesTest, StoringTwiceStoresTheEncodedBoxesUnchanged) {
   window_.SetEditText(kSeparatorBox, "- -");
-  StoreSettings(*host_, window_);
+  StoreSettings(*host_, *host_, window_);
   const Bytes once = ReadTestFile(SettingsFile());
-  StoreSettings(*host_, window_);
+  StoreSettings(*host_, *host_, window_);
   EXPECT_EQ(ReadTestFile(SettingsFile()), once);
   MemoryWindow restored = FreshWindow();
-  RestoreSettings(*host_, restored);
+  RestoreSettings(*host_, *host_, restored);
   EXPECT_EQ(restored.EditText(kSeparatorBox), "- -");
 }
 
 TEST_F(ControlStatesTest, MissingFileChangesNothing) {
   window_.SetEditText(kOutputDirectoryBox, "D:\\已有");
   const StoredState before = StateOf(window_);
-  RestoreSettings(*host_, window_);
+  RestoreSettings(*host_, *host_, window_);
   EXPECT_EQ(StateOf(window_), before);
   EXPECT_FALSE(host_->FileExists(SettingsFile())) << "restoring writes nothing";
 }
@@ -177,7 +177,7 @@ TEST_F(ControlStatesTest, CityAndProjectNameInTheFileAreRestoredAndTracked) {
   window_.SetEventListener([&](TextView name, ControlEvent event) {
     if (event == ControlEvent::TextChanged) changed.emplace_back(name);
   });
-  RestoreSettings(*host_, window_);
+  RestoreSettings(*host_, *host_, window_);
   EXPECT_EQ(window_.EditText(kCityBox), "上海");
   EXPECT_EQ(window_.EditText(kProjectNameBox), "某项目");
   EXPECT_NE(std::find(changed.begin(), changed.end(), kCityBox), changed.end());
@@ -189,15 +189,15 @@ TEST_F(ControlStatesTest, UnknownKeysAndSectionsAreIgnored) {
       "[编辑框]\r\n编辑框9=x\r\n组合框1=-1<|>\r\n"
       "[选择框]\r\n选择框1=真\r\n[其它]\r\n编辑框3=y\r\n");
   const StoredState before = StateOf(window_);
-  RestoreSettings(*host_, window_);
+  RestoreSettings(*host_, *host_, window_);
   EXPECT_EQ(StateOf(window_), before);
 }
 
 TEST_F(ControlStatesTest, EmptyEditValueKeepsWhatTheWindowHas) {
-  StoreSettings(*host_, window_);  // every edit box empty
+  StoreSettings(*host_, *host_, window_);  // every edit box empty
   MemoryWindow next = FreshWindow();
   next.SetEditText(kTemplateBox, "C:\\a.zip");
-  RestoreSettings(*host_, next);
+  RestoreSettings(*host_, *host_, next);
   EXPECT_EQ(next.EditText(kTemplateBox), "C:\\a.zip");
 }
 
@@ -216,7 +216,7 @@ class ComboRestoreTest : public ControlStatesTest,
 TEST_P(ComboRestoreTest, ShowsTheDecodedState) {
   const RestoreCase& c = GetParam();
   WriteSettings("[组合框]\r\n" + Text(c.box) + "=" + c.line + "\r\n");
-  RestoreSettings(*host_, window_);
+  RestoreSettings(*host_, *host_, window_);
   EXPECT_EQ(StateOf(window_).combos[c.box], c.expected);
 }
 
@@ -302,7 +302,7 @@ TEST_P(EditRestoreTest, ShowsTheDecodedText) {
   const EditRestoreCase& c = GetParam();
   window_.SetEditText(c.box, "原有");
   WriteSettings("[编辑框]\r\n" + Text(c.box) + "=" + c.line + "\r\n");
-  RestoreSettings(*host_, window_);
+  RestoreSettings(*host_, *host_, window_);
   EXPECT_EQ(window_.EditText(c.box), c.expected);
 }
 
@@ -332,22 +332,22 @@ TEST_F(ControlStatesTest, FiveHundredClientsComeBackExactly) {
   window_.SetSelection(kClientBox, 437);
   window_.SetComboText(kClientBox, "正在输入的甲方");
   const StoredState expected = StateOf(window_);
-  ASSERT_TRUE(StoreSettings(*host_, window_).Stored());
+  ASSERT_TRUE(StoreSettings(*host_, *host_, window_).Stored());
 
   MemoryWindow restored = FreshWindow();
-  EXPECT_TRUE(RestoreSettings(*host_, restored).Usable());
+  EXPECT_TRUE(RestoreSettings(*host_, *host_, restored).Usable());
   EXPECT_EQ(StateOf(restored), expected);
 }
 
 TEST_F(ControlStatesTest, EditTextOfAMebibyteComesBackWholeAndLongerIsCut) {
   window_.SetEditText(kOutputDirectoryBox, Text(kIniValueLimit, 'x'));
-  StoreSettings(*host_, window_);
+  StoreSettings(*host_, *host_, window_);
   MemoryWindow restored = FreshWindow();
-  RestoreSettings(*host_, restored);
+  RestoreSettings(*host_, *host_, restored);
   EXPECT_EQ(restored.EditText(kOutputDirectoryBox).size(), kIniValueLimit);
 
   WriteSettings("[编辑框]\r\n编辑框3=" + Text(kIniValueLimit + 10, 'y') + "\r\n");
-  RestoreSettings(*host_, restored);
+  RestoreSettings(*host_, *host_, restored);
   EXPECT_EQ(restored.EditText(kOutputDirectoryBox), Text(kIniValueLimit, 'y'));
 }
 
@@ -361,9 +361,9 @@ TEST_F(ControlStatesTest, StoringChangesNoControl) {
     }
     window.SetComboText(kClientBox, text);
     const StoredState before = StateOf(window);
-    StoreSettings(*host_, window);
+    StoreSettings(*host_, *host_, window);
     const Bytes once = ReadTestFile(SettingsFile());
-    StoreSettings(*host_, window);
+    StoreSettings(*host_, *host_, window);
     EXPECT_EQ(StateOf(window), before) << text;
     EXPECT_EQ(ReadTestFile(SettingsFile()), once) << text;
   }
@@ -374,13 +374,13 @@ TEST_F(ControlStatesTest, FileLargerThanTheBoundIsNotRead) {
   file.resize(kIniFileLimit + 1, '\n');
   WriteSettings(file);
   const StoredState before = StateOf(window_);
-  const SettingsRestoreResult result = RestoreSettings(*host_, window_);
+  const SettingsRestoreResult result = RestoreSettings(*host_, *host_, window_);
   EXPECT_EQ(result.status, IniFileContent::Status::TooLarge);
   EXPECT_EQ(StateOf(window_), before);
   EXPECT_NE(RestoreFailureMessage(result).find(SettingsFile()), Text::npos);
 
   // Nor is it replaced by a store: it is no file of ours.
-  const SettingsStoreResult stored = StoreSettings(*host_, window_);
+  const SettingsStoreResult stored = StoreSettings(*host_, *host_, window_);
   EXPECT_EQ(stored.outcome, IniWriteOutcome::FileTooLarge);
   EXPECT_EQ(ReadTestFile(SettingsFile()), file);
 }
@@ -390,7 +390,7 @@ TEST_F(ControlStatesTest, StoreThatWouldPassTheBoundIsRefused) {
   window_.SetEditText(kTemplateBox, Text(kIniValueLimit, 'x'));
   window_.SetEditText(kCustomCharactersBox, Text(kIniValueLimit, 'x'));
   window_.SetEditText(kSeparatorBox, Text(kIniValueLimit, 'x'));
-  const SettingsStoreResult stored = StoreSettings(*host_, window_);
+  const SettingsStoreResult stored = StoreSettings(*host_, *host_, window_);
   EXPECT_EQ(stored.outcome, IniWriteOutcome::ResultTooLarge);
   EXPECT_FALSE(host_->FileExists(SettingsFile()));
   EXPECT_NE(StoreFailureMessage(stored).find(SettingsFile()), Text::npos);
@@ -398,11 +398,11 @@ TEST_F(ControlStatesTest, StoreThatWouldPassTheBoundIsRefused) {
 
 TEST_F(ControlStatesTest, StoreOntoAFolderIsReportedAndRestoreFromItToo) {
   ASSERT_TRUE(host_->MakeDirectory(SettingsFile()));
-  const SettingsStoreResult stored = StoreSettings(*host_, window_);
+  const SettingsStoreResult stored = StoreSettings(*host_, *host_, window_);
   EXPECT_FALSE(stored.Stored());
   EXPECT_NE(StoreFailureMessage(stored).find(SettingsFile()), Text::npos);
   EXPECT_TRUE(host_->IsDirectory(SettingsFile()));
-  const SettingsRestoreResult restored = RestoreSettings(*host_, window_);
+  const SettingsRestoreResult restored = RestoreSettings(*host_, *host_, window_);
   EXPECT_FALSE(restored.Usable());
   EXPECT_NE(RestoreFailureMessage(restored).find(SettingsFile()), Text::npos);
 }
@@ -414,7 +414,7 @@ TEST_F(ControlStatesTest, ExclusionsCompareWholeNamesByteForByte) {
   Text path = documents_.Join("其它.ini");
   // "编辑框1 " has an extra blank, and 0x81 0x7C is one character whose
   // second byte is "|": neither excludes anything.
-  EXPECT_EQ(SaveControlStates(*host_, window_, ControlKind::EditBox, path,
+  EXPECT_EQ(SaveControlStates(*host_, *host_, window_, ControlKind::EditBox, path,
                               "编辑框1 |编辑框3|\x81|编辑框6||编辑框2"),
             7);
   EXPECT_EQ(path, documents_.Join("其它.ini"));
@@ -428,10 +428,10 @@ TEST_F(ControlStatesTest, ExclusionsCompareWholeNamesByteForByte) {
 TEST_F(ControlStatesTest, TheRegisterBoxIsTheMainWindowsStoredCheckBox) {
   Text path = SettingsFile();
   window_.SetChecked(kRegisterCheckBox, true);
-  EXPECT_EQ(SaveControlStates(*host_, window_, ControlKind::CheckBox, path, ""), 1);
+  EXPECT_EQ(SaveControlStates(*host_, *host_, window_, ControlKind::CheckBox, path, ""), 1);
   EXPECT_EQ(ReadTestFile(path), "[选择框]\r\n复选框2=真\r\n");
   WriteSettings("[选择框]\r\n复选框2=假\r\n");
-  EXPECT_EQ(LoadControlStates(*host_, window_, ControlKind::CheckBox, path), 1);
+  EXPECT_EQ(LoadControlStates(*host_, *host_, window_, ControlKind::CheckBox, path), 1);
   EXPECT_FALSE(window_.IsChecked(kRegisterCheckBox));
 }
 
@@ -441,7 +441,7 @@ TEST_F(ControlStatesTest, TheRegisterBoxIsTheMainWindowsStoredCheckBox) {
 TEST_F(ControlStatesTest, AnEarlierSettingsFileKeepsTheNumberDefaults) {
   WriteSettings("[组合框]\r\n组合框1=" + Text(kElementPieces) +
                 "9<|>\r\n[编辑框]\r\n编辑框3=D:\\项目\r\n");
-  RestoreSettings(*host_, window_);
+  RestoreSettings(*host_, *host_, window_);
   EXPECT_EQ(window_.EditText(kOutputDirectoryBox), "D:\\项目");
   EXPECT_EQ(window_.Selection(kSlotBoxes[0]), static_cast<int>(ElementKind::ProjectNumber));
   EXPECT_EQ(window_.EditText(kNumberFormatBox), "{年年年年}-{序号3}");
@@ -456,12 +456,12 @@ TEST_F(ControlStatesTest, CheckBoxesOfAnotherWindow) {
   MemoryWindow window(description, CalendarDate{});
   window.SetChecked("选择框2", true);
   Text path = documents_.Join("选择.ini");
-  EXPECT_EQ(SaveControlStates(*host_, window, ControlKind::CheckBox, path, "选择框3"), 3);
+  EXPECT_EQ(SaveControlStates(*host_, *host_, window, ControlKind::CheckBox, path, "选择框3"), 3);
   EXPECT_EQ(ReadTestFile(path), "[选择框]\r\n选择框1=假\r\n选择框2=真\r\n");
 
   WriteTestFile(path, "[选择框]\r\n选择框1=是\r\n选择框2=假\r\n选择框3=\r\n");
   window.SetChecked("选择框3", true);
-  EXPECT_EQ(LoadControlStates(*host_, window, ControlKind::CheckBox, path), 3);
+  EXPECT_EQ(LoadControlStates(*host_, *host_, window, ControlKind::CheckBox, path), 3);
   EXPECT_TRUE(window.IsChecked("选择框1")) << "anything but 假 checks";
   EXPECT_FALSE(window.IsChecked("选择框2"));
   EXPECT_TRUE(window.IsChecked("选择框3")) << "an empty value changes nothing";
@@ -487,13 +487,13 @@ class DefaultSettingsPathTest : public ControlStatesTest {
 TEST_F(DefaultSettingsPathTest, EmptyPathBecomesTheDefaultInTheCallersVariable) {
   window_.SetEditText(kOutputDirectoryBox, "D:\\默认");
   Text path;
-  EXPECT_EQ(SaveControlStates(*host_, window_, ControlKind::EditBox, path, ""), 7);
+  EXPECT_EQ(SaveControlStates(*host_, *host_, window_, ControlKind::EditBox, path, ""), 7);
   EXPECT_EQ(path, host_->ProgramDirectory() + "\\data\\setsoft.ini");
   EXPECT_TRUE(host_->IsDirectory(dataDir_));
 
   MemoryWindow restored = FreshWindow();
   Text loadPath;
-  EXPECT_EQ(LoadControlStates(*host_, restored, ControlKind::EditBox, loadPath), 7);
+  EXPECT_EQ(LoadControlStates(*host_, *host_, restored, ControlKind::EditBox, loadPath), 7);
   EXPECT_EQ(loadPath, path);
   EXPECT_EQ(restored.EditText(kOutputDirectoryBox), "D:\\默认");
 }

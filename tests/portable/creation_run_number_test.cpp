@@ -18,7 +18,7 @@
 #include "tests/support/test_host.h"
 #include "ui/creation_press.h"
 #include "ui/main_window_description.h"
-#include "ui/memory_window.h"
+#include "tests/support/memory_window.h"
 #include "ui/name_line.h"
 
 namespace tarnwick {

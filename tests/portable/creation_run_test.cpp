@@ -17,13 +17,13 @@
 #include "settings/settings_store.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/forwarding_host.h"
+#include "tests/support/memory_window.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "tests/support/zip_builder.h"
 #include "ui/creation_press.h"
 #include "ui/main_window_description.h"
-#include "ui/memory_window.h"
 
 namespace tarnwick {
 namespace {
@@ -183,7 +183,8 @@ void PrintTo(const ArchiveCase& c, std::ostream* out) { *out << c.name; }
 class ArchiveChoiceTest : public CreationRunTest,
                           public ::testing::WithParamInterface<ArchiveCase> {};
 
-// The built-in archive is written in every run; only the one chosen is read.
+// The built-in archive's copy is written in every run; only the user's
+// template is read from the disk, the built-in one from the program.
 TEST_P(ArchiveChoiceTest, OwnArchiveOrBuiltIn) {
   const HostText own = work_.Join("我的模板.zip");
   WriteTestFile(own, ZipBuilder().Directory("图纸/").File("图纸/说明.txt", "内容").Build());
@@ -199,8 +200,8 @@ TEST_P(ArchiveChoiceTest, OwnArchiveOrBuiltIn) {
   for (const HostCall& read : host_.CallsOf({"OpenForReading"})) {
     if (read.first != SettingsFile()) reads.push_back(read);
   }
-  ASSERT_FALSE(reads.empty());
-  for (const HostCall& read : reads) EXPECT_EQ(read.first, chosen);
+  EXPECT_EQ(reads.empty(), !GetParam().ownArchive);
+  for (const HostCall& read : reads) EXPECT_EQ(read.first, own);
   const std::set<Text> ownTree = {"图纸/", "图纸/说明.txt"};
   EXPECT_EQ(TreeOf(testing::FsPath(FolderPath())), GetParam().ownArchive ? ownTree : kTemplateTree);
 }
@@ -765,13 +766,15 @@ TEST_F(CreationRunTest, MissingDocumentsAndDesktopWriteNothingElsewhere) {
   fs::current_path(previous);
 
   EXPECT_TRUE(TreeOf(current.fsPath()).empty());
-  EXPECT_EQ(outcome.status, CreationStatus::TemplateFailed);
+  // The built-in template needs no copy in Documents.
+  EXPECT_EQ(outcome.status, CreationStatus::Created);
+  EXPECT_EQ(outcome.entriesAdded, 18);
   EXPECT_TRUE(outcome.shortcutFailed);
   EXPECT_TRUE(outcome.settingsFailed);
   EXPECT_TRUE(fs::is_directory(testing::FsPath(FolderPath())));
   ASSERT_EQ(window_.Messages().size(), 1u);
   const Text message = window_.Messages().front();
-  EXPECT_NE(message.find("内置模板"), Text::npos) << message;
+  EXPECT_EQ(message.find("内置模板"), Text::npos) << message;
   EXPECT_NE(message.find("桌面"), Text::npos) << message;
   EXPECT_NE(message.find("设置未保存"), Text::npos) << message;
   EXPECT_TRUE(window_.IsDestroyed());

@@ -56,6 +56,19 @@ TEST(MainWindowDescription, StoredKindsInVisitingOrder) {
                                       "编辑框2", "编辑框1"}));
 }
 
+// The window takes its stored controls from the settings' table, which the
+// command-line tool restores and stores without a window: both store a
+// kind's controls in this order only while the two orders agree.
+TEST(MainWindowDescription, StoredControlsInTheOrderOfTheSettingsTable) {
+  std::vector<Text> described;
+  for (const ControlDescription& control : Main().controls) {
+    if (StoredKindOf(control)) described.emplace_back(control.name);
+  }
+  std::vector<Text> table;
+  for (const ControlStart& control : MainWindowStoredControls()) table.emplace_back(control.name);
+  EXPECT_EQ(described, table);
+}
+
 TEST(MainWindowDescription, ComboStylesAndInitialSelections) {
   const std::vector<std::pair<const char*, ElementKind>> slots = {
       {"组合框1", ElementKind::CreationDate}, {"组合框4", ElementKind::CityInitials},

@@ -1,4 +1,4 @@
-#include "ui/memory_window.h"
+#include "tests/support/memory_window.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "ui/main_window_description.h"
-#include "ui/memory_window.h"
+#include "tests/support/memory_window.h"
 #include "ui/window_commands.h"
 
 namespace tarnwick {

@@ -11,7 +11,7 @@
 #include "tests/support/forwarding_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
-#include "ui/memory_window.h"
+#include "tests/support/memory_window.h"
 
 namespace tarnwick {
 namespace {
@@ -140,7 +140,7 @@ TEST_F(SettingsFileButtonsTest, ExportIntoAMissingFolderNamesTheFile) {
 
 // A store that fails leaves a stale file: nothing is exported from it.
 TEST_F(SettingsFileButtonsTest, ExportAfterAFailedStoreExportsNothingAndSaysSo) {
-  StoreSettings(host_, window_);
+  StoreSettings(host_, host_, window_);
   ChangeSomeStates(window_);
   host_.folderAnswer = work_.path();
   host_.replaceFails = true;
@@ -157,10 +157,10 @@ TEST_F(SettingsFileButtonsTest, ImportReplacesTheSettingsKeepsABackupAndRestarts
   auto other = testing::MakeTestHost(otherDocuments.path(), desktop_.path());
   MemoryWindow changed = FreshWindow();
   ChangeSomeStates(changed);
-  StoreSettings(*other, changed);
+  StoreSettings(*other, *other, changed);
   const HostText imported = work_.Join("他人 配置.ini");
   ASSERT_TRUE(host_.CopyFileTo(otherDocuments.Join("QKVA.ini"), imported));
-  StoreSettings(host_, window_);  // the current settings, about to be replaced
+  StoreSettings(host_, host_, window_);  // the current settings, about to be replaced
   const Bytes previous = ReadTestFile(SettingsFile());
 
   host_.openFileAnswer = imported;
@@ -182,7 +182,7 @@ TEST_F(SettingsFileButtonsTest, ImportReplacesTheSettingsKeepsABackupAndRestarts
 
   // The next start restores the imported states.
   MemoryWindow next = FreshWindow();
-  RestoreSettings(host_, next);
+  RestoreSettings(host_, host_, next);
   EXPECT_EQ(SnapshotOf(next), SnapshotOf(changed));
 }
 
@@ -216,7 +216,7 @@ TEST_P(RefusedImportTest, ChangesNothingAndSaysWhy) {
     WriteTestFile(chosen, c.content);
   }
   ChangeSomeStates(window_);
-  StoreSettings(host_, window_);
+  StoreSettings(host_, host_, window_);
   const Bytes before = ReadTestFile(SettingsFile());
   const Text states = SnapshotOf(window_);
 
@@ -255,7 +255,7 @@ TEST_F(SettingsFileButtonsTest, ImportOfAMissingFileIsRefused) {
 }
 
 TEST_F(SettingsFileButtonsTest, CancelledImportKeepsSettingsAndDoesNotRestart) {
-  StoreSettings(host_, window_);
+  StoreSettings(host_, host_, window_);
   const Bytes before = ReadTestFile(SettingsFile());
   window_.SetDialogFileName(kImportDialog, work_.Join("earlier.ini"));
 
@@ -270,7 +270,7 @@ TEST_F(SettingsFileButtonsTest, CancelledImportKeepsSettingsAndDoesNotRestart) {
 }
 
 TEST_F(SettingsFileButtonsTest, ImportThatCannotBeWrittenKeepsSettingsAndSaysSo) {
-  StoreSettings(host_, window_);
+  StoreSettings(host_, host_, window_);
   const Bytes before = ReadTestFile(SettingsFile());
   const HostText imported = work_.Join("a.ini");
   WriteTestFile(imported, "[编辑框]\r\n编辑框3=D:\\新\r\n");
@@ -284,7 +284,7 @@ TEST_F(SettingsFileButtonsTest, ImportThatCannotBeWrittenKeepsSettingsAndSaysSo)
 }
 
 TEST_F(SettingsFileButtonsTest, ImportWhoseBackupCannotBeMadeChangesNothing) {
-  StoreSettings(host_, window_);
+  StoreSettings(host_, host_, window_);
   const Bytes before = ReadTestFile(SettingsFile());
   ASSERT_TRUE(host_.MakeDirectory(BackupFile()));  // a folder in the backup's place
   const HostText imported = work_.Join("a.ini");
@@ -303,11 +303,11 @@ TEST_F(SettingsFileButtonsTest, ImportWhoseRestartFailsShowsTheImportedStates) {
   imported.SetSelection("组合框1", 3);
   imported.SetEditText(kOutputDirectoryBox, "D:\\导入");
   const HostText importedFile = work_.Join("a.ini");
-  StoreSettingsIn(host_, imported, importedFile);
+  StoreSettingsIn(host_, host_, imported, importedFile);
 
   ChangeSomeStates(window_);
   window_.SetEditText(kCityBox, "北京");
-  StoreSettings(host_, window_);
+  StoreSettings(host_, host_, window_);
   host_.openFileAnswer = importedFile;
   host_.launchFails = true;
   EXPECT_FALSE(EndsTheProcess([&] { ImportSettings(window_, host_); }));
@@ -321,7 +321,7 @@ TEST_F(SettingsFileButtonsTest, ImportWhoseRestartFailsShowsTheImportedStates) {
 
 TEST_F(SettingsFileButtonsTest, ResetKeepsABackupDeletesTheSettingsAndRestarts) {
   ChangeSomeStates(window_);
-  StoreSettings(host_, window_);
+  StoreSettings(host_, host_, window_);
   const Bytes previous = ReadTestFile(SettingsFile());
   window_.AnswerQuestionsWith(true);
   EXPECT_TRUE(EndsTheProcess([&] { ResetSettings(window_, host_); }));
@@ -337,7 +337,7 @@ TEST_F(SettingsFileButtonsTest, ResetKeepsABackupDeletesTheSettingsAndRestarts) 
 // goes and where the backup is kept, and a No changes nothing.
 TEST_F(SettingsFileButtonsTest, ResetAnsweredNoChangesNothing) {
   ChangeSomeStates(window_);
-  StoreSettings(host_, window_);
+  StoreSettings(host_, host_, window_);
   const Bytes previous = ReadTestFile(SettingsFile());
   const Text before = SnapshotOf(window_);
   EXPECT_FALSE(EndsTheProcess([&] { ResetSettings(window_, host_); }));
@@ -363,7 +363,7 @@ TEST_F(SettingsFileButtonsTest, ResetWithoutSettingsFileStillRestarts) {
 }
 
 TEST_F(SettingsFileButtonsTest, ResetThatCannotDeleteChangesNothingAndSaysSo) {
-  StoreSettings(host_, window_);
+  StoreSettings(host_, host_, window_);
   const Bytes before = ReadTestFile(SettingsFile());
   host_.deleteFails = true;
   window_.AnswerQuestionsWith(true);
@@ -379,7 +379,7 @@ TEST_F(SettingsFileButtonsTest, ResetThatCannotDeleteChangesNothingAndSaysSo) {
 TEST_F(SettingsFileButtonsTest, ResetWhoseRestartFailsShowsTheFirstStartStates) {
   ChangeSomeStates(window_);
   window_.SetEditText(kProjectNameBox, "某项目");
-  StoreSettings(host_, window_);
+  StoreSettings(host_, host_, window_);
   host_.launchFails = true;
   window_.AnswerQuestionsWith(true);
   EXPECT_FALSE(EndsTheProcess([&] { ResetSettings(window_, host_); }));
@@ -390,7 +390,7 @@ TEST_F(SettingsFileButtonsTest, ResetWhoseRestartFailsShowsTheFirstStartStates) 
   EXPECT_EQ(SnapshotOf(window_), SnapshotOf(firstStart));
   CloseMainWindow(window_, host_);
   MemoryWindow next = FreshWindow();
-  RestoreSettings(host_, next);
+  RestoreSettings(host_, host_, next);
   EXPECT_EQ(SnapshotOf(next), SnapshotOf(FreshWindow()));
 }
 
@@ -409,7 +409,7 @@ TEST_F(SettingsFileButtonsTest, MissingProgramFileWritesAndStartsNothing) {
 
 TEST_F(SettingsFileButtonsTest, ScriptThatCannotBeWrittenKeepsTheProgramRunning) {
   ASSERT_TRUE(host_.MakeDirectory(RestartScript()));  // a folder in the script's place
-  StoreSettings(host_, window_);
+  StoreSettings(host_, host_, window_);
   window_.AnswerQuestionsWith(true);
   EXPECT_FALSE(EndsTheProcess([&] { ResetSettings(window_, host_); }));
   EXPECT_TRUE(host_.launches.empty());

@@ -12,8 +12,8 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "ui/main_window_description.h"
-#include "ui/memory_window.h"
-#include "ui/shell_verb.h"
+#include "tests/support/memory_window.h"
+#include "settings/shell_verb.h"
 
 namespace tarnwick {
 namespace {
@@ -103,12 +103,12 @@ TEST_F(ShellVerbCheckBoxTest, AFailedChangeIsToldAndTheBoxShowsTheRegistry) {
 TEST_F(ShellVerbCheckBoxTest, IsNeitherStoredNorRestoredWithTheSettings) {
   Start();
   Toggle();
-  ASSERT_TRUE(StoreSettings(host_, window_).Stored());
+  ASSERT_TRUE(StoreSettings(host_, host_, window_).Stored());
   const Bytes stored = testing::ReadTestFile(documents_.Join("QKVA.ini"));
   EXPECT_EQ(FindInText(stored, kShellVerbCheckBox), Text::npos) << stored;
 
   MemoryWindow next;
-  ASSERT_TRUE(RestoreSettings(host_, next).Usable());
+  ASSERT_TRUE(RestoreSettings(host_, host_, next).Usable());
   EXPECT_FALSE(next.IsChecked(kShellVerbCheckBox));
 }
 

@@ -1,6 +1,6 @@
 // The right-click entry in the user's classes: what is written where,
 // what removing leaves, and the repair of an entry whose program has gone.
-#include "ui/shell_verb.h"
+#include "settings/shell_verb.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "ui/main_window_description.h"
-#include "ui/memory_window.h"
+#include "tests/support/memory_window.h"
 #include "ui/window_commands.h"
 
 namespace tarnwick {
@@ -53,7 +53,7 @@ TEST_F(StartFolderTest, AFolderBecomesTheOutputFolderAndIsStoredLikeAnyOther) {
 
   CloseMainWindow(window_, *host_);
   MemoryWindow next{MainWindowDescription(), CalendarDate{2023, 4, 1}};
-  ASSERT_TRUE(RestoreSettings(*host_, next).Usable());
+  ASSERT_TRUE(RestoreSettings(*host_, *host_, next).Usable());
   EXPECT_EQ(next.EditText(kOutputDirectoryBox), folder);
 }
 

@@ -9,7 +9,7 @@
 #include "tests/support/forwarding_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
-#include "ui/memory_window.h"
+#include "tests/support/memory_window.h"
 
 namespace tarnwick {
 namespace {

@@ -17,10 +17,10 @@
 #include "host/code_page.h"
 #include "host/posix/posix_host.h"
 #include "settings/settings_store.h"
+#include "tests/support/memory_window.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/zip_builder.h"
 #include "ui/creation_press.h"
-#include "ui/memory_window.h"
 
 extern char** environ;
 
@@ -83,7 +83,9 @@ class CliTest : public ::testing::Test {
     const std::string binary = TARNWICK_BINARY_DIR "/app/cli/tarnwick";
     std::vector<std::string> argv = {binary};
     for (const Text& argument : arguments) argv.push_back(Utf8FromCp936(argument));
-    std::vector<std::string> env = {"TARNWICK_DOCUMENTS=" + Native(documents_.path()),
+    const std::string documents =
+        documentsElsewhere_.empty() ? Native(documents_.path()) : documentsElsewhere_;
+    std::vector<std::string> env = {"TARNWICK_DOCUMENTS=" + documents,
                                     "TARNWICK_DESKTOP=" + Native(desktop_.path())};
     for (char** e = environ; *e; ++e) {
       const std::string entry = *e;
@@ -132,6 +134,8 @@ class CliTest : public ::testing::Test {
   }
 
   TempDir documents_;
+  // Where the tool finds Documents instead, when set.
+  std::string documentsElsewhere_;
   TempDir desktop_;
   TempDir work_;
   TempDir streams_;
@@ -148,6 +152,19 @@ TEST_F(CliTest, CreateWithTheBuiltInTemplate) {
   // The built-in archive is written as by the window; nothing else by default.
   EXPECT_EQ(TreeOf(documents_.fsPath()), std::set<std::string>{Utf8FromCp936(kDefaultArchiveName)});
   EXPECT_TRUE(TreeOf(desktop_.fsPath()).empty());
+}
+
+// The built-in template is filled from the program's own bytes: without
+// a Documents folder the project is made whole all the same.
+TEST_F(CliTest, TheBuiltInTemplateNeedsNoDocumentsFolder) {
+  documentsElsewhere_ = Native(work_.Join("无此文件夹"));
+  const ToolRun run = Run({"create", "--city", "北京", "--project", "某项目", "--date",
+                           "2023-04-01", "--out", work_.Join("out")});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  const std::string folder = Utf8FromCp936("2304BJ北京某项目");
+  EXPECT_EQ(TreeOf(work_.fsPath() / "out"), TemplateTreeUnder(folder));
+  EXPECT_TRUE(TreeOf(documents_.fsPath()).empty());
 }
 
 // The example template the README shows: fields in names and in the

@@ -17,7 +17,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "ui/main_window_description.h"
-#include "ui/memory_window.h"
+#include "tests/support/memory_window.h"
 
 namespace tarnwick {
 namespace {
@@ -76,19 +76,19 @@ TEST_F(SettingsStoreProcessesTest, KilledStoreLeavesTheOldOrTheNewFileAndItsLitt
   constexpr int kKills = 60;
   const MemoryWindow first = FirstState();
   const MemoryWindow second = SecondState();
-  ASSERT_TRUE(StoreSettings(*host_, first).Stored());
+  ASSERT_TRUE(StoreSettings(*host_, *host_, first).Stored());
   const Bytes firstBytes = ReadTestFile(SettingsFile());
-  ASSERT_TRUE(StoreSettings(*host_, second).Stored());
+  ASSERT_TRUE(StoreSettings(*host_, *host_, second).Stored());
   const Bytes secondBytes = ReadTestFile(SettingsFile());
-  ASSERT_TRUE(StoreSettings(*host_, first).Stored());
+  ASSERT_TRUE(StoreSettings(*host_, *host_, first).Stored());
   ASSERT_EQ(ReadTestFile(SettingsFile()), firstBytes) << "each state stores as the same bytes";
   ASSERT_NE(firstBytes, secondBytes);
 
   // The kills fall anywhere in the child's life: its start, a whole store
   // of either state, or the time between stores.
   const auto start = std::chrono::steady_clock::now();
-  ASSERT_TRUE(StoreSettings(*host_, second).Stored());
-  ASSERT_TRUE(StoreSettings(*host_, first).Stored());
+  ASSERT_TRUE(StoreSettings(*host_, *host_, second).Stored());
+  ASSERT_TRUE(StoreSettings(*host_, *host_, first).Stored());
   const auto cycle = std::chrono::duration_cast<std::chrono::microseconds>(
       std::chrono::steady_clock::now() - start);
   std::mt19937 random(20231212);
@@ -98,7 +98,7 @@ TEST_F(SettingsStoreProcessesTest, KilledStoreLeavesTheOldOrTheNewFileAndItsLitt
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      while (StoreSettings(*host_, second).Stored() && StoreSettings(*host_, first).Stored()) {
+      while (StoreSettings(*host_, *host_, second).Stored() && StoreSettings(*host_, *host_, first).Stored()) {
       }
       _exit(1);  // a store failed
     }
@@ -126,7 +126,7 @@ TEST_F(SettingsStoreProcessesTest, KilledStoreLeavesTheOldOrTheNewFileAndItsLitt
           std::filesystem::file_time_type::clock::now() - std::chrono::minutes(2));
     }
     if (left.empty()) continue;
-    ASSERT_TRUE(StoreSettings(*host_, now == firstBytes ? first : second).Stored());
+    ASSERT_TRUE(StoreSettings(*host_, *host_, now == firstBytes ? first : second).Stored());
     EXPECT_EQ(ReadTestFile(SettingsFile()), now);
     EXPECT_TRUE(OthersBeside(documents_.fsPath(), "QKVA.ini").empty()) << "after kill " << kill;
   }

@@ -10,7 +10,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "ui/main_window_description.h"
-#include "ui/memory_window.h"
+#include "tests/support/memory_window.h"
 
 namespace tarnwick {
 namespace {
@@ -54,7 +54,7 @@ class SettingsProfileTest : public ::testing::Test {
 };
 
 TEST_F(SettingsProfileTest, SystemReadsTheStoredSettingsWithTheSameValues) {
-  StoreSettings(*host_, window_);
+  StoreSettings(*host_, *host_, window_);
   const HostText file = DocumentsSettingsPath(*host_);
   for (const auto& [kind, name] : StoredControls()) {
     EXPECT_EQ(SystemRead(file, SectionNameOf(kind), name),
@@ -64,7 +64,7 @@ TEST_F(SettingsProfileTest, SystemReadsTheStoredSettingsWithTheSameValues) {
 }
 
 TEST_F(SettingsProfileTest, SettingsWrittenByTheSystemRestoreIdentically) {
-  StoreSettings(*host_, window_);
+  StoreSettings(*host_, *host_, window_);
   const HostText ours = DocumentsSettingsPath(*host_);
   const HostText theirs = work_.Join("系统.ini");
   for (const auto& [kind, name] : StoredControls()) {
@@ -77,8 +77,8 @@ TEST_F(SettingsProfileTest, SettingsWrittenByTheSystemRestoreIdentically) {
 
   MemoryWindow fromOurs{MainWindowDescription(), CalendarDate{2023, 4, 1}};
   MemoryWindow fromTheirs{MainWindowDescription(), CalendarDate{2023, 4, 1}};
-  RestoreSettingsFrom(*host_, fromOurs, ours);
-  RestoreSettingsFrom(*host_, fromTheirs, theirs);
+  RestoreSettingsFrom(*host_, *host_, fromOurs, ours);
+  RestoreSettingsFrom(*host_, *host_, fromTheirs, theirs);
   for (const auto& [kind, name] : StoredControls()) {
     EXPECT_EQ(fromTheirs.EditText(name), fromOurs.EditText(name)) << name;
     EXPECT_EQ(fromTheirs.ComboText(name), fromOurs.ComboText(name)) << name;

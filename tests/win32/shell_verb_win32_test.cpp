@@ -18,7 +18,7 @@
 #include "tests/support/temp_dir.h"
 #include "tests/support/window_probe.h"
 #include "ui/main_window_description.h"
-#include "ui/shell_verb.h"
+#include "settings/shell_verb.h"
 
 namespace tarnwick {
 namespace {

@@ -12,7 +12,7 @@
 #include "host/code_page.h"
 #include "tests/support/message_boxes.h"
 #include "tests/support/window_messages.h"
-#include "ui/memory_window.h"
+#include "tests/support/memory_window.h"
 #include "ui/win32/win32_window.h"
 
 namespace tarnwick {

@@ -17,7 +17,7 @@
 #include "tests/support/test_host.h"
 #include "tests/support/window_messages.h"
 #include "ui/creation_press.h"
-#include "ui/memory_window.h"
+#include "tests/support/memory_window.h"
 #include "ui/settings_file_buttons.h"
 #include "ui/win32/main_window_program.h"
 
@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, WindowExportTest,
 TEST_F(WindowSettingsTest, ImportKeepsABackupAndShowsTheImportedStatesWhenNoRestart) {
   MemoryWindow previous = FreshWindow();
   ChangeSomeStates(previous);
-  ASSERT_TRUE(StoreSettings(host_, previous).Stored());
+  ASSERT_TRUE(StoreSettings(host_, host_, previous).Stored());
   const Bytes previousBytes = ReadTestFile(SettingsFile());
   MemoryWindow imported = FreshWindow();
   imported.SetSelection("组合框4", 8);
@@ -168,7 +168,7 @@ TEST_F(WindowSettingsTest, ImportKeepsABackupAndShowsTheImportedStatesWhenNoRest
   imported.SetComboText(kDisciplineBox, "景观 设计");
   imported.SetEditText(kCustomCharactersBox, "一 期");
   const HostText importedFile = work_.Join("他人 配置.ini");
-  ASSERT_TRUE(StoreSettingsIn(host_, imported, importedFile).Stored());
+  ASSERT_TRUE(StoreSettingsIn(host_, host_, imported, importedFile).Stored());
   const Bytes importedBytes = ReadTestFile(importedFile);
 
   Start();
@@ -203,7 +203,7 @@ class WindowRefusedImportTest : public WindowSettingsTest,
 TEST_P(WindowRefusedImportTest, ChangesNothingAndSaysWhy) {
   MemoryWindow previous = FreshWindow();
   ChangeSomeStates(previous);
-  ASSERT_TRUE(StoreSettings(host_, previous).Stored());
+  ASSERT_TRUE(StoreSettings(host_, host_, previous).Stored());
   const Bytes before = ReadTestFile(SettingsFile());
   const HostText chosen = work_.Join("选中.ini");
   WriteTestFile(chosen, GetParam().content);
@@ -247,7 +247,7 @@ TEST_F(WindowSettingsTest, ResetKeepsABackupAndShowsTheFirstStartWhenNoRestart) 
   const Text firstStart = SnapshotOf(Window());
   MemoryWindow previous = FreshWindow();
   ChangeSomeStates(previous);
-  ASSERT_TRUE(StoreSettings(host_, previous).Stored());
+  ASSERT_TRUE(StoreSettings(host_, host_, previous).Stored());
   const Bytes previousBytes = ReadTestFile(SettingsFile());
 
   Start();

@@ -1,4 +1,4 @@
-// Restores the main window from one settings file and prints the time the
+// Restores the main window's stored controls from one settings file and prints the time the
 // restore took. Run once per file (settings_bench.sh), so that the peak
 // memory the system reports for the process is that of one restore.
 #include <chrono>
@@ -6,8 +6,7 @@
 
 #include "host/posix/posix_host.h"
 #include "settings/control_states.h"
-#include "ui/main_window_description.h"
-#include "ui/memory_window.h"
+#include "settings/control_values.h"
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -15,9 +14,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   tarnwick::PosixHost host;
-  tarnwick::MemoryWindow window(tarnwick::MainWindowDescription(), {2023, 4, 1});
+  tarnwick::ControlValues window;
   const auto start = std::chrono::steady_clock::now();
-  const tarnwick::SettingsRestoreResult result = tarnwick::RestoreSettingsFrom(host, window, argv[1]);
+  const tarnwick::SettingsRestoreResult result =
+      tarnwick::RestoreSettingsFrom(host, host, window, argv[1]);
   const auto elapsed = std::chrono::steady_clock::now() - start;
   std::printf("%.1f ms %s, %d clients\n",
               std::chrono::duration<double, std::milli>(elapsed).count(),

@@ -1,4 +1,4 @@
-#include "ui/memory_window.h"
+#include "tests/support/memory_window.h"
 
 #include <ctime>
 
@@ -20,21 +20,42 @@ const Bytes kNoBytes;
 MemoryWindow::MemoryWindow(const WindowDescription& description)
     : MemoryWindow(description, TodayLocal()) {}
 
+namespace {
+
+// The controls whose states a ControlValues keeps, as the description starts them.
+std::vector<ControlStart> StartsOf(const WindowDescription& description) {
+  std::vector<ControlStart> starts;
+  for (const ControlDescription& entry : description.controls) {
+    ControlStart start{.name = entry.name,
+                       .kind = ControlKind::EditBox,
+                       .editable = entry.style == ComboStyle::Editable,
+                       .items = entry.items,
+                       .selection = entry.selection,
+                       .text = entry.text,
+                       .stored = StoredKindOf(entry).has_value()};
+    if (entry.type == ControlType::ComboBox) {
+      start.kind = ControlKind::ComboBox;
+    } else if (entry.type == ControlType::CheckBox) {
+      start.kind = ControlKind::CheckBox;
+      start.text = "";  // its caption
+    } else if (entry.type != ControlType::EditBox) {
+      continue;
+    }
+    starts.push_back(start);
+  }
+  return starts;
+}
+
+}  // namespace
+
 MemoryWindow::MemoryWindow(const WindowDescription& description, const CalendarDate& today)
-    : description_(description), width_(description.width) {
+    : description_(description), states_(StartsOf(description_)), width_(description.width) {
   controls_.reserve(description_.controls.size());
   for (const ControlDescription& entry : description_.controls) {
     Control control;
     control.description = &entry;
     control.date = today;
-    if (entry.type == ControlType::ComboBox) {
-      // Items, then the selection, then (editable style only) the text.
-      for (const Text& item : ItemTextsOf(entry.items)) control.items.push_back({item, 0});
-      Select(control, entry.selection);
-      if (entry.style == ComboStyle::Editable) control.text = entry.text;
-    } else {
-      control.text = entry.text;
-    }
+    control.text = entry.text;
     indexByName_.emplace(entry.name, controls_.size());
     controls_.push_back(std::move(control));
   }
@@ -51,120 +72,49 @@ const MemoryWindow::Control* MemoryWindow::Find(TextView name, ControlType type)
   return const_cast<MemoryWindow*>(this)->Find(name, type);
 }
 
-void MemoryWindow::Select(Control& combo, int index) {
-  combo.selection = ClampedSelection(index, static_cast<int>(combo.items.size()));
-  // An editable box's text field follows the selection, as the system's does.
-  if (combo.description->style == ComboStyle::Editable) {
-    combo.text = combo.selection >= 0 ? combo.items[combo.selection].text : Text();
-  }
-}
-
 std::vector<Text> MemoryWindow::ControlsOfKind(ControlKind kind) const {
-  std::vector<Text> names;
-  for (const Control& control : controls_) {
-    if (StoredKindOf(*control.description) == kind) names.push_back(control.description->name);
-  }
-  return names;
+  return states_.ControlsOfKind(kind);
 }
 
-Text MemoryWindow::EditText(TextView name) const {
-  const Control* box = Find(name, ControlType::EditBox);
-  return box ? box->text : Text();
-}
+Text MemoryWindow::EditText(TextView name) const { return states_.EditText(name); }
 
 void MemoryWindow::SetEditText(TextView name, TextView text) {
-  Control* box = Find(name, ControlType::EditBox);
-  if (box == nullptr) return;
-  box->text = Text(text);
+  if (!states_.Has(name, ControlKind::EditBox)) return;
+  states_.SetEditText(name, text);
   Raise(name, ControlEvent::TextChanged);
 }
 
-bool MemoryWindow::IsEditableCombo(TextView name) const {
-  const Control* combo = Find(name, ControlType::ComboBox);
-  return combo != nullptr && combo->description->style == ComboStyle::Editable;
-}
+bool MemoryWindow::IsEditableCombo(TextView name) const { return states_.IsEditableCombo(name); }
 
-int MemoryWindow::ItemCount(TextView name) const {
-  const Control* combo = Find(name, ControlType::ComboBox);
-  return combo ? static_cast<int>(combo->items.size()) : 0;
-}
+int MemoryWindow::ItemCount(TextView name) const { return states_.ItemCount(name); }
 
 Text MemoryWindow::ItemText(TextView name, int position) const {
-  const Control* combo = Find(name, ControlType::ComboBox);
-  if (combo == nullptr || position < 0 || position >= static_cast<int>(combo->items.size())) {
-    return {};
-  }
-  return combo->items[position].text;
+  return states_.ItemText(name, position);
 }
 
 std::int32_t MemoryWindow::ItemNumber(TextView name, int position) const {
-  const Control* combo = Find(name, ControlType::ComboBox);
-  if (combo == nullptr || position < 0 || position >= static_cast<int>(combo->items.size())) {
-    return 0;
-  }
-  return combo->items[position].number;
+  return states_.ItemNumber(name, position);
 }
 
 void MemoryWindow::AddItem(TextView name, TextView text, std::int32_t number) {
-  if (Control* combo = Find(name, ControlType::ComboBox)) {
-    combo->items.push_back({Text(text), number});
-  }
+  states_.AddItem(name, text, number);
 }
 
-void MemoryWindow::RemoveItem(TextView name, int position) {
-  Control* combo = Find(name, ControlType::ComboBox);
-  if (combo == nullptr || position < 0 || position >= static_cast<int>(combo->items.size())) {
-    return;
-  }
-  combo->items.erase(combo->items.begin() + position);
-  // The selected item stays selected when an earlier one goes; removing the
-  // selected item itself leaves nothing selected. The text field keeps its text.
-  if (combo->selection == position) {
-    combo->selection = -1;
-  } else if (combo->selection > position) {
-    --combo->selection;
-  }
-}
+void MemoryWindow::RemoveItem(TextView name, int position) { states_.RemoveItem(name, position); }
 
-void MemoryWindow::RemoveAllItems(TextView name) {
-  if (Control* combo = Find(name, ControlType::ComboBox)) {
-    combo->items.clear();
-    combo->selection = -1;
-    combo->text.clear();
-  }
-}
+void MemoryWindow::RemoveAllItems(TextView name) { states_.RemoveAllItems(name); }
 
-int MemoryWindow::Selection(TextView name) const {
-  const Control* combo = Find(name, ControlType::ComboBox);
-  return combo ? combo->selection : -1;
-}
+int MemoryWindow::Selection(TextView name) const { return states_.Selection(name); }
 
-void MemoryWindow::SetSelection(TextView name, int index) {
-  if (Control* combo = Find(name, ControlType::ComboBox)) Select(*combo, index);
-}
+void MemoryWindow::SetSelection(TextView name, int index) { states_.SetSelection(name, index); }
 
-Text MemoryWindow::ComboText(TextView name) const {
-  const Control* combo = Find(name, ControlType::ComboBox);
-  if (combo == nullptr) return {};
-  if (combo->description->style == ComboStyle::Editable) return combo->text;
-  return combo->selection >= 0 ? combo->items[combo->selection].text : Text();
-}
+Text MemoryWindow::ComboText(TextView name) const { return states_.ComboText(name); }
 
-void MemoryWindow::SetComboText(TextView name, TextView text) {
-  Control* combo = Find(name, ControlType::ComboBox);
-  if (combo != nullptr && combo->description->style == ComboStyle::Editable) {
-    combo->text = Text(text);
-  }
-}
+void MemoryWindow::SetComboText(TextView name, TextView text) { states_.SetComboText(name, text); }
 
-bool MemoryWindow::IsChecked(TextView name) const {
-  const Control* box = Find(name, ControlType::CheckBox);
-  return box != nullptr && box->checked;
-}
+bool MemoryWindow::IsChecked(TextView name) const { return states_.IsChecked(name); }
 
-void MemoryWindow::SetChecked(TextView name, bool checked) {
-  if (Control* box = Find(name, ControlType::CheckBox)) box->checked = checked;
-}
+void MemoryWindow::SetChecked(TextView name, bool checked) { states_.SetChecked(name, checked); }
 
 void MemoryWindow::SetEventListener(ControlEventListener listener) {
   listener_ = std::move(listener);
@@ -245,16 +195,14 @@ void MemoryWindow::Raise(TextView name, ControlEvent event) {
 }
 
 void MemoryWindow::PickItem(TextView name, int index) {
-  Control* combo = Find(name, ControlType::ComboBox);
-  if (combo == nullptr) return;
-  Select(*combo, index);
+  if (!states_.Has(name, ControlKind::ComboBox)) return;
+  states_.SetSelection(name, index);
   Raise(name, ControlEvent::ItemSelected);
 }
 
 void MemoryWindow::TypeComboText(TextView name, TextView text) {
-  Control* combo = Find(name, ControlType::ComboBox);
-  if (combo == nullptr || combo->description->style != ComboStyle::Editable) return;
-  combo->text = Text(text);
+  if (!states_.IsEditableCombo(name)) return;
+  states_.SetComboText(name, text);
   Raise(name, ControlEvent::TextChanged);
 }
 

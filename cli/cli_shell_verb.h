@@ -9,7 +9,7 @@
 
 #include "host/host_services.h"
 #include "host/user_classes_registry.h"
-#include "ui/cli/cli_command.h"
+#include "cli/cli_command.h"
 
 namespace tarnwick {
 

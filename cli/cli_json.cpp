@@ -1,4 +1,4 @@
-#include "ui/cli/cli_json.h"
+#include "cli/cli_json.h"
 
 namespace tarnwick {
 

@@ -1,75 +1,49 @@
-#include "ui/cli/cli_command.h"
+#include "cli/cli_command.h"
 
 #include <map>
 
+#include "cli/cli_batch_table.h"
+#include "cli/cli_json.h"
 #include "core/naming/name_check.h"
 #include "core/numbers/similar_projects.h"
 #include "core/templates/template_fill.h"
+#include "core/text/message_text.h"
 #include "core/text/path.h"
+#include "creation/creation_run.h"
 #include "creation/creation_run_texts.h"
+#include "creation/plan_completion.h"
 #include "resources/default_template.h"
-#include "ui/cli/cli_batch_table.h"
-#include "ui/cli/cli_json.h"
-#include "ui/creation_press.h"
-#include "ui/main_window_description.h"
-#include "ui/memory_window.h"
+#include "settings/control_states.h"
+#include "settings/control_values.h"
+#include "settings/request_from_controls.h"
 
 namespace tarnwick {
 namespace {
 
 using namespace control_names;
 
-// The main window in memory, with the two tracked values following the
-// city and project-name boxes as the window's commands make them.
-class CliWindow {
- public:
-  // The listener holds `this`: the window stays where it was made.
-  CliWindow(const CliWindow&) = delete;
-  CliWindow& operator=(const CliWindow&) = delete;
-
-  explicit CliWindow(const CalendarDate& today) : window_(MainWindowDescription(), today) {
-    window_.SetEventListener([this](TextView name, ControlEvent event) {
-      const EventBinding* binding = FindEventBinding(window_.Description(), name, event);
-      if (binding == nullptr) return;
-      if (binding->command == Command::TrackCity) trackedCity_ = window_.EditText(name);
-      if (binding->command == Command::TrackProjectName) {
-        trackedProjectName_ = window_.EditText(name);
-      }
-    });
-  }
-
-  void Apply(const CliOptions& options) {
-    if (options.date) window_.SetDate(kDatePicker, *options.date);
-    SetEdit(kCityBox, options.city);
-    SetEdit(kProjectNameBox, options.projectName);
-    SetEdit(kOutputDirectoryBox, options.outputDirectory);
-    SetEdit(kTemplateBox, options.templatePath);
-    SetEdit(kCustomCharactersBox, options.customCharacters);
-    SetEdit(kSeparatorBox, options.separator);
-    SetEdit(kNumberFormatBox, options.numberFormat);
-    if (options.clientName) window_.SetComboText(kClientBox, *options.clientName);
-    if (options.disciplineName) window_.SetComboText(kDisciplineBox, *options.disciplineName);
-    if (options.dateFormat) window_.SetSelection(kDateFormatBox, *options.dateFormat);
-    if (options.slots) {
-      for (int slot = 0; slot < kSlotCount; ++slot) {
-        window_.SetSelection(kSlotBoxes[slot], (*options.slots)[slot]);
-      }
+// The stored settings with the options set on them, as the window's
+// controls would hold them.
+void ApplyOptions(ControlValues& settings, const CliOptions& options) {
+  const auto setEdit = [&](TextView name, const std::optional<Text>& text) {
+    if (text) settings.SetEditText(name, *text);
+  };
+  setEdit(kCityBox, options.city);
+  setEdit(kProjectNameBox, options.projectName);
+  setEdit(kOutputDirectoryBox, options.outputDirectory);
+  setEdit(kTemplateBox, options.templatePath);
+  setEdit(kCustomCharactersBox, options.customCharacters);
+  setEdit(kSeparatorBox, options.separator);
+  setEdit(kNumberFormatBox, options.numberFormat);
+  if (options.clientName) settings.SetComboText(kClientBox, *options.clientName);
+  if (options.disciplineName) settings.SetComboText(kDisciplineBox, *options.disciplineName);
+  if (options.dateFormat) settings.SetSelection(kDateFormatBox, *options.dateFormat);
+  if (options.slots) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+      settings.SetSelection(kSlotBoxes[slot], (*options.slots)[slot]);
     }
   }
-
-  MemoryWindow& window() { return window_; }
-  Text& trackedCity() { return trackedCity_; }
-  const Text& trackedProjectName() const { return trackedProjectName_; }
-
- private:
-  void SetEdit(TextView name, const std::optional<Text>& text) {
-    if (text) window_.SetEditText(name, *text);
-  }
-
-  MemoryWindow window_;
-  Text trackedCity_;
-  Text trackedProjectName_;
-};
+}
 
 // A message box's text as one line of the tool's error output.
 Text ErrorLine(TextView message) {
@@ -113,17 +87,24 @@ struct ProjectContext {
   const Text& currentDirectory;
 };
 
-// The window as the stored settings and then the options leave it.
-void Prepare(CliWindow& cli, const CliOptions& options, const ProjectContext& context) {
-  RestoreSettingsFrom(context.host, cli.window(), options.settingsPath);
+// The settings as stored, then the options set on them.
+void Prepare(ControlValues& settings, const CliOptions& options, const ProjectContext& context) {
+  RestoreSettingsFrom(context.host, context.host, settings, options.settingsPath);
   if (options.outputDirectory) {
     CliOptions resolved = options;
     resolved.outputDirectory =
         ResolvedOutputDirectory(*options.outputDirectory, context.currentDirectory);
-    cli.Apply(resolved);
+    ApplyOptions(settings, resolved);
   } else {
-    cli.Apply(options);
+    ApplyOptions(settings, options);
   }
+}
+
+// The request of those settings, for the options' date or today.
+CreationRequest RequestOf(const ControlValues& settings, const CliOptions& options,
+                          const ProjectContext& context) {
+  return RequestFromControls(settings, options.date.value_or(context.today),
+                             settings.EditText(kCityBox), settings.EditText(kProjectNameBox));
 }
 
 ProjectReport Refused(Text message) {
@@ -167,10 +148,10 @@ Text LeftOutMessage(const TemplateListing& listing, const Text& templatePath,
 }
 
 ProjectReport PreviewProject(const CliOptions& options, const ProjectContext& context) {
-  CliWindow cli(context.today);
-  Prepare(cli, options, context);
+  ControlValues settings;
+  Prepare(settings, options, context);
   CreationPlan plan =
-      PlanCreation(cli.window(), context.host, cli.trackedCity(), cli.trackedProjectName());
+      CompletePlan(PlanCreation(RequestOf(settings, options, context)), context.host);
   if (options.number && plan.refusal.empty()) {
     plan.values.projectNumber = *options.number;
     ComposeNameOf(plan);
@@ -212,25 +193,36 @@ ProjectReport PreviewProject(const CliOptions& options, const ProjectContext& co
 }
 
 ProjectReport CreateProject(const CliOptions& options, const ProjectContext& context) {
-  CliWindow cli(context.today);
-  Prepare(cli, options, context);
+  ControlValues settings;
+  Prepare(settings, options, context);
   CreationRunOptions runOptions;
   runOptions.createShortcut = options.shortcut;
   runOptions.openFileManager = options.openFileManager;
   runOptions.storeSettings = options.saveSettings;
   runOptions.settingsPath = options.settingsPath;
   runOptions.givenNumber = options.number;
+  CreationRun run(CreationHosts{context.host, context.host, context.host}, runOptions,
+                  PlanCreation(RequestOf(settings, options, context)));
+  run.Check();
+  // What a window would show in its message boxes, a box's lines as it wraps them.
+  std::vector<Text> told;
+  const CreationRun::Teller tell = [&told](const Text& text, CreationRun::Told kind) {
+    told.push_back(kind == CreationRun::Told::Refusal ? text : WrappedForMessage(text));
+  };
   // A similar project is told, not asked about: the tool goes on.
-  cli.window().AnswerQuestionsWith(true);
-  const CreationOutcome outcome = RunCreation(cli.window(), context.host, cli.trackedCity(),
-                                              cli.trackedProjectName(), runOptions);
+  if (run.Agreed([&tell](const Text& refusal) { tell(refusal, CreationRun::Told::Refusal); },
+                 [](const Text&) { return true; })) {
+    run.Make();
+    run.Finish(settings, tell);
+  }
+  const CreationOutcome& outcome = run.outcome();
   ProjectReport report;
   report.name = outcome.folderName;
   report.path = context.displayPath(outcome.folderPath);
   report.number = outcome.number;
   report.similar = outcome.similar;
   if (!outcome.similar.empty()) report.messages.push_back(SimilarProjectsText(outcome.similar));
-  for (const Text& message : cli.window().Messages()) report.messages.push_back(message);
+  for (const Text& message : told) report.messages.push_back(message);
   report.outcome = outcome;
   switch (outcome.status) {
     case CreationStatus::Created:

@@ -1,7 +1,7 @@
-#include "ui/cli/cli_shell_verb.h"
+#include "cli/cli_shell_verb.h"
 
 #include "core/text/path.h"
-#include "ui/shell_verb.h"
+#include "settings/shell_verb.h"
 
 namespace tarnwick {
 namespace {

@@ -11,7 +11,7 @@
 
 #include "core/naming/naming_values.h"
 #include "host/host_services.h"
-#include "ui/cli/cli_options.h"
+#include "cli/cli_options.h"
 
 namespace tarnwick {
 

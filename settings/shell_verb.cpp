@@ -1,4 +1,4 @@
-#include "ui/shell_verb.h"
+#include "settings/shell_verb.h"
 
 #include "core/text/name_case.h"
 

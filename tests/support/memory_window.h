@@ -7,6 +7,7 @@
 #include <map>
 #include <vector>
 
+#include "settings/control_values.h"
 #include "ui/control_model.h"
 #include "ui/main_window_description.h"
 
@@ -93,12 +94,11 @@ class MemoryWindow final : public ControlModel {
   const std::vector<Text>& Questions() const { return questions_; }
 
  private:
+  // What the other controls show; the states of edit boxes, combo boxes
+  // and check boxes are kept in `states_`.
   struct Control {
     const ControlDescription* description = nullptr;
-    Text text;  // edit text, caption, label text, or an editable combo box's edit field
-    std::vector<ComboItem> items;
-    int selection = -1;
-    bool checked = false;
+    Text text;  // caption or label text
     CalendarDate date;
     Text fileName;
     Bytes picture;
@@ -108,9 +108,9 @@ class MemoryWindow final : public ControlModel {
 
   Control* Find(TextView name, ControlType type);
   const Control* Find(TextView name, ControlType type) const;
-  void Select(Control& combo, int index);
 
   WindowDescription description_;
+  ControlValues states_;
   std::vector<Control> controls_;  // declaration order
   std::map<Text, std::size_t, std::less<>> indexByName_;
   ControlEventListener listener_;

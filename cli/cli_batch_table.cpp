@@ -1,8 +1,8 @@
-#include "ui/cli/cli_batch_table.h"
+#include "cli/cli_batch_table.h"
 
 #include "core/text/csv_records.h"
 #include "host/code_page.h"
-#include "ui/cli/cli_options.h"
+#include "cli/cli_options.h"
 
 namespace tarnwick {
 namespace {

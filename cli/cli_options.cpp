@@ -1,4 +1,4 @@
-#include "ui/cli/cli_options.h"
+#include "cli/cli_options.h"
 
 #include <functional>
 
