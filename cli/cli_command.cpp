@@ -201,7 +201,7 @@ ProjectReport CreateProject(const CliOptions& options, const ProjectContext& con
   runOptions.storeSettings = options.saveSettings;
   runOptions.settingsPath = options.settingsPath;
   runOptions.givenNumber = options.number;
-  CreationRun run(CreationHosts{context.host, context.host, context.host}, runOptions,
+  CreationRun run(HostsOf(context.host), runOptions,
                   PlanCreation(RequestOf(settings, options, context)));
   run.Check();
   // What a window would show in its message boxes, a box's lines as it wraps them.

@@ -43,6 +43,12 @@ struct CreationHosts {
   SystemHost& system;
 };
 
+// The three of one host that is all of them, such as a program's whole host.
+template <class AllHosts>
+CreationHosts HostsOf(AllHosts& host) {
+  return {host, host, host};
+}
+
 // One run, step by step in the order the user sees them. The steps before
 // the claim refuse without writing anything; after it, every step that
 // fails is told and the run goes on while there is a project folder. Check

@@ -35,9 +35,9 @@ namespace {
 class PressRun {
  public:
   // `plan` as read from the window, not yet completed by the host.
-  PressRun(ControlModel& window, HostServices& host, const CreationRunOptions& options,
+  PressRun(ControlModel& window, CreationHosts hosts, const CreationRunOptions& options,
            CreationPlan plan)
-      : window_(window), run_(CreationHosts{host, host, host}, options, std::move(plan)) {}
+      : window_(window), run_(hosts, options, std::move(plan)) {}
 
   CreationRun& core() { return run_; }
 
@@ -77,9 +77,9 @@ class PressRun {
 
 }  // namespace
 
-CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trackedCity,
+CreationOutcome RunCreation(ControlModel& window, CreationHosts hosts, Text& trackedCity,
                             const Text& trackedProjectName, const CreationRunOptions& options) {
-  PressRun run(window, host, options, PlanCreation(window, trackedCity, trackedProjectName));
+  PressRun run(window, hosts, options, PlanCreation(window, trackedCity, trackedProjectName));
   run.core().Check();
   if (!run.Agreed()) return run.core().outcome();
   run.core().Make();
@@ -91,13 +91,13 @@ namespace {
 class CreationInBackground final : public CreationInProgress,
                                    public std::enable_shared_from_this<CreationInBackground> {
  public:
-  CreationInBackground(ControlModel& window, HostServices& host, BackgroundWork& work,
+  CreationInBackground(ControlModel& window, CreationHosts hosts, BackgroundWork& work,
                        Text& trackedCity, const Text& trackedProjectName,
                        std::function<void(const CreationOutcome&)> finished)
       : work_(work),
         trackedCity_(trackedCity),
         finished_(std::move(finished)),
-        run_(window, host, options_, PlanCreation(window, trackedCity, trackedProjectName)) {}
+        run_(window, hosts, options_, PlanCreation(window, trackedCity, trackedProjectName)) {}
 
   void Start() { OffTheWindowsThread(&CreationRun::Check, &CreationInBackground::Checked); }
 
@@ -179,9 +179,9 @@ class CreationInBackground final : public CreationInProgress,
 }  // namespace
 
 std::shared_ptr<CreationInProgress> StartCreation(
-    ControlModel& window, HostServices& host, BackgroundWork& work, Text& trackedCity,
+    ControlModel& window, CreationHosts hosts, BackgroundWork& work, Text& trackedCity,
     const Text& trackedProjectName, std::function<void(const CreationOutcome&)> finished) {
-  auto run = std::make_shared<CreationInBackground>(window, host, work, trackedCity,
+  auto run = std::make_shared<CreationInBackground>(window, hosts, work, trackedCity,
                                                     trackedProjectName, std::move(finished));
   run->Start();
   return run;

@@ -15,8 +15,8 @@
 
 #include "creation/creation_outcome.h"
 #include "creation/creation_plan.h"
+#include "creation/creation_run.h"
 #include "creation/plan_completion.h"
-#include "host/host_services.h"
 #include "ui/background_work.h"
 #include "ui/control_model.h"
 
@@ -38,7 +38,7 @@ CreationPlan PlanCreation(const ControlModel& window, FileHost& files, const Tex
 // The run. Every message for the user goes through window.ShowMessage.
 // `trackedCity` becomes its half-width form when the run goes ahead. The
 // window is destroyed when the project folder exists at the end.
-CreationOutcome RunCreation(ControlModel& window, HostServices& host, Text& trackedCity,
+CreationOutcome RunCreation(ControlModel& window, CreationHosts hosts, Text& trackedCity,
                             const Text& trackedProjectName, const CreationRunOptions& options = {});
 
 // A run the window started (StartCreation). Its steps that ask the file
@@ -61,7 +61,7 @@ class CreationInProgress {
 // ended, refused or not, unless the window ended it first. The tracked
 // values must outlive the run.
 std::shared_ptr<CreationInProgress> StartCreation(
-    ControlModel& window, HostServices& host, BackgroundWork& work, Text& trackedCity,
+    ControlModel& window, CreationHosts hosts, BackgroundWork& work, Text& trackedCity,
     const Text& trackedProjectName, std::function<void(const CreationOutcome&)> finished = {});
 
 }  // namespace tarnwick

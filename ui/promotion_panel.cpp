@@ -47,8 +47,8 @@ void ShowPromotionPicture(ControlModel& window, HttpHost& host, TextView serverA
   window.SetPicture(control_names::kPromotionPicture, picture);
 }
 
-void OpenPromotionLink(HostServices& host, TextView serverAddress) {
-  OpenLinkOfPage(host, host.HttpGet(Text(serverAddress) + kPromotionPagePath));
+void OpenPromotionLink(HttpHost& http, ShellHost& shell, TextView serverAddress) {
+  OpenLinkOfPage(shell, http.HttpGet(Text(serverAddress) + kPromotionPagePath));
 }
 
 void OpenLinkOfPage(ShellHost& host, const Bytes& page) {
@@ -82,12 +82,16 @@ bool IsOpenableWebLink(TextView link) {
   return true;
 }
 
-PromotionPanel::PromotionPanel(ControlModel& window, HostServices& host, BackgroundWork& work,
-                               Text serverAddress)
-    : window_(window), host_(host), work_(work), serverAddress_(std::move(serverAddress)) {}
+PromotionPanel::PromotionPanel(ControlModel& window, HttpHost& http, ShellHost& shell,
+                               BackgroundWork& work, Text serverAddress)
+    : window_(window),
+      http_(http),
+      shell_(shell),
+      work_(work),
+      serverAddress_(std::move(serverAddress)) {}
 
 void PromotionPanel::StartPicture() {
-  HttpHost* host = &host_;
+  HttpHost* host = &http_;
   work_.Run(
       [host, url = serverAddress_ + kPromotionPicturePath] { return host->HttpGet(url); },
       [this](Bytes picture) { window_.SetPicture(control_names::kPromotionPicture, picture); });
@@ -96,11 +100,11 @@ void PromotionPanel::StartPicture() {
 void PromotionPanel::StartLink() {
   if (fetchingLink_) return;
   fetchingLink_ = true;
-  HttpHost* host = &host_;
+  HttpHost* host = &http_;
   work_.Run([host, url = serverAddress_ + kPromotionPagePath] { return host->HttpGet(url); },
             [this](Bytes page) {
               fetchingLink_ = false;
-              OpenLinkOfPage(host_, page);
+              OpenLinkOfPage(shell_, page);
             });
 }
 

@@ -3,7 +3,8 @@
 // page with the link on every press of the left mouse button.
 #pragma once
 
-#include "host/host_services.h"
+#include "host/http_host.h"
+#include "host/shell_host.h"
 #include "ui/background_work.h"
 #include "ui/control_model.h"
 #include "ui/window_commands.h"
@@ -30,7 +31,7 @@ void ShowPromotionPicture(ControlModel& window, HttpHost& host, TextView serverA
 
 // Fetches the page and opens the link it carries, when that is a web link
 // (see IsOpenableWebLink); anything else opens nothing.
-void OpenPromotionLink(HostServices& host, TextView serverAddress);
+void OpenPromotionLink(HttpHost& http, ShellHost& shell, TextView serverAddress);
 // Opens the link a fetched page carries, when that is a web link.
 void OpenLinkOfPage(ShellHost& host, const Bytes& page);
 
@@ -46,9 +47,9 @@ bool IsOpenableWebLink(TextView link);
 // A press while a page is being fetched starts no second fetch.
 class PromotionPanel {
  public:
-  // `host` must be usable from a worker thread for HttpGet, and outlive
-  // the fetches' threads (the program's host does).
-  PromotionPanel(ControlModel& window, HostServices& host, BackgroundWork& work,
+  // `http` must be usable from a worker thread, and outlive the fetches'
+  // threads (the program's host does).
+  PromotionPanel(ControlModel& window, HttpHost& http, ShellHost& shell, BackgroundWork& work,
                  Text serverAddress);
 
   void StartPicture();
@@ -57,7 +58,8 @@ class PromotionPanel {
 
  private:
   ControlModel& window_;
-  HostServices& host_;
+  HttpHost& http_;
+  ShellHost& shell_;
   BackgroundWork& work_;
   Text serverAddress_;
   bool fetchingLink_ = false;

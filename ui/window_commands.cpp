@@ -20,13 +20,13 @@ void ToggleSettingsPanel(ControlModel& window) {
   }
 }
 
-void BrowseOutputDirectory(ControlModel& window, HostServices& host) {
+void BrowseOutputDirectory(ControlModel& window, FileHost& files, ShellHost& shell) {
   const Text current = window.EditText(kOutputDirectoryBox);
   const bool startsThere = !current.empty() &&
                            OutputDirectoryProblem(current, kHostPathStyle).empty() &&
-                           host.IsDirectory(current);
+                           files.IsDirectory(current);
   const HostText folder =
-      host.PickFolder(kOutputDirectoryBrowserTitle, startsThere ? current : HostText());
+      shell.PickFolder(kOutputDirectoryBrowserTitle, startsThere ? current : HostText());
   if (!folder.empty()) window.SetEditText(kOutputDirectoryBox, folder);
 }
 
@@ -41,24 +41,24 @@ Text FolderHolding(TextView path) {
 
 }  // namespace
 
-Text TemplateDialogFolder(const ControlModel& window, HostServices& host) {
+Text TemplateDialogFolder(const ControlModel& window, FileHost& files, SystemHost& system) {
   Text chosen = window.DialogFileName(kTemplateArchiveDialog);
   if (chosen.empty()) chosen = window.EditText(kTemplateBox);
   Text folder = FolderHolding(chosen);
   if (!folder.empty() && OutputDirectoryProblem(folder, kHostPathStyle).empty() &&
-      host.IsDirectory(folder)) {
+      files.IsDirectory(folder)) {
     return folder;
   }
-  return host.SpecialFolderPath(SpecialFolder::Documents);
+  return system.SpecialFolderPath(SpecialFolder::Documents);
 }
 
-void BrowseTemplate(ControlModel& window, HostServices& host) {
+void BrowseTemplate(ControlModel& window, FileHost& files, ShellHost& shell, SystemHost& system) {
   const ControlDescription* dialog = FindControl(MainWindowDescription(), kTemplateArchiveDialog);
   const OpenFileDialogSetup setup{.title = {},
                                   .filter = dialog ? dialog->dialogFilter : "",
                                   .fileName = window.DialogFileName(kTemplateArchiveDialog),
-                                  .initialFolder = TemplateDialogFolder(window, host)};
-  const std::optional<HostText> chosen = host.PickOpenFile(setup);
+                                  .initialFolder = TemplateDialogFolder(window, files, system)};
+  const std::optional<HostText> chosen = shell.PickOpenFile(setup);
   if (!chosen) return;
   window.SetDialogFileName(kTemplateArchiveDialog, *chosen);
   window.SetEditText(kTemplateBox, *chosen);
@@ -99,16 +99,16 @@ void RemoveSelectedEntry(ControlModel& window, TextView box) {
   window.RemoveItem(box, window.Selection(box));
 }
 
-void CloseMainWindow(ControlModel& window, HostServices& host) {
-  const SettingsStoreResult stored = StoreSettings(host, host, window);
+void CloseMainWindow(ControlModel& window, FileHost& files, SystemHost& system) {
+  const SettingsStoreResult stored = StoreSettings(files, system, window);
   if (!stored.Stored()) window.ShowMessage(StoreFailureMessage(stored), MessageKind::Error);
 }
 
-void PrepareMainWindow(ControlModel& window, HostServices& host,
+void PrepareMainWindow(ControlModel& window, FileHost& files, SystemHost& system,
                        const std::function<void()>& showPromotionPicture) {
   if (showPromotionPicture) showPromotionPicture();
   window.SetWidth(kCollapsedWidth);
-  const SettingsRestoreResult restored = RestoreSettings(host, host, window);
+  const SettingsRestoreResult restored = RestoreSettings(files, system, window);
   if (!restored.Usable()) window.ShowMessage(RestoreFailureMessage(restored), MessageKind::Warning);
 }
 
@@ -143,21 +143,21 @@ void MainWindowCommands::Run(Command command, TextView controlName, TextView tar
     case Command::DoNothing:
       return;
     case Command::PrepareMainWindow:
-      PrepareMainWindow(window_, host_, promotionPictureStep_);
+      PrepareMainWindow(window_, host_, host_, promotionPictureStep_);
       return;
     case Command::CloseMainWindow:
       // What a press is making is made whole before the window goes.
       if (creation_) creation_->EndWithTheWindow();
-      CloseMainWindow(window_, host_);
+      CloseMainWindow(window_, host_, host_);
       return;
     case Command::ToggleSettingsPanel:
       ToggleSettingsPanel(window_);
       return;
     case Command::BrowseOutputDirectory:
-      BrowseOutputDirectory(window_, host_);
+      BrowseOutputDirectory(window_, host_, host_);
       return;
     case Command::BrowseTemplate:
-      BrowseTemplate(window_, host_);
+      BrowseTemplate(window_, host_, host_, host_);
       return;
     case Command::AddListEntry:
       AddListEntry(window_, target);
@@ -198,11 +198,11 @@ void MainWindowCommands::Run(Command command, TextView controlName, TextView tar
 
 void MainWindowCommands::PressCreate() {
   if (work_ == nullptr) {
-    RunCreation(window_, host_, tracked_.city, tracked_.projectName);
+    RunCreation(window_, HostsOf(host_), tracked_.city, tracked_.projectName);
     return;
   }
   if (creation_ && creation_->Running()) return;
-  creation_ = StartCreation(window_, host_, *work_, tracked_.city, tracked_.projectName);
+  creation_ = StartCreation(window_, HostsOf(host_), *work_, tracked_.city, tracked_.projectName);
 }
 
 }  // namespace tarnwick

@@ -27,18 +27,18 @@ void ToggleSettingsPanel(ControlModel& window);
 // opens at the box's folder when that is a full path of an existing folder.
 // A cancelled browser leaves the box as it was: emptying it would lose the
 // user's path.
-void BrowseOutputDirectory(ControlModel& window, HostServices& host);
+void BrowseOutputDirectory(ControlModel& window, FileHost& files, ShellHost& shell);
 
 // Opens the template dialog pre-filled with the file chosen last, in the
 // folder of TemplateDialogFolder; a chosen file becomes the dialog's file
 // name and the template box's text. A cancelled dialog leaves both as they
 // were.
-void BrowseTemplate(ControlModel& window, HostServices& host);
+void BrowseTemplate(ControlModel& window, FileHost& files, ShellHost& shell, SystemHost& system);
 // Where the template dialog starts: the folder that holds the file chosen
 // last or, before a first pick, the template in the template box (a ZIP
 // file or a template folder), when that folder exists; otherwise the
 // Documents folder (never the program's own folder).
-Text TemplateDialogFolder(const ControlModel& window, HostServices& host);
+Text TemplateDialogFolder(const ControlModel& window, FileHost& files, SystemHost& system);
 
 // Appends the text of the box's text field as an item with the number 0;
 // text field and selection stay. An empty or blank text, and a text that
@@ -57,13 +57,13 @@ void RemoveSelectedEntry(ControlModel& window, TextView box);
 
 // The window is about to close: stores the settings; a failed store is
 // told with a message naming the file, and the window closes all the same.
-void CloseMainWindow(ControlModel& window, HostServices& host);
+void CloseMainWindow(ControlModel& window, FileHost& files, SystemHost& system);
 
 // The window has been created and is not yet shown: shows the promotion
 // picture (when a step for it is given), collapses the window and restores
 // the settings; a settings file that is there but cannot be used is told,
 // and the window keeps its own states.
-void PrepareMainWindow(ControlModel& window, HostServices& host,
+void PrepareMainWindow(ControlModel& window, FileHost& files, SystemHost& system,
                        const std::function<void()>& showPromotionPicture = {});
 
 // The program-wide values the commands keep besides the controls: the

@@ -69,7 +69,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     host.SetDialogOwner(program.Window().Handle());
     BindSettingsCommands(program.Commands(), program.Window(), host);
     BindShellVerbCheckBox(program.Commands(), program.Window(), registry, host);
-    PromotionPanel promotion(program.Window(), host, program.Background(),
+    PromotionPanel promotion(program.Window(), host, host, program.Background(),
                              PromotionServerAddress(std::getenv("TARNWICK_PROMOTION_SERVER")));
     BindPromotionPanel(program.Commands(), promotion);
     program.Start(showCommand, startFolder);

@@ -14,11 +14,11 @@
 #include "host/code_page.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/forwarding_host.h"
+#include "tests/support/memory_window.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "ui/creation_press.h"
 #include "ui/main_window_description.h"
-#include "tests/support/memory_window.h"
 #include "ui/name_line.h"
 
 namespace tarnwick {
@@ -73,7 +73,7 @@ class CreationRunNumberTest : public ::testing::Test {
     options.storeSettings = false;
     options.givenNumber = givenNumber_;
     Text city = "北京";
-    return RunCreation(window, host_, city, project_, options);
+    return RunCreation(window, HostsOf(host_), city, project_, options);
   }
 
   void MakeOut() { ASSERT_TRUE(fs::create_directories(testing::FsPath(Out()))); }

@@ -58,7 +58,7 @@ class CreationRunTest : public ::testing::Test {
   HostText SettingsFile() const { return documents_.Join("QKVA.ini"); }
 
   CreationOutcome Run(const CreationRunOptions& options = {}) {
-    return RunCreation(window_, host_, trackedCity_, trackedProjectName_, options);
+    return RunCreation(window_, HostsOf(host_), trackedCity_, trackedProjectName_, options);
   }
 
   // Nothing written, created, started or stored, and the window still open.
@@ -611,7 +611,7 @@ TEST_P(BadTemplateTest, RefusesBeforeAnythingIsMade) {
                                               : templatePath + "\\" + GetParam().unreadable);
   RecordingHost host(unreadable);
   const CreationOutcome outcome =
-      RunCreation(window_, host, trackedCity_, trackedProjectName_, CreationRunOptions{});
+      RunCreation(window_, HostsOf(host), trackedCity_, trackedProjectName_, CreationRunOptions{});
   EXPECT_EQ(outcome.status, CreationStatus::Refused);
   ASSERT_EQ(window_.Messages().size(), 1u);
   EXPECT_TRUE(window_.Messages().front().starts_with(GetParam().message))
@@ -762,7 +762,8 @@ TEST_F(CreationRunTest, MissingDocumentsAndDesktopWriteNothingElsewhere) {
   TempDir current;
   fs::current_path(current.fsPath());
   NoSpecialFoldersHost host(host_);
-  const CreationOutcome outcome = RunCreation(window_, host, trackedCity_, trackedProjectName_);
+  const CreationOutcome outcome =
+      RunCreation(window_, HostsOf(host), trackedCity_, trackedProjectName_);
   fs::current_path(previous);
 
   EXPECT_TRUE(TreeOf(current.fsPath()).empty());
@@ -792,7 +793,7 @@ TEST_F(CreationRunTest, SameNameElsewhereGetsANumberedShortcut) {
     MemoryWindow other{MainWindowDescription(), {2023, 4, 1}};
     other.SetEditText(kOutputDirectoryBox, work_.Join("其他"));
     Text city = "北京";
-    const CreationOutcome outcome = RunCreation(other, host_, city, "某项目");
+    const CreationOutcome outcome = RunCreation(other, HostsOf(host_), city, "某项目");
     EXPECT_EQ(outcome.status, CreationStatus::Created);
     EXPECT_FALSE(outcome.shortcutFailed);
     return other.Messages();
@@ -823,7 +824,8 @@ class FailingShellHost : public testing::ForwardingHost {
 
 TEST_F(CreationRunTest, FailedShortcutAndFileManagerAreTold) {
   FailingShellHost host(host_);
-  const CreationOutcome outcome = RunCreation(window_, host, trackedCity_, trackedProjectName_);
+  const CreationOutcome outcome =
+      RunCreation(window_, HostsOf(host), trackedCity_, trackedProjectName_);
   EXPECT_EQ(outcome.status, CreationStatus::Created);
   EXPECT_TRUE(outcome.shortcutFailed);
   EXPECT_TRUE(outcome.fileManagerFailed);
@@ -868,7 +870,7 @@ TEST_F(CreationRunTest, BuiltInArchiveWrittenOnlyWhenItDiffers) {
   MemoryWindow second{MainWindowDescription(), {2023, 4, 2}};
   second.SetEditText(kOutputDirectoryBox, OutputDirectory());
   RecordingHost again{*real_};
-  RunCreation(second, again, trackedCity_, trackedProjectName_);
+  RunCreation(second, HostsOf(again), trackedCity_, trackedProjectName_);
   EXPECT_EQ(archiveWrites(again), 0u);
 }
 

@@ -10,9 +10,9 @@
 
 #include "tests/support/forwarding_host.h"
 #include "tests/support/http_test_server.h"
+#include "tests/support/memory_window.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
-#include "tests/support/memory_window.h"
 
 namespace tarnwick {
 namespace {
@@ -68,7 +68,7 @@ TEST_F(PromotionPanelTest, ClickOpensTheLinkOfThePage) {
   HttpTestServer server(
       HttpTestServer::Mode::Answer,
       HttpTestServer::Response(200, "<p>推广 GG@<a href=https://tarnwick.example/?id=7@GG</p>"));
-  OpenPromotionLink(host_, ServerOf(server));
+  OpenPromotionLink(host_, host_, ServerOf(server));
   EXPECT_EQ(server.LastRequestLine(), "GET /AD/QKVAPROMO.html HTTP/1.0");
   EXPECT_EQ(host_.browserOpens, std::vector<HostText>{"https://tarnwick.example/?id=7"});
 }
@@ -86,7 +86,7 @@ class PromotionLinkTest : public PromotionPanelTest,
 TEST_P(PromotionLinkTest, OpensOnlyAWebLinkFromThePage) {
   const PageCase& c = GetParam();
   HttpTestServer server(HttpTestServer::Mode::Answer, HttpTestServer::Response(c.status, c.page));
-  OpenPromotionLink(host_, ServerOf(server));
+  OpenPromotionLink(host_, host_, ServerOf(server));
   EXPECT_EQ(host_.browserOpens, c.opened);
 }
 
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return info.param.name; });
 
 TEST_F(PromotionPanelTest, ClickWithoutServerOpensNothing) {
-  OpenPromotionLink(host_, RefusingServer());
+  OpenPromotionLink(host_, host_, RefusingServer());
   EXPECT_TRUE(host_.browserOpens.empty());
 }
 
@@ -142,7 +142,7 @@ TEST_F(PromotionPanelTest, WindowShowsThePictureWhenItArrivesAndOpensTheLinkOnAP
                         HttpTestServer::Response(200, "GG@<a href=http://a.example/@GG" + kGif));
   std::atomic<int> wakes{0};
   BackgroundWork work([&wakes] { ++wakes; });
-  PromotionPanel panel(window_, host_, work, ServerOf(server));
+  PromotionPanel panel(window_, host_, host_, work, ServerOf(server));
   MainWindowCommands commands(window_, host_);
   commands.Listen();
   BindPromotionPanel(commands, panel);
@@ -165,7 +165,7 @@ TEST_F(PromotionPanelTest, PressesDuringAFetchStartNoSecondOne) {
                         HttpTestServer::Response(200, "GG@<a href=http://a.example/@GG"));
   testing::HeldFetchHost held(host_);
   BackgroundWork work([] {});
-  PromotionPanel panel(window_, held, work, ServerOf(server));
+  PromotionPanel panel(window_, held, held, work, ServerOf(server));
   for (int press = 0; press < 3; ++press) panel.StartLink();
   EXPECT_TRUE(panel.FetchingLink());
   EXPECT_EQ(work.Pending(), 1);
@@ -182,7 +182,7 @@ TEST_F(PromotionPanelTest, ResultsArrivingAfterTheOwnerIsGoneGoNowhere) {
   std::atomic<int> wakes{0};
   {
     BackgroundWork work([&wakes] { ++wakes; });
-    PromotionPanel panel(window_, held, work, ServerOf(server));
+    PromotionPanel panel(window_, held, held, work, ServerOf(server));
     panel.StartPicture();
   }  // the window closes while the fetch runs
   held.Release();

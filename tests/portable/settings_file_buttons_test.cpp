@@ -9,9 +9,9 @@
 #include "settings/settings_commands.h"
 #include "tests/support/control_snapshot.h"
 #include "tests/support/forwarding_host.h"
+#include "tests/support/memory_window.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
-#include "tests/support/memory_window.h"
 
 namespace tarnwick {
 namespace {
@@ -315,7 +315,7 @@ TEST_F(SettingsFileButtonsTest, ImportWhoseRestartFailsShowsTheImportedStates) {
 
   imported.SetEditText(kCityBox, "北京");  // the city is no setting: it stays
   EXPECT_EQ(SnapshotOf(window_), SnapshotOf(imported));
-  CloseMainWindow(window_, host_);
+  CloseMainWindow(window_, host_, host_);
   EXPECT_EQ(ReadTestFile(SettingsFile()), ReadTestFile(importedFile));
 }
 
@@ -388,7 +388,7 @@ TEST_F(SettingsFileButtonsTest, ResetWhoseRestartFailsShowsTheFirstStartStates) 
   MemoryWindow firstStart = FreshWindow();
   firstStart.SetEditText(kProjectNameBox, "某项目");  // no setting: it stays
   EXPECT_EQ(SnapshotOf(window_), SnapshotOf(firstStart));
-  CloseMainWindow(window_, host_);
+  CloseMainWindow(window_, host_, host_);
   MemoryWindow next = FreshWindow();
   RestoreSettings(host_, host_, next);
   EXPECT_EQ(SnapshotOf(next), SnapshotOf(FreshWindow()));

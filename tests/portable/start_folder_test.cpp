@@ -6,10 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "settings/control_states.h"
+#include "tests/support/memory_window.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "ui/main_window_description.h"
-#include "tests/support/memory_window.h"
 #include "ui/window_commands.h"
 
 namespace tarnwick {
@@ -51,7 +51,7 @@ TEST_F(StartFolderTest, AFolderBecomesTheOutputFolderAndIsStoredLikeAnyOther) {
   window_.SetEditText(kProjectNameBox, "某项目");
   EXPECT_EQ(window_.ToolTip(kNameLine), folder + "\\2304BJ北京某项目") << "the line follows";
 
-  CloseMainWindow(window_, *host_);
+  CloseMainWindow(window_, *host_, *host_);
   MemoryWindow next{MainWindowDescription(), CalendarDate{2023, 4, 1}};
   ASSERT_TRUE(RestoreSettings(*host_, *host_, next).Usable());
   EXPECT_EQ(next.EditText(kOutputDirectoryBox), folder);
