@@ -1,9 +1,11 @@
 #include "settings/control_states.h"
 
+#include <algorithm>
 #include <cstddef>
 
 #include "core/writing/directory_chain.h"
 #include "settings/control_states_by_kind.h"
+#include "settings/main_window_controls.h"
 
 namespace tarnwick {
 namespace {
@@ -51,12 +53,26 @@ void AppendEntries(const ControlStateAccess& window, ControlKind kind, TextView 
   }
 }
 
+bool IsSlotBox(TextView name) {
+  const auto& slots = control_names::kSlotBoxes;
+  return std::find(slots.begin(), slots.end(), name) != slots.end();
+}
+
+// A selection a drop-down list can show. A slot's selection past the end of
+// the element list (a damaged or hand-edited file) leaves the slot blank:
+// clamped to the last element, 项目编号, it would start taking project
+// numbers, which no one chose.
+int RestoredSelection(TextView name, std::int64_t stored, int itemCount) {
+  if (stored >= itemCount && IsSlotBox(name)) return static_cast<int>(ElementKind::LeaveBlank);
+  return ClampedSelection(stored, itemCount);
+}
+
 void ApplyComboState(ControlStateAccess& window, TextView name, const ComboState& state) {
   if (!window.IsEditableCombo(name)) {
     // A drop-down list offers the program's items only; the file chooses
     // among them. Writing its text would at best do nothing and on some
     // toolkits select a matching item.
-    window.SetSelection(name, ClampedSelection(state.selection, window.ItemCount(name)));
+    window.SetSelection(name, RestoredSelection(name, state.selection, window.ItemCount(name)));
     return;
   }
   window.RemoveAllItems(name);

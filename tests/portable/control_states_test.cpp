@@ -8,9 +8,9 @@
 #include <map>
 
 #include "settings/control_states_by_kind.h"
+#include "tests/support/memory_window.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
-#include "tests/support/memory_window.h"
 
 namespace tarnwick {
 
@@ -255,8 +255,13 @@ INSTANTIATE_TEST_SUITE_P(
         // The drop-down lists keep the program's items; the file only chooses.
         RestoreCase{"FixedListTakesOnlyTheSelection", "组合框1", "X<|>0<||>Y<|>0<||>Z<|>0<||>5<|>",
                     ElementListSelecting(5)},
-        RestoreCase{"FixedListSelectionBeyondSelectsLast", "组合框4", "X<|>0<||>99<|>X",
-                    ElementListSelecting(9)},
+        // A slot past the end of the elements (a damaged file) stays blank
+        // instead of taking project numbers; only a stored 9 means 项目编号.
+        RestoreCase{"SlotSelectionBeyondLeavesTheSlotBlank", "组合框4", "X<|>0<||>99<|>X",
+                    ElementListSelecting(8)},
+        RestoreCase{"SlotStoredProjectNumber", "组合框4", "9<|>", ElementListSelecting(9)},
+        RestoreCase{"OtherFixedListSelectionBeyondSelectsLast", "日期格式", "99<|>",
+                    DateFormatsSelecting(static_cast<int>(kDateStampFormatTexts.size()) - 1)},
         RestoreCase{"FixedListCannotBeEmptied", "组合框1", "-1<|>abc", ElementListSelecting(-1)},
         RestoreCase{"FixedListSelectionFarBelow", "组合框6", "-7<|>", ElementListSelecting(-1)},
         RestoreCase{"DateFormatsKeepTheirItems", "日期格式", "年年<|>0<||>3<|>其它",
