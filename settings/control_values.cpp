@@ -5,8 +5,11 @@ namespace tarnwick {
 ControlValues::ControlValues(const std::vector<ControlStart>& controls) {
   controls_.reserve(controls.size());
   for (const ControlStart& start : controls) {
-    Control control{
-        .name = start.name, .kind = start.kind, .editable = start.editable, .stored = start.stored};
+    Control control;
+    control.name = start.name;
+    control.kind = start.kind;
+    control.editable = start.editable;
+    control.stored = start.stored;
     if (start.kind == ControlKind::ComboBox) {
       // Items, then the selection, then (editable style only) the text.
       for (const Text& item : ItemTextsOf(start.items)) control.items.push_back({item, 0});

@@ -40,8 +40,8 @@ class ControlValues final : public ControlStateAccess {
 
  private:
   struct Control {
-    const char* name;
-    ControlKind kind;
+    const char* name = "";
+    ControlKind kind = ControlKind::EditBox;
     bool editable = false;
     bool stored = true;
     Text text;  // an edit box's text, or an editable combo box's text field

@@ -38,10 +38,10 @@ ControlDescription StoredControl(const char* name, Place place,
                                  std::vector<EventBinding> events = {}) {
   const ControlStart* start = FindStoredControl(name);
   if (start == nullptr) throw std::logic_error("not a stored control: " + Text(name));
-  ControlDescription control{.name = name, .place = place, .events = std::move(events)};
+  ControlDescription control{
+      .name = name, .type = ControlType::EditBox, .place = place, .events = std::move(events)};
   switch (start->kind) {
     case ControlKind::EditBox:
-      control.type = ControlType::EditBox;
       control.text = start->text;
       break;
     case ControlKind::ComboBox:
