@@ -40,7 +40,7 @@ class WindowPromotionTest : public ::testing::Test {
 
   void Start() {
     program_.emplace(held_);
-    panel_.emplace(program_->Window(), held_, program_->Background(), server_.Url(""));
+    panel_.emplace(program_->Window(), held_, held_, program_->Background(), server_.Url(""));
     BindPromotionPanel(program_->Commands(), *panel_);
     program_->Start(SW_SHOWNOACTIVATE);
   }
