@@ -295,9 +295,10 @@ if [ -n "$shots" ]; then
   click_into 组合框1
   xdotool key End Return
   toggle_panel
+  # The similar project first, then the name on a line of its own.
   number_line() {
-    grep -q "^name-line 将创建：20[0-9][0-9]-001BJ$city$project" "$session/state" &&
-      grep -q "已有同名项目：2511BJ$city$project" "$session/state"
+    grep -q "^name-line 已有同名项目：2511BJ$city$project" "$session/state" &&
+      grep -q "^将创建：20[0-9][0-9]-001BJ$city$project" "$session/state"
   }
   check "the name line shows the next number and the similar project" state_until number_line
   settled "$window" || true

@@ -4,26 +4,42 @@
 #include <optional>
 #include <utility>
 
+#include "core/naming/name_check.h"
 #include "core/numbers/similar_projects.h"
 #include "ui/main_window_description.h"
 
 namespace tarnwick {
 
+namespace {
+
+// Asking for an input that is not given yet (the output folder, the
+// project name) is shown as a request, not in red: the window says it from
+// its start, before anything could have been typed.
+bool AsksForInput(const Text& refusal) {
+  return refusal == kMissingOutputDirectoryMessage || refusal == kMissingProjectNameMessage;
+}
+
+}  // namespace
+
 NameLineView NameLineOf(const CreationPlan& plan, bool folderExists) {
   if (!plan.refusal.empty()) {
     // A refusal may be longer than the line: the tool tip holds it whole.
-    return {.text = plan.refusal, .red = true, .toolTip = plan.refusal};
+    return {.text = plan.refusal, .red = !AsksForInput(plan.refusal), .toolTip = plan.refusal};
   }
-  // A numbered name shows the number a press would take now; a project
-  // that may be there already under another name goes on a line of its own.
-  Text text = folderExists ? kNameLineExistingFolder : kNameLineNewFolder;
+  // What matters first comes first, as the line may hold only part: a
+  // project that may be there already under another name, then the name a
+  // press would make (with the number it would take now), then the note on
+  // the folder's number format. The tool tip holds all of it.
+  const Text similar = SimilarProjectsText(plan.similar);
+  const Text remark = FolderFormatRemark(plan.number);
+  Text text = similar.empty() ? Text() : similar + '\n';
+  text += folderExists ? kNameLineExistingFolder : kNameLineNewFolder;
   text += plan.folderName;
-  text += FolderFormatRemark(plan.number);
-  if (!plan.similar.empty()) {
-    text += '\n';
-    text += SimilarProjectsText(plan.similar);
-  }
-  return {.text = text, .red = false, .toolTip = plan.folderPath};
+  text += remark;
+  Text toolTip = plan.folderPath;
+  if (!remark.empty()) toolTip += '\n' + remark;
+  if (!similar.empty()) toolTip += '\n' + similar;
+  return {.text = text, .red = false, .toolTip = toolTip};
 }
 
 NameLineCheck CheckNameLine(CreationPlan plan, FileHost& files) {

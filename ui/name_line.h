@@ -18,7 +18,8 @@ inline constexpr char kNameLineExistingFolder[] = "已存在，模板只补充�
 struct NameLineView {
   Text text;
   bool red = false;  // the run would refuse; the text says why
-  Text toolTip;      // the full path, when there is one
+  // The full path and every note, when there is a path; else the refusal.
+  Text toolTip;
   friend bool operator==(const NameLineView&, const NameLineView&) = default;
 };
 

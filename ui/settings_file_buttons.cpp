@@ -50,7 +50,8 @@ Text ExportDoneMessage(TextView target) {
 Text ResetQuestion(TextView backup) {
   Text question =
       "要重置全部设置吗？\n\n命名元素、日期格式、分隔符号、自定字符、甲方名称和专业名称的列表、"
-      "生成路径和自定义模板都将恢复为初次启动时的样子，程序随后重新启动。\n\n";
+      "生成路径、自定义模板、编号格式和记入项目台账都将恢复为初次启动时的样子，程序随后重新启动。"
+      "\n\n";
   question += backup.empty() ? Text("目前没有保存的配置，无需备份。")
                              : "原来的配置会先备份为：\n" + Text(backup);
   return WrappedForMessage(question);

@@ -96,7 +96,11 @@ void AddListEntry(ControlModel& window, TextView box) {
 }
 
 void RemoveSelectedEntry(ControlModel& window, TextView box) {
-  window.RemoveItem(box, window.Selection(box));
+  const int selected = window.Selection(box);
+  if (selected < 0) return;
+  window.RemoveItem(box, selected);
+  // The text of the entry taken away would still go into the next name.
+  window.SetComboText(box, "");
 }
 
 void CloseMainWindow(ControlModel& window, FileHost& files, SystemHost& system) {
@@ -124,8 +128,10 @@ void MainWindowCommands::HandleEvent(TextView controlName, ControlEvent event) {
   const EventBinding* binding = FindEventBinding(MainWindowDescription(), controlName, event);
   if (binding != nullptr) Run(binding->command, controlName, binding->target);
   // Any event may have changed an input (a dialog, a list entry, typing):
-  // the name line follows, while the window is there.
-  if (event != ControlEvent::WindowCanBeClosed) {
+  // the name line follows, while the window is there. Not while a press
+  // makes its project: the line would call the folder it is making one
+  // that was there already; it follows again when the run has ended.
+  if (event != ControlEvent::WindowCanBeClosed && !Creating()) {
     nameLine_.Update(tracked_.city, tracked_.projectName);
   }
 }
@@ -202,7 +208,9 @@ void MainWindowCommands::PressCreate() {
     return;
   }
   if (creation_ && creation_->Running()) return;
-  creation_ = StartCreation(window_, HostsOf(host_), *work_, tracked_.city, tracked_.projectName);
+  creation_ = StartCreation(
+      window_, HostsOf(host_), *work_, tracked_.city, tracked_.projectName,
+      [this](const CreationOutcome&) { nameLine_.Update(tracked_.city, tracked_.projectName); });
 }
 
 }  // namespace tarnwick

@@ -52,7 +52,8 @@ void AddListEntry(ControlModel& window, TextView box);
 // storable), or empty when it can.
 Text ListEntryRefusal(TextView box, TextView text);
 
-// Removes the box's selected item; nothing when none is selected.
+// Removes the box's selected item and empties the box's text field;
+// nothing when none is selected.
 void RemoveSelectedEntry(ControlModel& window, TextView box);
 
 // The window is about to close: stores the settings; a failed store is

@@ -15,7 +15,7 @@ inline constexpr char kMissingOutputDirectoryMessage[] = "请先选择生成路�
 inline constexpr char kEmptyFolderNameMessage[] =
     "文件夹名称为空：请填写项目信息，或在“设置>>”中选择命名元素。";
 // A naming slot holds the project name and the box is empty or blank.
-inline constexpr char kMissingProjectNameMessage[] = "请填写项目名称";
+inline constexpr char kMissingProjectNameMessage[] = "请填写项目名称。";
 
 // The longest name of one folder or file, in UTF-16 units.
 inline constexpr std::size_t kMaxNameUnits = 255;

@@ -9,14 +9,15 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/naming/name_check.h"
 #include "settings/control_states.h"
 #include "tests/support/folder_tree.h"
+#include "tests/support/memory_window.h"
 #include "tests/support/slow_share_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "ui/background_work.h"
 #include "ui/main_window_description.h"
-#include "tests/support/memory_window.h"
 #include "ui/window_commands.h"
 
 namespace tarnwick {
@@ -96,6 +97,24 @@ TEST_F(CreationPressBackgroundTest, ARefusalIsToldOnTheWindowsThreadAndThePressW
   ASSERT_TRUE(DeliverAll());
   EXPECT_TRUE(FolderMade());
   EXPECT_TRUE(window_.IsDestroyed());
+}
+
+// While a press makes its project, the window's events (a message box of
+// the run's notes coming and going) leave the name line alone: checked
+// then, it would call the folder being made one that was there already.
+// When a refused run has ended, the line follows the inputs again.
+TEST_F(CreationPressBackgroundTest, TheNameLineWaitsForTheRunToEnd) {
+  window_.SetEditText(kProjectNameBox, "");
+  window_.Click(kCreateButton);
+  const Text shown = window_.LabelText(kNameLine);
+  const int pending = work_.Pending();
+  window_.SetEditText(kCityBox, "上海");
+  EXPECT_EQ(window_.LabelText(kNameLine), shown);
+  EXPECT_EQ(work_.Pending(), pending) << "no check started while the run runs";
+
+  host_.Open();
+  ASSERT_TRUE(DeliverAll());
+  EXPECT_EQ(window_.LabelText(kNameLine), kMissingProjectNameMessage) << "followed after the run";
 }
 
 // Reset and import restart the program: not while a run makes a project.

@@ -310,7 +310,7 @@ TEST_F(CreationRunNumberTest, ASimilarProjectIsShownAndAPressAsksFirst) {
   Text city = "北京";
   UpdateNameLine(window_, host_, city, "某项目");
   EXPECT_EQ(window_.LabelText(kNameLine),
-            Text(kNameLineNewFolder) + "2026-004 某项目\n已有同名项目：2026-003 北京 某项目");
+            "已有同名项目：2026-003 北京 某项目\n" + Text(kNameLineNewFolder) + "2026-004 某项目");
   EXPECT_FALSE(window_.IsLabelRed(kNameLine));
 
   const CreationOutcome declined = Run();

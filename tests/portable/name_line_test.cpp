@@ -10,10 +10,10 @@
 #include "core/naming/name_check.h"
 #include "creation/creation_run_texts.h"
 #include "tests/support/forwarding_host.h"
+#include "tests/support/memory_window.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "ui/main_window_description.h"
-#include "tests/support/memory_window.h"
 #include "ui/window_commands.h"
 
 namespace tarnwick {
@@ -110,12 +110,14 @@ TEST_F(NameLineTest, OutputFolderChangesThePath) {
 
 TEST_F(NameLineTest, SaysInRedWhyTheRunWouldRefuse) {
   window_.SetEditText(kCityBox, "北京");
+  // What is not given yet is asked for, not in red: the window says it
+  // from its start, before anything is typed.
   EXPECT_EQ(Line(), kMissingOutputDirectoryMessage);
-  EXPECT_TRUE(window_.IsLabelRed(kNameLine));
+  EXPECT_FALSE(window_.IsLabelRed(kNameLine));
   window_.SetEditText(kOutputDirectoryBox, work_.path());
   // The first start's slots hold the project name; the city may stay empty.
   EXPECT_EQ(Line(), kMissingProjectNameMessage);
-  EXPECT_TRUE(window_.IsLabelRed(kNameLine));
+  EXPECT_FALSE(window_.IsLabelRed(kNameLine));
   window_.SetEditText(kProjectNameBox, "\xA1\xA1 ");
   EXPECT_EQ(Line(), kMissingProjectNameMessage) << "blanks are no name";
   window_.SetEditText(kCityBox, "");
@@ -142,6 +144,24 @@ TEST_F(NameLineTest, LineIsThePlansRefusalOrName) {
   CreationPlan refused = plan;
   refused.refusal = "不能创建。";
   EXPECT_EQ(NameLineOf(refused, false), (NameLineView{"不能创建。", true, "不能创建。"}));
+}
+
+// A similar project comes first and the note on the folder's number format
+// last, so that a note filling both lines cannot push the warning out of
+// view; the tool tip holds everything.
+TEST_F(NameLineTest, ASimilarProjectComesBeforeTheFormatNote) {
+  FillIn();
+  CreationPlan plan = PlanCreation(window_, "北京", "某项目");
+  plan.similar = {"2511BJ北京某项目"};
+  plan.number.formatFromFolder = true;
+  plan.number.format = "{年年年年}-{序号3}";
+  plan.number.settingsFormat = "{年年}{序号2}";
+  const Text note = FolderFormatRemark(plan.number);
+  ASSERT_FALSE(note.empty());
+  const NameLineView view = NameLineOf(plan, false);
+  EXPECT_EQ(view.text, "已有同名项目：2511BJ北京某项目\n" + NewFolder(plan.folderName) + note);
+  EXPECT_EQ(view.toolTip, plan.folderPath + "\n" + note + "\n已有同名项目：2511BJ北京某项目");
+  EXPECT_FALSE(view.red);
 }
 
 // What stands where the folder would go refuses the run as well; the line
