@@ -23,10 +23,16 @@ void ComposeNameOf(CreationPlan& plan) {
   plan.folderName = ComposeFolderName(plan.values, request.slotKinds, request.separator);
   plan.folderPath = request.outputDirectory + "\\" + plan.folderName;
   plan.refusal = OutputDirectoryProblem(request.outputDirectory, kHostPathStyle);
-  if (plan.refusal.empty()) plan.refusal = plan.number.problem;
+  plan.refusalField = plan.refusal.empty() ? Text() : kOutputDirectoryField;
+  if (plan.refusal.empty() && !plan.number.problem.empty()) {
+    plan.refusal = plan.number.problem;
+    plan.refusalField = kNumberFormatField;
+  }
   if (plan.refusal.empty()) {
-    plan.refusal =
-        FolderNameProblem(plan.folderName, plan.values, request.slotKinds, request.separator);
+    FieldRefusal refusal =
+        FolderNameRefusal(plan.folderName, plan.values, request.slotKinds, request.separator);
+    plan.refusal = std::move(refusal.message);
+    plan.refusalField = std::move(refusal.field);
   }
 }
 

@@ -12,6 +12,11 @@
 
 namespace tarnwick {
 
+// The inputs a refusal may name besides the name's own fields.
+inline constexpr char kOutputDirectoryField[] = "生成路径";
+inline constexpr char kNumberFormatField[] = "编号格式";
+inline constexpr char kTemplateField[] = "自定义模板";
+
 struct CreationPlan {
   CreationRequest request;
   NamingValues values;
@@ -24,6 +29,9 @@ struct CreationPlan {
   std::vector<Text> similar;
   // The message shown instead of running, when the run cannot start.
   Text refusal;
+  // The input the refusal is about, as the window labels it (项目名称,
+  // 生成路径, 编号格式, 自定义模板, ...); empty when it names none.
+  Text refusalField;
 };
 
 // Composes the folder name and path of a request and checks them. A name

@@ -47,9 +47,14 @@ void CreationRun::Check() {
 bool CreationRun::Agreed(const std::function<void(const Text& refusal)>& refuse,
                          const std::function<bool(const Text& question)>& ask) {
   // A refused name or place, then a template that cannot serve.
-  for (const Text* refusal : {&plan_.refusal, &templateRefusal_}) {
-    if (refusal->empty()) continue;
-    refuse(*refusal);
+  if (!plan_.refusal.empty()) {
+    refusedField_ = plan_.refusalField;
+    refuse(plan_.refusal);
+    return false;
+  }
+  if (!templateRefusal_.empty()) {
+    refusedField_ = kTemplateField;
+    refuse(templateRefusal_);
     return false;
   }
   // A project that may be there under another name is made again only

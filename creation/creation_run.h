@@ -91,6 +91,9 @@ class CreationRun {
 
   // Why the register refused the project, when it did: nothing was made.
   const Text& ClaimRefusal() const { return claimRefusal_; }
+  // The input the refusal Agreed told is about, as the window labels it;
+  // empty when it names none.
+  const Text& RefusedField() const { return refusedField_; }
   const CreationPlan& plan() const { return plan_; }
   // The Documents folder as the run found it; empty when there is none.
   const Text& DocumentsFolder() const { return documents_; }
@@ -129,6 +132,7 @@ class CreationRun {
   // Why the run stops, found by Check or Make and told by the front end.
   Text templateRefusal_;
   Text claimRefusal_;
+  Text refusedField_;
 };
 
 // The file-manager command line for a folder; the path is quoted, so that a

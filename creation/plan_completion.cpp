@@ -43,9 +43,15 @@ Text TemplateRefusal(FileHost& host, const Text& templatePath) {
 
 CreationPlan CompletePlan(CreationPlan plan, FileHost& files, TemplateLook look) {
   PutNextNumberInto(plan, files);
-  if (plan.refusal.empty()) plan.refusal = PlacementRefusal(files, plan);
+  if (plan.refusal.empty()) {
+    plan.refusal = PlacementRefusal(files, plan);
+    // Both places are the output folder's: a file of the name there, or
+    // the output folder inside the template folder.
+    if (!plan.refusal.empty()) plan.refusalField = kOutputDirectoryField;
+  }
   if (plan.refusal.empty() && look == TemplateLook::Cheap) {
     plan.refusal = TemplateRefusal(files, plan.request.templatePath);
+    if (!plan.refusal.empty()) plan.refusalField = kTemplateField;
   }
   if (plan.refusal.empty()) plan.similar = SimilarProjectsOf(plan, files);
   return plan;

@@ -79,6 +79,9 @@ class ControlModel : public ControlStateAccess {
   // set after every successful pick.
   virtual Text DialogFileName(TextView name) const = 0;
   virtual void SetDialogFileName(TextView name, TextView fileName) = 0;
+
+  // Gives the control the keyboard focus.
+  virtual void SetFocus(TextView name) = 0;
 };
 
 }  // namespace tarnwick

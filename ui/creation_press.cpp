@@ -7,6 +7,7 @@
 #include "creation/creation_run.h"
 #include "creation/creation_run_texts.h"
 #include "settings/request_from_controls.h"
+#include "ui/field_focus.h"
 #include "ui/main_window_description.h"
 
 namespace tarnwick {
@@ -41,10 +42,14 @@ class PressRun {
 
   CreationRun& core() { return run_; }
 
-  // A refusal is shown; similar projects are asked about.
+  // A refusal is shown, then the input it names takes the focus; similar
+  // projects are asked about.
   bool Agreed() {
     return run_.Agreed(
-        [this](const Text& refusal) { window_.ShowMessage(refusal, MessageKind::Warning); },
+        [this](const Text& refusal) {
+          window_.ShowMessage(refusal, MessageKind::Warning);
+          FocusField(window_, run_.RefusedField());
+        },
         [this](const Text& question) { return window_.AskYesNo(question); });
   }
 

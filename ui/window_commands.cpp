@@ -10,16 +10,6 @@ namespace tarnwick {
 
 using namespace control_names;
 
-void ToggleSettingsPanel(ControlModel& window) {
-  if (window.Width() == kCollapsedWidth) {
-    window.SetWidth(kExpandedWidth);
-    window.SetCaption(kSettingsPanelButton, kCollapseCaption);
-  } else {
-    window.SetWidth(kCollapsedWidth);
-    window.SetCaption(kSettingsPanelButton, kExpandCaption);
-  }
-}
-
 void BrowseOutputDirectory(ControlModel& window, FileHost& files, ShellHost& shell) {
   const Text current = window.EditText(kOutputDirectoryBox);
   const bool startsThere = !current.empty() &&

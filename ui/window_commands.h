@@ -11,17 +11,12 @@
 #include "ui/creation_press.h"
 #include "ui/main_window_description.h"
 #include "ui/name_line.h"
+#include "ui/settings_panel.h"
 
 namespace tarnwick {
 
 // The title of the output-directory browser.
 inline constexpr char kOutputDirectoryBrowserTitle[] = "路径选择";
-inline constexpr char kCollapseCaption[] = "设置<<";  // shown while expanded
-inline constexpr char kExpandCaption[] = "设置>>";    // shown while collapsed
-
-// Switches between the collapsed width (at exactly that width) and the
-// expanded one (at any other width), with the caption of the panel button.
-void ToggleSettingsPanel(ControlModel& window);
 
 // Asks for a folder and puts it into the output-directory box. The browser
 // opens at the box's folder when that is a full path of an existing folder.

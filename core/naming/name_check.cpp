@@ -128,6 +128,12 @@ std::vector<NamePart> PartsOf(const NamingValues& values, const SlotKinds& slotK
   return parts;
 }
 
+// The field a part came from, as a refusal names it; none for the name
+// as a whole.
+Text FieldOf(const NamePart& part) {
+  return TextView(part.field) == "文件夹名称" ? Text() : Text(part.field);
+}
+
 bool ContainsCharacter(TextView text, TextView character) {
   bool found = false;
   ForEachCharacter(text, [&](std::size_t index, std::size_t length) {
@@ -180,36 +186,45 @@ Text ForbiddenCharacterProblem(TextView text) {
 
 Text FolderNameProblem(TextView folderName, const NamingValues& values, const SlotKinds& slotKinds,
                        TextView separator) {
+  return FolderNameRefusal(folderName, values, slotKinds, separator).message;
+}
+
+FieldRefusal FolderNameRefusal(TextView folderName, const NamingValues& values,
+                               const SlotKinds& slotKinds, TextView separator) {
   if (IsEmptyOrBlank(values.projectName) &&
       std::find(slotKinds.begin(), slotKinds.end(), ElementKind::ProjectName) != slotKinds.end()) {
-    return kMissingProjectNameMessage;
+    return {kMissingProjectNameMessage, FieldLabelOf(ElementKind::ProjectName)};
   }
   const Text problem = NameComponentProblem(folderName);
   if (problem.empty()) return {};
   const std::vector<NamePart> parts = PartsOf(values, slotKinds, separator);
   if (folderName.empty() || IsEmptyOrBlank(folderName)) {
-    return kEmptyFolderNameMessage;
+    return {kEmptyFolderNameMessage, {}};
   }
   if (folderName == "." || folderName == "..") {
-    return "文件夹名称不能是“" + Text(folderName) + "”，请修改命名元素。";
+    return {"文件夹名称不能是“" + Text(folderName) + "”，请修改命名元素。", {}};
   }
 
   const Text forbidden = FirstForbiddenCharacter(folderName);
   if (!forbidden.empty()) {
     for (const NamePart& part : parts) {
       if (ContainsCharacter(part.value, forbidden)) {
-        return Text(part.field) + CharacterProblem(forbidden) + "，请修改。";
+        return {Text(part.field) + CharacterProblem(forbidden) + "，请修改。", FieldOf(part)};
       }
     }
-    return "文件夹名称" + CharacterProblem(forbidden) + "，请修改。";
+    return {"文件夹名称" + CharacterProblem(forbidden) + "，请修改。", {}};
   }
   const TextView last = LastCharacter(folderName);
   if (last == "." || last == " ") {
     // The last part ends the name: a separator never stands at the end.
-    const char* field = parts.empty() ? "文件夹名称" : parts.back().field;
-    return Text(field) + "末尾有" + EndingText(last) + "，Windows 会把它去掉，请删除。";
+    if (parts.empty()) {
+      return {"文件夹名称末尾有" + EndingText(last) + "，Windows 会把它去掉，请删除。", {}};
+    }
+    return {
+        Text(parts.back().field) + "末尾有" + EndingText(last) + "，Windows 会把它去掉，请删除。",
+        FieldOf(parts.back())};
   }
-  return "文件夹名称不可用：" + problem + "。";
+  return {"文件夹名称不可用：" + problem + "。", {}};
 }
 
 Text OutputDirectoryProblem(TextView outputDirectory, PathStyle style) {

@@ -38,6 +38,15 @@ Text ForbiddenCharacterProblem(TextView text);
 // reason (a project may have none).
 Text FolderNameProblem(TextView folderName, const NamingValues& values, const SlotKinds& slotKinds,
                        TextView separator);
+// The same with the field it names, as the window labels it, so that the
+// window can take the user there; no field when the refusal is about the
+// name as a whole.
+struct FieldRefusal {
+  Text message;
+  Text field;
+};
+FieldRefusal FolderNameRefusal(TextView folderName, const NamingValues& values,
+                               const SlotKinds& slotKinds, TextView separator);
 
 // Why the text cannot be an output folder: not absolute (a drive letter
 // with a backslash, or a UNC path; for the POSIX host, a path from its root,

@@ -617,6 +617,7 @@ TEST_P(BadTemplateTest, RefusesBeforeAnythingIsMade) {
   EXPECT_TRUE(window_.Messages().front().starts_with(GetParam().message))
       << window_.Messages().front();
   EXPECT_NE(window_.Messages().front().find("模板"), Text::npos);
+  EXPECT_EQ(window_.Focused(), kTemplateBox) << "the box the message is about";
   EXPECT_EQ(host.CallsOf({"WriteFileBytes", "MakeDirectory", "CreateForWriting", "CreateShortcut",
                           "LaunchCommand", "LockExclusively", "ReplaceFileAtomically"}),
             std::vector<HostCall>());
@@ -654,6 +655,7 @@ struct UnsafeNameCase {
   void (*set)(MemoryWindow&, Text& city, Text& project);
   const char* field;      // the field the message names
   const char* character;  // and what it shows
+  const char* focus;      // the control that then has the focus; "" for none
 };
 
 void PrintTo(const UnsafeNameCase& c, std::ostream* out) { *out << c.name; }
@@ -668,6 +670,7 @@ TEST_P(UnsafeNameTest, RefusesBeforeAnythingIsWritten) {
   ASSERT_TRUE(fs::create_directory(testing::FsPath(OutputDirectory())));
   const std::set<Text> workBefore = TreeOf(work_.fsPath());
   GetParam().set(window_, trackedCity_, trackedProjectName_);
+  window_.SetWidth(kCollapsedWidth);
 
   const CreationOutcome outcome = Run();
   EXPECT_EQ(outcome.status, CreationStatus::Refused);
@@ -680,6 +683,12 @@ TEST_P(UnsafeNameTest, RefusesBeforeAnythingIsWritten) {
   EXPECT_TRUE(TreeOf(documents_.fsPath()).empty());
   EXPECT_TRUE(TreeOf(desktop_.fsPath()).empty());
   EXPECT_FALSE(window_.IsDestroyed());
+  // The box the message names has the focus, in the settings panel opened
+  // for it where it is there.
+  EXPECT_EQ(window_.Focused(), GetParam().focus);
+  const ControlDescription* focused = FindControl(MainWindowDescription(), GetParam().focus);
+  const bool onPanel = focused != nullptr && !IsInViewAt(*focused, kCollapsedWidth);
+  EXPECT_EQ(window_.Width(), onPanel ? kExpandedWidth : kCollapsedWidth);
 }
 
 void UseCustomSlot(MemoryWindow& window, TextView custom) {
@@ -692,36 +701,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UnsafeNameCase{"SlashInProject",
                        [](MemoryWindow&, Text&, Text& project) { project = "住宅/办公"; },
-                       "项目名称", "“/”"},
+                       "项目名称", "“/”", kProjectNameBox},
         UnsafeNameCase{"FullWidthSlashInCity",
                        [](MemoryWindow&, Text& city, Text&) { city = "北京／海淀"; }, "项目城市",
-                       "“/”"},
+                       "“/”", kCityBox},
         UnsafeNameCase{
             "SeparatorClimbsOut",
             [](MemoryWindow& w, Text&, Text&) { w.SetEditText(kSeparatorBox, "\\..\\..\\"); },
-            "分隔符号", "“\\”"},
+            "分隔符号", "“\\”", kSeparatorBox},
         UnsafeNameCase{"ColonInClient",
                        [](MemoryWindow& w, Text&, Text&) {
                          w.SetSelection(kSlotBoxes[4], static_cast<int>(ElementKind::ClientName));
                          w.SetComboText(kClientBox, "甲方:一期");
                        },
-                       "甲方名称", "“:”"},
+                       "甲方名称", "“:”", kClientBox},
         UnsafeNameCase{"ControlCharacterInDiscipline",
                        [](MemoryWindow& w, Text&, Text&) {
                          w.SetSelection(kSlotBoxes[4],
                                         static_cast<int>(ElementKind::DisciplineName));
                          w.SetComboText(kDisciplineBox, "景观\x01");
                        },
-                       "专业名称", "0x01"},
+                       "专业名称", "0x01", kDisciplineBox},
         UnsafeNameCase{"QuestionInCustom",
                        [](MemoryWindow& w, Text&, Text&) { UseCustomSlot(w, "第二期?"); },
-                       "自定字符", "“?”"},
+                       "自定字符", "“?”", kCustomCharactersBox},
         UnsafeNameCase{"TrailingSpace",
                        [](MemoryWindow& w, Text&, Text&) { UseCustomSlot(w, "二期 "); }, "自定字符",
-                       "空格"},
+                       "空格", kCustomCharactersBox},
         UnsafeNameCase{"TrailingDot",
                        [](MemoryWindow& w, Text&, Text&) { UseCustomSlot(w, "v2."); }, "自定字符",
-                       "句点"},
+                       "句点", kCustomCharactersBox},
         UnsafeNameCase{"DotDot",
                        [](MemoryWindow& w, Text& city, Text& project) {
                          city.clear();
@@ -732,21 +741,21 @@ INSTANTIATE_TEST_SUITE_P(
                          }
                          UseCustomSlot(w, "..");
                        },
-                       "文件夹名称", "“..”"},
+                       "文件夹名称", "“..”", ""},
         UnsafeNameCase{"OnlySpaces",
                        [](MemoryWindow& w, Text& city, Text& project) {
                          city.clear();
                          project = "   ";
                          w.SetSelection(kSlotBoxes[0], static_cast<int>(ElementKind::LeaveBlank));
                        },
-                       "请填写项目名称", "项目名称"},
+                       "请填写项目名称", "项目名称", kProjectNameBox},
         UnsafeNameCase{"TooLong",
                        [](MemoryWindow&, Text&, Text& project) { project = Text(250, 'x'); },
-                       "文件夹名称", "个字符"},
+                       "文件夹名称", "个字符", ""},
         UnsafeNameCase{
             "RelativeOutputDirectory",
             [](MemoryWindow& w, Text&, Text&) { w.SetEditText(kOutputDirectoryBox, "Projects"); },
-            "生成路径", "完整路径"}),
+            "生成路径", "完整路径", kOutputDirectoryBox}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Without a Documents or desktop folder the steps that need them are told

@@ -187,6 +187,10 @@ void MemoryWindow::SetDialogFileName(TextView name, TextView fileName) {
   if (Control* dialog = Find(name, ControlType::OpenFileDialog)) dialog->fileName = Text(fileName);
 }
 
+void MemoryWindow::SetFocus(TextView name) {
+  if (HasControl(name)) focused_ = Text(name);
+}
+
 void MemoryWindow::Raise(TextView name, ControlEvent event) {
   if (destroyed_ || !listener_) return;
   // The listener may replace itself; the call runs on a copy.

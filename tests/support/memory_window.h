@@ -65,6 +65,7 @@ class MemoryWindow final : public ControlModel {
   void SetPicture(TextView name, const Bytes& bytes) override;
   Text DialogFileName(TextView name) const override;
   void SetDialogFileName(TextView name, TextView fileName) override;
+  void SetFocus(TextView name) override;
 
   // Driving the window. A destroyed window raises no events.
   void Raise(TextView name, ControlEvent event);
@@ -81,6 +82,8 @@ class MemoryWindow final : public ControlModel {
   // Looking inside.
   const WindowDescription& Description() const { return description_; }
   bool HasControl(TextView name) const;
+  // The control given the focus last; empty before any.
+  const Text& Focused() const { return focused_; }
   // The text of a label (or of any control that shows one).
   Text LabelText(TextView name) const;
   bool IsLabelRed(TextView name) const;
@@ -119,6 +122,7 @@ class MemoryWindow final : public ControlModel {
   std::vector<ShownMessage> messages_;
   std::vector<Text> questions_;
   bool answerYes_ = false;
+  Text focused_;
 };
 
 }  // namespace tarnwick

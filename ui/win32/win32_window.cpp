@@ -100,7 +100,7 @@ LRESULT Win32Window::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         focusBeforeDeactivation_ = GetFocus();
       } else if (focusBeforeDeactivation_ != nullptr &&
                  IsChild(window_, focusBeforeDeactivation_)) {
-        SetFocus(focusBeforeDeactivation_);
+        ::SetFocus(focusBeforeDeactivation_);
         return 0;
       }
       break;
@@ -209,7 +209,7 @@ void Win32Window::Show(int showCommand, TextView focus) {
   UpdateWindow(window_);
   HWND target = focus.empty() ? nullptr : ControlHandle(focus);
   if (target == nullptr) target = GetNextDlgTabItem(window_, nullptr, FALSE);
-  if (target != nullptr) SetFocus(target);
+  if (target != nullptr) ::SetFocus(target);
 }
 
 void Win32Window::Destroy() {

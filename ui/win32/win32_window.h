@@ -77,6 +77,7 @@ class Win32Window final : public ControlModel {
   void SetPicture(TextView name, const Bytes& bytes) override;
   Text DialogFileName(TextView name) const override;
   void SetDialogFileName(TextView name, TextView fileName) override;
+  void SetFocus(TextView name) override;
 
   // Raises the window-created event; the owner does so once, before Show.
   void RaiseCreated();

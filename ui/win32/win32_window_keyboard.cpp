@@ -44,4 +44,13 @@ bool Win32Window::TranslateKeyboard(MSG& message) {
   return IsDialogMessageW(window_, &message) != FALSE;
 }
 
+void Win32Window::SetFocus(TextView name) {
+  HWND control = ControlHandle(name);
+  if (control == nullptr) return;
+  ::SetFocus(control);
+  // A message box that closes later gives the focus back here, not to the
+  // control that had it before.
+  focusBeforeDeactivation_ = control;
+}
+
 }  // namespace tarnwick
