@@ -520,6 +520,7 @@ TEST_F(WindowTest, PlusRefusesEmptyAndDuplicateTextsAndMinusNeedsASelection) {
   ASSERT_EQ(Window().Selection(kClientBox), 0);
   Click("按钮4");
   EXPECT_EQ(Window().ItemCount(kClientBox), 0);
+  EXPECT_EQ(Cp936FromWide(WindowTextOf(Control(kClientBox))), "") << "its text goes with it";
 
   Click("按钮6");  // the discipline box's first item is selected at start
   EXPECT_EQ(Window().ItemCount(kDisciplineBox), 5);
@@ -564,6 +565,27 @@ TEST_F(WindowTest, ClosingStoresTheSettingsAndTheNextStartIsCollapsed) {
   EXPECT_EQ(Cp936FromWide(WindowTextOf(Control(kSeparatorBox))), "_ _");
   EXPECT_EQ(Cp936FromWide(WindowTextOf(Control(kCityBox))), "") << "the city is not stored";
   EXPECT_EQ(Window().ItemText(kClientBox, 0), "甲方A");
+}
+
+// A refused press: once its message box is closed, the box the message
+// names has the keyboard focus, in the settings panel opened for it.
+TEST_F(WindowTest, ARefusalTakesTheFocusToTheBoxItNames) {
+  Start();
+  Type(kOutputDirectoryBox, work_.path());
+  Type(kCityBox, "北京");
+  Type(kProjectNameBox, "某项目");
+  Window().SetEditText(kSeparatorBox, "/");
+  {
+    testing::MessageBoxAnswerer answerer;
+    Click("按钮1");
+    EXPECT_TRUE(testing::PumpUntil([this] { return !program_->Commands().Creating(); }));
+    ASSERT_EQ(answerer.Answered().size(), 1u);
+    EXPECT_NE(answerer.Texts()[0].find("分隔符号"), std::string::npos);
+  }
+  PumpMessages();
+  EXPECT_EQ(Window().Width(), 1000) << "the settings panel is open";
+  EXPECT_EQ(GetFocus(), Control(kSeparatorBox));
+  EXPECT_FALSE(Window().IsDestroyed());
 }
 
 TEST_F(WindowTest, CreateButtonRunsTheCreationWithTheBuiltInTemplate) {
