@@ -419,11 +419,16 @@ TEST_F(WindowTest, NameLineFollowsTypingAndTurnsRedForARefusal) {
     return testing::PumpUntil([this] { return !program_->Commands().NameLineState().Checking(); });
   };
   ASSERT_TRUE(checked());
+  // What is not given yet is asked for in black; a refusal is red.
   EXPECT_EQ(shown().text, kMissingOutputDirectoryMessage);
-  EXPECT_EQ(shown().colour, RGB(255, 0, 0));
+  EXPECT_EQ(shown().colour, RGB(0, 0, 0));
   Window().SetEditText(kOutputDirectoryBox, work_.path());
-  Type(kCityBox, "北京");
+  Type(kCityBox, "北/京");
   Type(kProjectNameBox, "某项目");
+  ASSERT_TRUE(checked());
+  EXPECT_NE(shown().text.find("项目城市"), Text::npos) << shown().text;
+  EXPECT_EQ(shown().colour, RGB(255, 0, 0));
+  Window().SetEditText(kCityBox, "北京");
   const CalendarDate today = Window().Date(kDatePicker);
   char stamp[8];
   std::snprintf(stamp, sizeof stamp, "%02d%02d", today.year % 100, today.month);
