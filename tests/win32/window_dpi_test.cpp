@@ -152,10 +152,13 @@ TEST_P(WindowDpiTest, TextsAreNotCut) {
   }
 }
 
-// Which rows of a part of a control (client coordinates) hold ink of the
-// kind `isInk` tells, as the control paints itself.
-template <typename IsInk>
-std::vector<bool> InkedRowsOf(HWND control, const RECT& part, IsInk isInk) {
+// A control's client area as it paints itself, 0x00RRGGBB, row by row.
+struct PaintedPixels {
+  int width = 0;
+  std::vector<std::uint32_t> pixels;
+};
+
+PaintedPixels PaintedPixelsOf(HWND control) {
   RECT client;
   GetClientRect(control, &client);
   BITMAPINFO info{};
@@ -171,20 +174,45 @@ std::vector<bool> InkedRowsOf(HWND control, const RECT& part, IsInk isInk) {
   HGDIOBJ previous = SelectObject(dc, bitmap);
   SendMessageW(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
   GdiFlush();
+  const auto* first = static_cast<const std::uint32_t*>(bits);
+  PaintedPixels painted{client.right, {first, first + client.right * client.bottom}};
+  SelectObject(dc, previous);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return painted;
+}
+
+// Which rows of a part of a control (client coordinates) hold ink of the
+// kind `isInk` tells, as the control paints itself.
+template <typename IsInk>
+std::vector<bool> InkedRowsOf(HWND control, const RECT& part, IsInk isInk) {
+  const PaintedPixels painted = PaintedPixelsOf(control);
   std::vector<bool> rows(static_cast<std::size_t>(part.bottom - part.top), false);
-  const auto* pixels = static_cast<const std::uint32_t*>(bits);
   for (int y = part.top; y < part.bottom; ++y) {
     for (int x = part.left; x < part.right; ++x) {
-      const std::uint32_t pixel = pixels[y * client.right + x];  // 0x00RRGGBB
+      const std::uint32_t pixel = painted.pixels[y * painted.width + x];
       if (isInk((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF)) {
         rows[static_cast<std::size_t>(y - part.top)] = true;
       }
     }
   }
-  SelectObject(dc, previous);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
   return rows;
+}
+
+// The column right of the rightmost dark ink in a part of a control; its
+// left edge when there is none.
+int RightOfDarkInkIn(HWND control, const RECT& part) {
+  const PaintedPixels painted = PaintedPixelsOf(control);
+  int right = part.left;
+  for (int y = part.top; y < part.bottom; ++y) {
+    for (int x = part.left; x < part.right; ++x) {
+      const std::uint32_t pixel = painted.pixels[y * painted.width + x];
+      if (((pixel >> 16) & 0xFF) < 100 && ((pixel >> 8) & 0xFF) < 100 && (pixel & 0xFF) < 100) {
+        right = std::max(right, x + 1);
+      }
+    }
+  }
+  return right;
 }
 
 std::vector<bool> RedRowsOf(HWND control) {
@@ -230,6 +258,28 @@ TEST_P(WindowDpiTest, NameLineShowsALongRefusalOnTwoLinesClearOfItsNeighbours) {
 
   window_.SetLabelText(kNameLine, TemplateHoldsFolderMessage("D:\\设计院\\模板库\\住宅项目"), true);
   EXPECT_EQ(LinesOf(RedRowsOf(line)), 2);
+}
+
+// A similar project and the name on lines of their own: a similar name too
+// long for its line is cut with an ellipsis where it stops fitting, not
+// wrapped whole onto the next line, which would push the name out.
+TEST_P(WindowDpiTest, NameLineCutsALongLineWhereItStopsFitting) {
+  HWND line = window_.ControlHandle(kNameLine);
+  window_.SetLabelText(kNameLine,
+                       "已有同名项目：2511BJ北京某项目ResidentialTowerPhaseTwoNorthSiteBlockA\n"
+                       "将创建：2612BJ北京某项目",
+                       false);
+  const auto dark = [](unsigned red, unsigned green, unsigned blue) {
+    return red < 100 && green < 100 && blue < 100;
+  };
+  RECT client;
+  GetClientRect(line, &client);
+  const std::vector<bool> rows = InkedRowsOf(line, client, dark);
+  ASSERT_EQ(LinesOf(rows), 2);
+  RECT firstLine = client;
+  firstLine.bottom = client.bottom / 2;
+  EXPECT_GE(RightOfDarkInkIn(line, firstLine), client.right - Scaled(16))
+      << "the first line is filled up to the ellipsis";
 }
 
 // The controls added to the settings panel's first row (the number format

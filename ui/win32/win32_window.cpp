@@ -168,6 +168,37 @@ void Win32Window::DrawWrittenLabel(const Control& label, HDC dc, const RECT& are
   const SelectedObject font(dc, FontOf(*label.description));
   SetTextColor(dc, TextColourOf(label));
   SetBkMode(dc, TRANSPARENT);
+  const int room = static_cast<int>(area.bottom - area.top);
+  if (text.find(L'\n') != std::wstring::npos) {
+    // Lines of their own (a similar project, then the name) each keep a
+    // line: one too long ends in an ellipsis where it stops fitting,
+    // rather than being wrapped whole onto the next line and pushing the
+    // lines after it out. Those that fit are centred vertically.
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
+    const int lineHeight = std::max(1, static_cast<int>(metrics.tmHeight));
+    std::vector<std::wstring> lines;
+    for (std::size_t start = 0;;) {
+      const std::size_t end = text.find(L'\n', start);
+      lines.push_back(text.substr(start, end == std::wstring::npos ? end : end - start));
+      if (end == std::wstring::npos) break;
+      start = end + 1;
+    }
+    const int shown = std::min(static_cast<int>(lines.size()), std::max(1, room / lineHeight));
+    RECT place = area;
+    place.top += (room - shown * lineHeight) / 2;
+    for (int i = 0; i < shown; ++i) {
+      place.bottom = place.top + lineHeight;
+      const bool last = i + 1 == shown && shown < static_cast<int>(lines.size());
+      // The last line shown ends in an ellipsis when more lines follow.
+      const std::wstring& line = lines[static_cast<std::size_t>(i)];
+      const std::wstring drawn = last ? line + L" \x2026" : line;
+      DrawTextW(dc, drawn.c_str(), static_cast<int>(drawn.size()), &place,
+                DT_LEFT | DT_NOPREFIX | DT_SINGLELINE | DT_END_ELLIPSIS);
+      place.top = place.bottom;
+    }
+    return;
+  }
   // Broken into as many whole lines as the label holds (between Chinese
   // characters too); the last one shown ends in an ellipsis when the text
   // goes on. A text shorter than that is centred vertically.
@@ -175,7 +206,6 @@ void Win32Window::DrawWrittenLabel(const Control& label, HDC dc, const RECT& are
   RECT needed = area;
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed, kFormat | DT_CALCRECT);
   RECT place = area;
-  const int room = static_cast<int>(area.bottom - area.top);
   const int height = static_cast<int>(needed.bottom - needed.top);
   if (height < room) place.top += (room - height) / 2;
   DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &place, kFormat | DT_END_ELLIPSIS);
