@@ -1,8 +1,8 @@
 #include "cli/cli_batch_table.h"
 
+#include "cli/cli_options.h"
 #include "core/text/csv_records.h"
 #include "host/code_page.h"
-#include "cli/cli_options.h"
 
 namespace tarnwick {
 namespace {

@@ -81,7 +81,7 @@ struct ProjectReport {
 };
 
 struct ProjectContext {
-  HostServices& host;
+  CreationHosts hosts;
   const CalendarDate& today;
   const PathDisplay& displayPath;
   const Text& currentDirectory;
@@ -89,7 +89,7 @@ struct ProjectContext {
 
 // The settings as stored, then the options set on them.
 void Prepare(ControlValues& settings, const CliOptions& options, const ProjectContext& context) {
-  RestoreSettingsFrom(context.host, context.host, settings, options.settingsPath);
+  RestoreSettingsFrom(context.hosts.files, context.hosts.system, settings, options.settingsPath);
   if (options.outputDirectory) {
     CliOptions resolved = options;
     resolved.outputDirectory =
@@ -143,7 +143,7 @@ Text LeftOutMessage(const TemplateListing& listing, const Text& templatePath,
   }
   if (fill.refused == 0) return {};
   fill.status = TemplateFillStatus::PartlyFilled;
-  fill.fromFolder = context.host.IsDirectory(templatePath);
+  fill.fromFolder = context.hosts.files.IsDirectory(templatePath);
   return TemplateProblemMessage(fill, templatePath);
 }
 
@@ -151,7 +151,7 @@ ProjectReport PreviewProject(const CliOptions& options, const ProjectContext& co
   ControlValues settings;
   Prepare(settings, options, context);
   CreationPlan plan =
-      CompletePlan(PlanCreation(RequestOf(settings, options, context)), context.host);
+      CompletePlan(PlanCreation(RequestOf(settings, options, context)), context.hosts.files);
   if (options.number && plan.refusal.empty()) {
     plan.values.projectNumber = *options.number;
     ComposeNameOf(plan);
@@ -174,9 +174,10 @@ ProjectReport PreviewProject(const CliOptions& options, const ProjectContext& co
     fill.addOnly = true;
     fill.fields = TemplateFieldValuesOf(plan.values, plan.folderName);
     fill.nameProblem = &NameComponentProblem;  // as the run checks names
-    TemplateListing listing = templatePath.empty()
-                                  ? ListTemplateArchive(DefaultTemplateArchive, fill)
-                                  : ListTemplate(context.host, templatePath, fill, plan.folderPath);
+    TemplateListing listing =
+        templatePath.empty()
+            ? ListTemplateArchive(DefaultTemplateArchive, fill)
+            : ListTemplate(context.hosts.files, templatePath, fill, plan.folderPath);
     const Text problem = PreviewTemplateProblem(listing, templatePath, context);
     if (!problem.empty()) {
       report = Refused(problem);
@@ -201,8 +202,7 @@ ProjectReport CreateProject(const CliOptions& options, const ProjectContext& con
   runOptions.storeSettings = options.saveSettings;
   runOptions.settingsPath = options.settingsPath;
   runOptions.givenNumber = options.number;
-  CreationRun run(HostsOf(context.host), runOptions,
-                  PlanCreation(RequestOf(settings, options, context)));
+  CreationRun run(context.hosts, runOptions, PlanCreation(RequestOf(settings, options, context)));
   run.Check();
   // What a window would show in its message boxes, a box's lines as it wraps them.
   std::vector<Text> told;
@@ -324,10 +324,10 @@ CliOptions RowOptions(const CliOptions& options, const BatchRow& row, Text& prob
 
 CliResult RunBatch(const CliOptions& options, const ProjectContext& context) {
   CliResult result;
-  const std::optional<Bytes> file = context.host.ReadFileBytes(options.batchFile);
+  const std::optional<Bytes> file = context.hosts.files.ReadFileBytes(options.batchFile);
   BatchTable table;
   if (!file) {
-    table.problem = "cannot read it (" + context.host.LastErrorMessage() + ")";
+    table.problem = "cannot read it (" + context.hosts.files.LastErrorMessage() + ")";
   } else {
     table = ReadBatchTable(*file);
     if (table.problem.empty() && table.rows.empty())
@@ -420,7 +420,7 @@ Text ResolvedOutputDirectory(const Text& outputDirectory, const Text& currentDir
   return Normalised(Joined(currentDirectory, outputDirectory));
 }
 
-CliResult RunCliCommand(const CliOptions& options, HostServices& host, const CalendarDate& today,
+CliResult RunCliCommand(const CliOptions& options, CreationHosts hosts, const CalendarDate& today,
                         const PathDisplay& displayPath, const Text& currentDirectory) {
   CliResult result;
   if (options.command == CliCommand::Help) {
@@ -431,7 +431,7 @@ CliResult RunCliCommand(const CliOptions& options, HostServices& host, const Cal
     result.out = Text("tarnwick ") + TARNWICK_VERSION + "\n";
     return result;
   }
-  const ProjectContext context{host, today, displayPath, currentDirectory};
+  const ProjectContext context{hosts, today, displayPath, currentDirectory};
   if (!options.batchFile.empty()) return RunBatch(options, context);
   const ProjectReport report = options.command == CliCommand::Preview
                                    ? PreviewProject(options, context)
@@ -439,7 +439,7 @@ CliResult RunCliCommand(const CliOptions& options, HostServices& host, const Cal
   return ReportOne(options, report);
 }
 
-CliResult RunCli(const std::vector<Text>& arguments, HostServices& host, const CalendarDate& today,
+CliResult RunCli(const std::vector<Text>& arguments, CreationHosts hosts, const CalendarDate& today,
                  const PathDisplay& displayPath, const Text& currentDirectory) {
   const CliParseResult parsed = ParseCliArguments(arguments);
   if (!parsed.options) {
@@ -448,7 +448,7 @@ CliResult RunCli(const std::vector<Text>& arguments, HostServices& host, const C
     result.err = ErrorLine(parsed.error + " (see tarnwick --help)");
     return result;
   }
-  return RunCliCommand(*parsed.options, host, today, displayPath, currentDirectory);
+  return RunCliCommand(*parsed.options, hosts, today, displayPath, currentDirectory);
 }
 
 }  // namespace tarnwick

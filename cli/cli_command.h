@@ -9,9 +9,9 @@
 #include <functional>
 #include <vector>
 
-#include "core/naming/naming_values.h"
-#include "host/host_services.h"
 #include "cli/cli_options.h"
+#include "core/naming/naming_values.h"
+#include "creation/creation_run.h"
 
 namespace tarnwick {
 
@@ -36,11 +36,11 @@ using PathDisplay = std::function<Text(const Text& hostPath)>;
 
 // `currentDirectory` (a host path) is what a relative --out, or out cell,
 // is taken from; empty: relative output directories are refused.
-CliResult RunCliCommand(const CliOptions& options, HostServices& host, const CalendarDate& today,
+CliResult RunCliCommand(const CliOptions& options, CreationHosts hosts, const CalendarDate& today,
                         const PathDisplay& displayPath, const Text& currentDirectory = {});
 
 // Parses the arguments (code page 936) and runs the command.
-CliResult RunCli(const std::vector<Text>& arguments, HostServices& host, const CalendarDate& today,
+CliResult RunCli(const std::vector<Text>& arguments, CreationHosts hosts, const CalendarDate& today,
                  const PathDisplay& displayPath, const Text& currentDirectory = {});
 
 // The output directory as given, or joined to `currentDirectory` when it is

@@ -13,29 +13,29 @@ struct ShellVerbArguments {
   Text program;  // empty: look for it
 };
 
-bool IsProgramFile(HostServices& host, const Text& path) {
-  return host.KindOf(path) == FileKind::File;
+bool IsProgramFile(FileHost& files, const Text& path) {
+  return files.KindOf(path) == FileKind::File;
 }
 
 // The window program: --program's file, else Tarnwick.exe beside this tool
 // (unless that is this tool itself: on Windows tarnwick.exe and
 // Tarnwick.exe are one name) or one folder up, as in the build's layout.
-Text WindowProgram(const ShellVerbArguments& arguments, HostServices& host,
+Text WindowProgram(const ShellVerbArguments& arguments, FileHost& files, SystemHost& system,
                    const Text& currentDirectory, Text& problem) {
   if (!arguments.program.empty()) {
     const Text path = ResolvedOutputDirectory(arguments.program, currentDirectory);
-    if (IsProgramFile(host, path)) return path;
+    if (IsProgramFile(files, path)) return path;
     problem = "--program: no program file at " + path;
     return {};
   }
-  const Text folder = host.ProgramDirectory();
+  const Text folder = system.ProgramDirectory();
   std::vector<Text> candidates;
-  if (!SameWindowsPath(host.ProgramFileName(), kWindowProgramName)) {
+  if (!SameWindowsPath(system.ProgramFileName(), kWindowProgramName)) {
     candidates.push_back(Joined(folder, kWindowProgramName));
   }
   candidates.push_back(Joined(ParentOf(folder), kWindowProgramName));
   for (const Text& candidate : candidates) {
-    if (IsProgramFile(host, candidate)) return candidate;
+    if (IsProgramFile(files, candidate)) return candidate;
   }
   problem = Text(kWindowProgramName) +
             " is neither beside this tool nor one folder up: give it with --program PATH";
@@ -60,7 +60,7 @@ CliResult Usage(const Text& problem) {
 }  // namespace
 
 CliResult RunShellVerbCli(const std::vector<Text>& arguments, UserClassesRegistry& registry,
-                          HostServices& host, const Text& currentDirectory) {
+                          FileHost& files, SystemHost& system, const Text& currentDirectory) {
   ShellVerbArguments parsed;
   std::optional<Action> action;
   for (std::size_t i = 1; i < arguments.size(); ++i) {
@@ -92,7 +92,7 @@ CliResult RunShellVerbCli(const std::vector<Text>& arguments, UserClassesRegistr
   switch (*action) {
     case Action::Add: {
       Text problem;
-      const Text program = WindowProgram(parsed, host, currentDirectory, problem);
+      const Text program = WindowProgram(parsed, files, system, currentDirectory, problem);
       if (program.empty()) return {.status = 1, .out = {}, .err = "tarnwick: " + problem + "\n"};
       if (!AddShellVerb(registry, program)) {
         result.status = 1;

@@ -7,9 +7,10 @@
 
 #include <vector>
 
-#include "host/host_services.h"
-#include "host/user_classes_registry.h"
 #include "cli/cli_command.h"
+#include "host/file_host.h"
+#include "host/system_host.h"
+#include "host/user_classes_registry.h"
 
 namespace tarnwick {
 
@@ -26,6 +27,6 @@ inline bool IsShellVerbCommand(const std::vector<Text>& arguments) {
 // place (status); 1: not registered everywhere (status) or not done; 2: a
 // usage error. `currentDirectory` is what a relative --program is taken from.
 CliResult RunShellVerbCli(const std::vector<Text>& arguments, UserClassesRegistry& registry,
-                          HostServices& host, const Text& currentDirectory);
+                          FileHost& files, SystemHost& system, const Text& currentDirectory);
 
 }  // namespace tarnwick

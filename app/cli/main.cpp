@@ -77,11 +77,12 @@ int Run(int argc, wchar_t** argv) {
   }
   current.resize(length);
   Win32UserClassesRegistry registry;
-  const CliResult result = IsShellVerbCommand(arguments)
-                               ? RunShellVerbCli(arguments, registry, host, Cp936FromWide(current))
-                               : RunCli(
-                                     arguments, host, TodayLocal(),
-                                     [](const Text& path) { return path; }, Cp936FromWide(current));
+  const CliResult result =
+      IsShellVerbCommand(arguments)
+          ? RunShellVerbCli(arguments, registry, host, host, Cp936FromWide(current))
+          : RunCli(
+                arguments, HostsOf(host), TodayLocal(), [](const Text& path) { return path; },
+                Cp936FromWide(current));
   Print(STD_OUTPUT_HANDLE, result.out);
   Print(STD_ERROR_HANDLE, result.err);
   return result.status;
@@ -119,9 +120,9 @@ int Run(int argc, char** argv) {
   PosixUserClassesRegistry registry;
   const CliResult result =
       IsShellVerbCommand(arguments)
-          ? RunShellVerbCli(arguments, registry, host, HostTextOf(current))
+          ? RunShellVerbCli(arguments, registry, host, host, HostTextOf(current))
           : RunCli(
-                arguments, host, TodayLocal(),
+                arguments, HostsOf(host), TodayLocal(),
                 [](const Text& path) { return HostTextOf(NativePathOf(path)); },
                 HostTextOf(current));
   Print(stdout, result.out);

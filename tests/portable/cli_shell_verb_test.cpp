@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/shell_verb.h"
 #include "tests/support/forwarding_host.h"
 #include "tests/support/memory_classes_registry.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
-#include "settings/shell_verb.h"
 
 namespace tarnwick {
 namespace {
@@ -40,7 +40,7 @@ class CliShellVerbTest : public ::testing::Test {
   CliResult Run(std::vector<Text> arguments, const HostText& toolName = "tarnwick-cli.exe") {
     arguments.insert(arguments.begin(), "shell-verb");
     ToolHost host(*realHost_, toolFolder_, toolName);
-    return RunShellVerbCli(arguments, registry_, host, work_.path());
+    return RunShellVerbCli(arguments, registry_, host, host, work_.path());
   }
 
   TempDir work_;
@@ -122,7 +122,8 @@ TEST_F(CliShellVerbTest, LooksOneFolderUpOfAFolderWrittenWithSlashes) {
   // As a POSIX system names the tool's folder.
   const HostText program = PutProgram(work_.Join("Tarnwick.exe"));
   ToolHost host(*realHost_, ReplaceAll(toolFolder_, "\\", "/"), "tarnwick.exe");
-  const CliResult result = RunShellVerbCli({"shell-verb", "add"}, registry_, host, work_.path());
+  const CliResult result =
+      RunShellVerbCli({"shell-verb", "add"}, registry_, host, host, work_.path());
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(ReadShellVerb(registry_).Everywhere());
 }
@@ -161,7 +162,8 @@ TEST_F(CliShellVerbTest, SaysSoWhereThereIsNoRegistry) {
     bool Available() override { return false; }
   } none;
   ToolHost host(*realHost_, toolFolder_, "tarnwick");
-  const CliResult result = RunShellVerbCli({"shell-verb", "status"}, none, host, work_.path());
+  const CliResult result =
+      RunShellVerbCli({"shell-verb", "status"}, none, host, host, work_.path());
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(FindInText(result.err, "Windows"), Text::npos);
 }
