@@ -1,6 +1,7 @@
 #include "core/numbers/number_claim.h"
 
 #include "core/naming/name_check.h"
+#include "core/text/path.h"
 
 namespace tarnwick {
 namespace {
@@ -58,7 +59,7 @@ bool HoldsNumber(TextView text, TextView number) {
 }
 
 Text RegisterPathIn(const Text& outputDirectory) {
-  return outputDirectory + "\\" + kRegisterFileName;
+  return JoinedUnchecked(outputDirectory, kRegisterFileName);
 }
 
 Text RegisterProblemMessage(const Text& registerPath, SharedFileProblem problem,
@@ -115,7 +116,7 @@ NumberClaim ClaimNumberAndFolder(FileHost& host, const NumberClaimRequest& reque
                    : request.series ? NumberText(*request.series, next)
                                     : Text();
     claim.folderName = request.folderNameOf(claim.number);
-    claim.folderPath = request.outputDirectory + "\\" + claim.folderName;
+    claim.folderPath = JoinedUnchecked(request.outputDirectory, claim.folderName);
     claim.message = request.nameProblem ? request.nameProblem(claim.folderName) : Text();
     if (!claim.message.empty()) {
       claim.status = ClaimStatus::NameRefused;
