@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/text/path.h"
 #include "host/code_page.h"
 #include "host/win32/win32_files.h"
 #include "host/win32/win32_handles.h"
@@ -57,8 +58,7 @@ HostText Win32Host::SpecialFolderPath(SpecialFolder folder) {
     path.clear();
   }
   if (path.empty()) return {};
-  if (path.back() != '\\') path += '\\';
-  return path;
+  return WithSeparatorAtEnd(path);
 }
 
 bool Win32Host::MakeDirectory(const HostText& path) {
