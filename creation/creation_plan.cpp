@@ -22,7 +22,7 @@ CreationPlan PlanCreation(const CreationRequest& request) {
 void ComposeNameOf(CreationPlan& plan) {
   const CreationRequest& request = plan.request;
   plan.folderName = ComposeFolderName(plan.values, request.slotKinds, request.separator);
-  plan.folderPath = JoinedUnchecked(request.outputDirectory, plan.folderName);
+  plan.folderPath = JoinedUnchecked(request.outputDirectory, plan.folderName, kHostPathStyle);
   plan.refusal = OutputDirectoryProblem(request.outputDirectory, kHostPathStyle);
   plan.refusalField = plan.refusal.empty() ? Text() : kOutputDirectoryField;
   if (plan.refusal.empty() && !plan.number.problem.empty()) {

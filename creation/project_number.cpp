@@ -52,7 +52,7 @@ Text WriteFolderFormat(FileHost& host, const Text& outputDirectory, const Text& 
 }  // namespace
 
 Text NumberFormatFilePathIn(const Text& outputDirectory) {
-  return JoinedUnchecked(outputDirectory, kNumberFormatFileName);
+  return JoinedUnchecked(outputDirectory, kNumberFormatFileName, kHostPathStyle);
 }
 
 void PutNextNumberInto(CreationPlan& plan, FileHost& host) {

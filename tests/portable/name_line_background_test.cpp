@@ -70,7 +70,7 @@ TEST_F(NameLineBackgroundTest, TypingAsksTheFileSystemOnlyOffTheWindowsThread) {
   EXPECT_EQ(host_.CallsOnWindowThread(), 0);
   EXPECT_EQ(Line(), "2304BJ北京某项目") << "the composed name, at once";
   EXPECT_FALSE(window_.IsLabelRed(kNameLine));
-  EXPECT_EQ(window_.ToolTip(kNameLine), output_.Join("2304BJ北京某项目"));
+  EXPECT_EQ(window_.ToolTip(kNameLine), output_.JoinNatively("2304BJ北京某项目"));
 
   host_.Open();
   DeliverAll();
