@@ -1,8 +1,8 @@
 #include "ui/shell_verb_check_box.h"
 
 #include "core/text/path.h"
-#include "ui/main_window_description.h"
 #include "settings/shell_verb.h"
+#include "ui/main_window_description.h"
 
 namespace tarnwick {
 

@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include "settings/shell_verb.h"
 #include "tests/support/forwarding_host.h"
 #include "tests/support/memory_classes_registry.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
-#include "settings/shell_verb.h"
 
 namespace tarnwick {
 namespace {

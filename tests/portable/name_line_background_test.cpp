@@ -10,12 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/memory_window.h"
 #include "tests/support/slow_share_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "ui/background_work.h"
 #include "ui/main_window_description.h"
-#include "tests/support/memory_window.h"
 #include "ui/name_line.h"
 #include "ui/window_commands.h"
 
