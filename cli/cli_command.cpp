@@ -410,14 +410,15 @@ CliResult RunBatch(const CliOptions& options, const ProjectContext& context) {
 
 }  // namespace
 
-Text ResolvedOutputDirectory(const Text& outputDirectory, const Text& currentDirectory) {
+Text ResolvedOutputDirectory(const Text& outputDirectory, const Text& currentDirectory,
+                             PathStyle style) {
   if (outputDirectory.empty() || currentDirectory.empty()) return outputDirectory;
   // "\项目" and "D:项目" name a place without the current directory; any
   // other ":" is for the name check to refuse (":" is never a second byte).
   if (RootLengthOf(outputDirectory) > 0 || outputDirectory.find(':') != Text::npos) {
     return outputDirectory;
   }
-  return Normalised(Joined(currentDirectory, outputDirectory));
+  return Normalised(Joined(currentDirectory, outputDirectory, style));
 }
 
 CliResult RunCliCommand(const CliOptions& options, CreationHosts hosts, const CalendarDate& today,

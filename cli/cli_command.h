@@ -12,6 +12,7 @@
 #include "cli/cli_options.h"
 #include "core/naming/naming_values.h"
 #include "creation/creation_run.h"
+#include "host/path_style.h"
 
 namespace tarnwick {
 
@@ -47,6 +48,8 @@ CliResult RunCli(const std::vector<Text>& arguments, CreationHosts hosts, const 
 // relative ("Projects", ".\\Projects", "..\\Projects"); "." and ".." steps
 // are resolved, never above the root of `currentDirectory`. Absolute paths, drive-relative ones
 // ("D:x", "\\x") and an empty text stay as they are, for the name check to judge.
-Text ResolvedOutputDirectory(const Text& outputDirectory, const Text& currentDirectory);
+// The join takes the separator of `style` (Joined).
+Text ResolvedOutputDirectory(const Text& outputDirectory, const Text& currentDirectory,
+                             PathStyle style = kHostPathStyle);
 
 }  // namespace tarnwick

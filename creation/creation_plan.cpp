@@ -2,6 +2,7 @@
 
 #include "core/naming/folder_name.h"
 #include "core/naming/name_check.h"
+#include "core/text/path.h"
 #include "host/path_style.h"
 
 namespace tarnwick {
@@ -21,7 +22,7 @@ CreationPlan PlanCreation(const CreationRequest& request) {
 void ComposeNameOf(CreationPlan& plan) {
   const CreationRequest& request = plan.request;
   plan.folderName = ComposeFolderName(plan.values, request.slotKinds, request.separator);
-  plan.folderPath = request.outputDirectory + "\\" + plan.folderName;
+  plan.folderPath = JoinedUnchecked(request.outputDirectory, plan.folderName, kHostPathStyle);
   plan.refusal = OutputDirectoryProblem(request.outputDirectory, kHostPathStyle);
   plan.refusalField = plan.refusal.empty() ? Text() : kOutputDirectoryField;
   if (plan.refusal.empty() && !plan.number.problem.empty()) {

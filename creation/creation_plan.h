@@ -22,7 +22,7 @@ struct CreationPlan {
   NamingValues values;
   Text halfWidthCity;  // what the tracked city becomes when the run goes ahead
   Text folderName;
-  Text folderPath;  // output directory, one backslash, folder name
+  Text folderPath;  // output directory, one separator (JoinedUnchecked), folder name
   NumberPlan number;
   // Projects of the output folder with the same name and city (another
   // month, another number): a press asks before making another one.

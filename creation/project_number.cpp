@@ -5,6 +5,7 @@
 #include "core/naming/name_check.h"
 #include "core/numbers/number_format_file.h"
 #include "core/numbers/similar_projects.h"
+#include "core/text/path.h"
 #include "host/path_style.h"
 
 namespace tarnwick {
@@ -51,7 +52,7 @@ Text WriteFolderFormat(FileHost& host, const Text& outputDirectory, const Text& 
 }  // namespace
 
 Text NumberFormatFilePathIn(const Text& outputDirectory) {
-  return outputDirectory + "\\" + kNumberFormatFileName;
+  return JoinedUnchecked(outputDirectory, kNumberFormatFileName, kHostPathStyle);
 }
 
 void PutNextNumberInto(CreationPlan& plan, FileHost& host) {

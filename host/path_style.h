@@ -1,11 +1,9 @@
-// How an absolute path of the host looks: Windows paths begin with a drive
-// letter and a backslash or with "\\server"; the POSIX host writes its
-// paths with "\" for "/", so they begin with a single backslash.
+// How this build's host writes its paths (PathStyle, core/text/path.h).
 #pragma once
 
-namespace tarnwick {
+#include "core/text/path.h"
 
-enum class PathStyle { Windows, Posix };
+namespace tarnwick {
 
 #ifdef _WIN32
 inline constexpr PathStyle kHostPathStyle = PathStyle::Windows;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "core/text/path.h"
 #include "core/writing/directory_chain.h"
 #include "settings/control_states_by_kind.h"
 #include "settings/main_window_controls.h"
@@ -229,9 +230,9 @@ Text DocumentsSettingsPath(SystemHost& host) {
 }
 
 Text DefaultSettingsPath(FileHost& files, SystemHost& system) {
-  const Text directory = system.ProgramDirectory() + "\\data";
+  const Text directory = JoinedUnchecked(system.ProgramDirectory(), "data");
   if (!files.IsDirectory(directory)) CreateDirectoryChain(files, directory);
-  return directory + "\\setsoft.ini";
+  return JoinedUnchecked(directory, "setsoft.ini");
 }
 
 void CreateDirectoryChain(FileHost& files, TextView path) {

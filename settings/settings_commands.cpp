@@ -85,14 +85,14 @@ ImportRefusal CheckImportFile(FileHost& host, const ControlStateAccess& window, 
 RestartFailure RestartProgram(HostServices& host, std::optional<std::int32_t> delaySeconds) {
   const int delay = RestartDelayOf(delaySeconds);
   const Text directory = host.ProgramDirectory();
-  const Text programFile = directory + "\\" + host.ProgramFileName();
+  const Text programFile = JoinedUnchecked(directory, host.ProgramFileName());
   if (!host.FileExists(programFile)) return RestartFailure::ProgramFileMissing;
   // Without a short form (8.3 names switched off) the full path serves; the
   // script quotes it either way.
   Text programPath = host.ShortPathOf(programFile);
   if (programPath.empty()) programPath = programFile;
 
-  const Text scriptPath = directory + "\\" + kRestartScriptName;
+  const Text scriptPath = JoinedUnchecked(directory, kRestartScriptName);
   if (!host.WriteFileBytes(scriptPath, RestartScriptOf(programPath, delay))) {
     return RestartFailure::ScriptNotWritten;
   }

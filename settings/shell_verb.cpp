@@ -1,6 +1,6 @@
 #include "settings/shell_verb.h"
 
-#include "core/text/name_case.h"
+#include "core/naming/name_case.h"
 
 namespace tarnwick {
 namespace {

@@ -1,7 +1,8 @@
 #include "ui/shell_verb_check_box.h"
 
-#include "ui/main_window_description.h"
+#include "core/text/path.h"
 #include "settings/shell_verb.h"
+#include "ui/main_window_description.h"
 
 namespace tarnwick {
 
@@ -29,7 +30,7 @@ void SwitchShellVerb(ControlModel& window, UserClassesRegistry& registry, TextVi
 
 void BindShellVerbCheckBox(MainWindowCommands& commands, ControlModel& window,
                            UserClassesRegistry& registry, HostServices& host) {
-  const Text programPath = host.ProgramDirectory() + "\\" + host.ProgramFileName();
+  const Text programPath = JoinedUnchecked(host.ProgramDirectory(), host.ProgramFileName());
   // A program path the system cannot give in code page 936 names no file:
   // the entry is better left as it is than pointed at nothing.
   if (host.FileExists(programPath)) RepairShellVerb(registry, host, programPath);

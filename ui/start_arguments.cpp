@@ -1,5 +1,7 @@
 #include "ui/start_arguments.h"
 
+#include "core/text/path.h"
+
 namespace tarnwick {
 namespace {
 
@@ -42,14 +44,6 @@ std::vector<std::u16string> SplitCommandLine(std::u16string_view commandLine) {
   return arguments;
 }
 
-std::u16string WithoutTrailingBackslashes(std::u16string_view path) {
-  const std::size_t firstOther = path.find_first_not_of(u'\\');
-  if (firstOther == std::u16string_view::npos) return std::u16string(path);
-  std::size_t end = path.size();
-  while (end > firstOther + 1 && path[end - 1] == u'\\' && path[end - 2] != u':') --end;
-  return std::u16string(path.substr(0, end));
-}
-
 StartArguments ParseStartArguments(std::u16string_view commandLine) {
   const std::vector<std::u16string> arguments = SplitCommandLine(commandLine);
   StartArguments start;
@@ -57,11 +51,11 @@ StartArguments ParseStartArguments(std::u16string_view commandLine) {
   const std::u16string_view first = arguments[0];
   constexpr std::u16string_view kOut = u"--out";
   if (first == kOut && arguments.size() == 2) {
-    start.outputFolder = WithoutTrailingBackslashes(arguments[1]);
+    start.outputFolder = WithoutSeparatorsAtEnd(arguments[1]);
   } else if (first.starts_with(u"--out=") && arguments.size() == 1) {
-    start.outputFolder = WithoutTrailingBackslashes(first.substr(kOut.size() + 1));
+    start.outputFolder = WithoutSeparatorsAtEnd(first.substr(kOut.size() + 1));
   } else if (!first.starts_with(u"--") && arguments.size() == 1) {
-    start.outputFolder = WithoutTrailingBackslashes(first);
+    start.outputFolder = WithoutSeparatorsAtEnd(first);
   } else {
     // "--out" alone, or followed by more than one argument, or anything else.
     start.notUnderstood = first == kOut && arguments.size() > 2 ? arguments[2] : arguments[0];

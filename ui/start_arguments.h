@@ -25,8 +25,9 @@ namespace tarnwick {
 std::vector<std::u16string> SplitCommandLine(std::u16string_view commandLine);
 
 struct StartArguments {
-  // The folder to put into the output-folder box, trailing backslashes
-  // removed except at a drive root ("D:\").
+  // The folder to put into the output-folder box, the separators at its
+  // end removed except at a drive root ("D:\"), as WithoutSeparatorsAtEnd
+  // (core/text/path.h) does.
   std::optional<std::u16string> outputFolder;
   // The first argument that was not understood; the window starts as
   // usual and says so.
@@ -36,9 +37,5 @@ struct StartArguments {
 // "--out PATH", "--out=PATH" or a bare PATH as the only argument; no
 // arguments at all is a normal start.
 StartArguments ParseStartArguments(std::u16string_view commandLine);
-
-// Removes trailing backslashes from a folder path, keeping one that follows
-// a colon (a drive root, "D:\") and a path of backslashes only.
-std::u16string WithoutTrailingBackslashes(std::u16string_view path);
 
 }  // namespace tarnwick

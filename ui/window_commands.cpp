@@ -2,6 +2,7 @@
 
 #include "core/naming/name_check.h"
 #include "core/text/path.h"
+#include "host/path_style.h"
 #include "settings/control_states.h"
 #include "ui/creation_press.h"
 #include "ui/name_line.h"

@@ -86,8 +86,7 @@ FieldedPath ApplyFields(TextView relative, const TemplateFieldValues* values,
       path.causedByField =
           !path.problem.empty() && name != component && ComponentProblem(component, check).empty();
     }
-    if (!first) path.relative += '\\';
-    path.relative += name;
+    path.relative = first ? name : JoinedUnchecked(path.relative, name);
     first = false;
   }
   return path;

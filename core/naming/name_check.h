@@ -6,7 +6,7 @@
 
 #include "core/naming/folder_name.h"
 #include "core/naming/naming_values.h"
-#include "host/path_style.h"
+#include "core/text/path.h"
 
 namespace tarnwick {
 

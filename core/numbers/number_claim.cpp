@@ -1,6 +1,8 @@
 #include "core/numbers/number_claim.h"
 
 #include "core/naming/name_check.h"
+#include "core/text/path.h"
+#include "host/path_style.h"
 
 namespace tarnwick {
 namespace {
@@ -58,7 +60,7 @@ bool HoldsNumber(TextView text, TextView number) {
 }
 
 Text RegisterPathIn(const Text& outputDirectory) {
-  return outputDirectory + "\\" + kRegisterFileName;
+  return JoinedUnchecked(outputDirectory, kRegisterFileName, kHostPathStyle);
 }
 
 Text RegisterProblemMessage(const Text& registerPath, SharedFileProblem problem,
@@ -115,7 +117,7 @@ NumberClaim ClaimNumberAndFolder(FileHost& host, const NumberClaimRequest& reque
                    : request.series ? NumberText(*request.series, next)
                                     : Text();
     claim.folderName = request.folderNameOf(claim.number);
-    claim.folderPath = request.outputDirectory + "\\" + claim.folderName;
+    claim.folderPath = JoinedUnchecked(request.outputDirectory, claim.folderName, kHostPathStyle);
     claim.message = request.nameProblem ? request.nameProblem(claim.folderName) : Text();
     if (!claim.message.empty()) {
       claim.status = ClaimStatus::NameRefused;

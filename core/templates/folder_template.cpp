@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/text/name_case.h"
+#include "core/naming/name_case.h"
 #include "core/text/path.h"
 #include "core/writing/template_target.h"
 

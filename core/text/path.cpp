@@ -48,6 +48,31 @@ std::size_t UncRootLengthOf(TextView path) {
   return separators.size() >= wanted ? separators[wanted - 1] + 3 : path.size();
 }
 
+// The separator Joined and JoinedUnchecked put after `folder`.
+char JoiningSeparatorOf(TextView folder, PathStyle style) {
+  if (style == PathStyle::Windows) return '\\';
+  bool slash = false;
+  bool backslash = false;
+  ForEachSeparator(folder,
+                   [&](std::size_t index) { (folder[index] == '/' ? slash : backslash) = true; });
+  return slash && !backslash ? '/' : '\\';
+}
+
+// The length of `path` without its separators at the end, given where
+// they are, in order; see WithoutSeparatorsAtEnd.
+template <typename View>
+std::size_t LengthWithoutSeparatorsAtEnd(View path, const std::vector<std::size_t>& separators) {
+  std::size_t leading = 0;
+  while (leading < separators.size() && separators[leading] == leading) ++leading;
+  std::size_t end = path.size();
+  for (auto it = separators.rbegin(); it != separators.rend() && *it >= leading && *it + 1 == end;
+       ++it) {
+    if (end >= 2 && path[end - 2] == ':') break;
+    --end;
+  }
+  return end;
+}
+
 }  // namespace
 
 bool HoldsSeparator(TextView name) { return LastSeparatorOf(name) != TextView::npos; }
@@ -110,9 +135,24 @@ Text Normalised(TextView path) {
   return normal;
 }
 
-Text Joined(TextView folder, TextView name) {
+bool IsFullPath(TextView path) {
+  const std::size_t root = RootLengthOf(path);
+  // A root of "D:" depends on the drive's current folder, one of "\" on
+  // the current drive.
+  return root >= 2 && (IsSeparatorCharacter(path[0]) || IsSeparatorCharacter(path[root - 1]));
+}
+
+Text Joined(TextView folder, TextView name, PathStyle style) {
   if (folder.empty()) return Text(name);
-  Text joined = WithSeparatorAtEnd(folder);
+  if (!EndsWithSeparator(folder)) return JoinedUnchecked(folder, name, style);
+  Text joined(folder);
+  joined.append(name);
+  return joined;
+}
+
+Text JoinedUnchecked(TextView folder, TextView name, PathStyle style) {
+  Text joined(folder);
+  joined += JoiningSeparatorOf(folder, style);
   joined.append(name);
   return joined;
 }
@@ -121,6 +161,21 @@ Text WithSeparatorAtEnd(TextView folder) {
   Text prefix(folder);
   if (!EndsWithSeparator(folder)) prefix += '\\';
   return prefix;
+}
+
+Text WithoutSeparatorsAtEnd(TextView path) {
+  std::vector<std::size_t> separators;
+  ForEachSeparator(path, [&](std::size_t index) { separators.push_back(index); });
+  return Text(path.substr(0, LengthWithoutSeparatorsAtEnd(path, separators)));
+}
+
+std::u16string WithoutSeparatorsAtEnd(std::u16string_view path) {
+  // UTF-16 has no second unit that could be taken for a separator.
+  std::vector<std::size_t> separators;
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path[i] == u'\\' || path[i] == u'/') separators.push_back(i);
+  }
+  return std::u16string(path.substr(0, LengthWithoutSeparatorsAtEnd(path, separators)));
 }
 
 Text ParentOf(TextView path) {

@@ -6,11 +6,19 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/text/text.h"
 
 namespace tarnwick {
+
+// How a host writes its paths. Windows starts a full path at a drive
+// ("D:\") or a server ("\\server") and joins names with "\". The POSIX host
+// starts its paths at "/" and joins them with "/", and reads a "\" as a "/"
+// too, so that a Windows path written in the code works there as well.
+enum class PathStyle { Windows, Posix };
 
 // Whether a one-byte character separates names. Only for a byte that
 // starts a character; use the walks below on whole paths.
@@ -54,13 +62,35 @@ std::vector<TextView> ComponentsOf(TextView path);
 // Windows resolves a path so before opening it: this is the path it opens.
 Text Normalised(TextView path);
 
+// Whether the path names its place whatever the current drive and folder:
+// it starts at a drive's root ("D:\") or at a server ("\\server\share"),
+// in the long forms too.
+bool IsFullPath(TextView path);
+
 // `name` inside `folder`: one separator between them; `name` alone when
-// `folder` is empty.
-Text Joined(TextView folder, TextView name);
+// `folder` is empty. The separator added is "\", or, for the POSIX host,
+// "/" when the folder is written with "/" alone (it holds "/" and no "\"),
+// as the system's own paths are.
+Text Joined(TextView folder, TextView name, PathStyle style = PathStyle::Windows);
+
+// `folder`, a separator chosen as by Joined, and `name`, whatever either
+// holds: a folder that ends with a separator gets a second one ("D:\" and
+// "a" give "D:\\a"), an empty folder gives "\a", from the root of the
+// current drive, and an empty name the folder with a separator added.
+Text JoinedUnchecked(TextView folder, TextView name, PathStyle style = PathStyle::Windows);
 
 // The folder ending with exactly one separator added when it has none, as
 // paths below it are joined to it.
 Text WithSeparatorAtEnd(TextView folder);
+
+// The path without the separators at its end, as a folder is shown and
+// given on: "D:\项目" for "D:\项目\\", "\\server\share" for
+// "\\server\share\". A separator that follows a drive's colon stays ("D:\",
+// "\\?\D:\"), and so do the separators a path begins with ("\", "\\").
+Text WithoutSeparatorsAtEnd(TextView path);
+
+// The same for a path in UTF-16, as the system hands over a command line.
+std::u16string WithoutSeparatorsAtEnd(std::u16string_view path);
 
 // The folder that holds the path's last name: "D:\a" for "D:\a\b" and for
 // "D:\a\b\", "D:\" for "D:\a". The root has no parent: a path that is only

@@ -3,7 +3,7 @@
 #include <functional>
 #include <string>
 
-#include "core/text/name_case.h"
+#include "core/naming/name_case.h"
 #include "core/text/path.h"
 
 namespace tarnwick {

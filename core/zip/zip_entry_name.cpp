@@ -223,8 +223,7 @@ std::optional<EntryPath> EntryPathOf(std::string_view storedName, bool utf8) {
   for (TextView component : components) {
     // An empty first component is a leading separator: an absolute or UNC path.
     if (!IsAcceptableComponent(component)) return std::nullopt;
-    if (!result.relative.empty()) result.relative += '\\';
-    result.relative.append(component);
+    result.relative = Joined(result.relative, component);
   }
   return result;
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <sstream>
 
+#include "core/text/path.h"
 #include "host/code_page.h"
 #include "host/posix/posix_files.h"
 #include "host/posix/posix_handles.h"
@@ -75,10 +76,9 @@ HostText PosixHost::SpecialFolderPath(SpecialFolder folder) {
   struct stat info {};
   if (native.empty() || ::stat(native.c_str(), &info) != 0 || !S_ISDIR(info.st_mode)) return {};
   bool lossless = false;
-  HostText path = HostTextOf(native, &lossless);
+  const HostText path = HostTextOf(native, &lossless);
   if (!lossless) return {};  // a name the program's texts cannot hold
-  while (path.size() > 1 && path.back() == '/') path.pop_back();
-  return path + "\\";
+  return WithSeparatorAtEnd(WithoutSeparatorsAtEnd(path));
 }
 
 // There is no dialog on this side: the folder browser and the file dialog

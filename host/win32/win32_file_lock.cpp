@@ -1,6 +1,7 @@
 // The settings store's lock and the clean-up of interrupted replacements.
 #include <windows.h>
 
+#include "core/text/path.h"
 #include "host/code_page.h"
 #include "host/win32/win32_handles.h"
 #include "host/win32/win32_host.h"
@@ -81,10 +82,10 @@ std::unique_ptr<FileLock> Win32Host::LockExclusively(const HostText& path,
 
 int Win32Host::RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) {
   const std::wstring target = WideFromCp936(path);
-  const std::size_t separator = target.find_last_of(L"\\/");
-  const std::wstring folder =
-      separator == std::wstring::npos ? L"" : target.substr(0, separator + 1);
-  const std::wstring name = separator == std::wstring::npos ? target : target.substr(separator + 1);
+  // npos + 1 is 0: a path without a separator is all name.
+  const std::size_t nameStart = LastSeparatorOf(path) + 1;
+  const std::wstring folder = WideFromCp936(TextView(path).substr(0, nameStart));
+  const std::wstring name = WideFromCp936(TextView(path).substr(nameStart));
   WIN32_FIND_DATAW found{};
   const UniqueFindHandle search(FindFirstFileW((target + L".*.tmp").c_str(), &found));
   if (!search.valid()) return 0;

@@ -2,6 +2,7 @@
 // fills: what a path is, free space, and whether names ignore letter case.
 #include <windows.h>
 
+#include "core/text/path.h"
 #include "host/code_page.h"
 #include "host/directory_listing.h"
 #include "host/win32/reparse_points.h"
@@ -45,9 +46,8 @@ bool Win32Host::IsSameItem(const HostText& first, const HostText& second) {
 }
 
 std::optional<std::uint64_t> Win32Host::FreeSpaceAt(const HostText& path) {
-  std::wstring wide = WideFromCp936(path);
-  // The folder itself, not its parent: a path ending in a backslash.
-  if (!wide.empty() && wide.back() != L'\\') wide += L'\\';
+  // The folder itself, not its parent: a path ending in a separator.
+  const std::wstring wide = WideFromCp936(path.empty() ? path : WithSeparatorAtEnd(path));
   ULARGE_INTEGER available{};
   if (path.empty() || !GetDiskFreeSpaceExW(wide.c_str(), &available, nullptr, nullptr)) {
     lastError_ = GetLastError();
@@ -113,9 +113,7 @@ class Win32DirectoryReader final : public DirectoryReader {
 
 std::optional<std::vector<DirectoryEntry>> Win32Host::ListDirectory(const HostText& path) {
   if (path.empty()) return std::nullopt;
-  std::wstring pattern = WideFromCp936(path);
-  if (pattern.back() != L'\\' && pattern.back() != L'/') pattern += L'\\';
-  pattern += L'*';
+  const std::wstring pattern = WideFromCp936(WithSeparatorAtEnd(path)) + L'*';
   Win32DirectoryReader reader(pattern);
   if (!reader.IsOpen()) {
     lastError_ = GetLastError();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/text/path.h"
 #include "host/code_page.h"
 #include "host/win32/win32_files.h"
 #include "host/win32/win32_handles.h"
@@ -57,8 +58,7 @@ HostText Win32Host::SpecialFolderPath(SpecialFolder folder) {
     path.clear();
   }
   if (path.empty()) return {};
-  if (path.back() != '\\') path += '\\';
-  return path;
+  return WithSeparatorAtEnd(path);
 }
 
 bool Win32Host::MakeDirectory(const HostText& path) {
@@ -161,13 +161,13 @@ HostText Win32Host::ShortPathOf(const HostText& path) {
 }
 
 HostText Win32Host::ProgramDirectory() {
-  const std::wstring path = ModulePath();
-  return Cp936FromWide(path.substr(0, path.find_last_of(L'\\')));
+  const HostText path = Cp936FromWide(ModulePath());
+  return path.substr(0, LastSeparatorOf(path));
 }
 
 HostText Win32Host::ProgramFileName() {
-  const std::wstring path = ModulePath();
-  return Cp936FromWide(path.substr(path.find_last_of(L'\\') + 1));
+  const HostText path = Cp936FromWide(ModulePath());
+  return path.substr(LastSeparatorOf(path) + 1);
 }
 
 thread_local unsigned long Win32Host::lastError_ = 0;

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/text/path.h"
 #include "host/code_page.h"
 #include "host/win32/win32_handles.h"
 #include "host/win32/win32_host.h"
@@ -84,25 +85,21 @@ int CALLBACK OnBrowserEvent(HWND browser, UINT message, LPARAM item, LPARAM) {
   return 0;
 }
 
-bool IsFullPath(const std::wstring& path) {
-  return (path.size() >= 3 && iswalpha(path[0]) && path[1] == L':' && path[2] == L'\\') ||
-         path.starts_with(L"\\\\");
-}
-
 // The folder the user means: the selected one, unless the edit box holds
 // something else at OK, which is a full path or a name inside the selected
 // folder (what the system already took, when it did, is kept).
-std::wstring ChosenFolder(const std::wstring& selected, const FolderBrowsing& state) {
-  if (!state.typed) return selected;
+HostText ChosenFolder(const std::wstring& selected, const FolderBrowsing& state) {
+  if (!state.typed) return Cp936FromWide(selected);
   std::wstring typed = *state.typed;
   while (!typed.empty() && iswspace(typed.front())) typed.erase(typed.begin());
   while (!typed.empty() && iswspace(typed.back())) typed.pop_back();
-  if (typed.empty() || typed == state.selectionName) return selected;
-  if (IsFullPath(typed)) return typed;
+  if (typed.empty() || typed == state.selectionName) return Cp936FromWide(selected);
+  const HostText typedPath = Cp936FromWide(typed);
+  if (IsFullPath(typedPath)) return typedPath;
   const bool taken = selected.size() > typed.size() && selected.ends_with(typed) &&
                      selected[selected.size() - typed.size() - 1] == L'\\';
-  if (taken || selected.empty()) return selected;
-  return selected.back() == L'\\' ? selected + typed : selected + L"\\" + typed;
+  if (taken || selected.empty()) return Cp936FromWide(selected);
+  return Joined(Cp936FromWide(selected), typedPath);
 }
 
 }  // namespace
@@ -187,10 +184,8 @@ HostText Win32Host::PickFolder(const HostText& title, const HostText& initialFol
   // A selection outside the file system (Computer, Network) has no path.
   wchar_t path[MAX_PATH * 4] = {};
   if (!SHGetPathFromIDListEx(items.get(), path, MAX_PATH * 4, GPFIDL_DEFAULT)) path[0] = L'\0';
-  std::wstring chosen = ChosenFolder(path, state);
-  // No trailing backslash, except at a drive root ("D:\").
-  while (chosen.size() > 3 && chosen.back() == L'\\') chosen.pop_back();
-  return Cp936FromWide(chosen);
+  // No separator at the end, except at a drive root ("D:\").
+  return WithoutSeparatorsAtEnd(ChosenFolder(path, state));
 }
 
 std::optional<HostText> Win32Host::PickOpenFile(const OpenFileDialogSetup& setup) {

@@ -37,6 +37,17 @@ TEST(ResolvedOutputDirectory, NeverLeavesTheShareOfAUncCurrentDirectory) {
             "\\\\server\\share\\项目");
 }
 
+// The POSIX host's current directory is written with "/", and so is what
+// is joined to it there; Windows joins with "\".
+TEST(ResolvedOutputDirectory, TakesTheSeparatorOfAPosixCurrentDirectory) {
+  EXPECT_EQ(ResolvedOutputDirectory("项目", "/home/张三", PathStyle::Posix), "/home/张三/项目");
+  EXPECT_EQ(ResolvedOutputDirectory("../公共/项目", "/home/张三", PathStyle::Posix),
+            "/home/公共/项目");
+  EXPECT_EQ(ResolvedOutputDirectory("项目", "/home/张三", PathStyle::Windows), "/home/张三\\项目");
+  EXPECT_EQ(ResolvedOutputDirectory("项目", "C:\\Users\\张三", PathStyle::Posix),
+            "C:\\Users\\张三\\项目");
+}
+
 TEST(ResolvedOutputDirectory, WithoutACurrentDirectoryNothingChanges) {
   EXPECT_EQ(ResolvedOutputDirectory("项目", ""), "项目");
 }

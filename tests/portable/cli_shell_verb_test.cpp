@@ -153,7 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(CliShellVerbTest, AddWithAMissingProgramChangesNothing) {
   const CliResult result = Run({"add", "--program=没有.exe"});
   EXPECT_EQ(result.status, 1);
-  EXPECT_NE(FindInText(result.err, work_.Join("没有.exe")), Text::npos) << result.err;
+  EXPECT_NE(FindInText(result.err, work_.JoinNatively("没有.exe")), Text::npos) << result.err;
   EXPECT_TRUE(registry_.Keys().empty());
 }
 

@@ -10,12 +10,12 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/memory_window.h"
 #include "tests/support/slow_share_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "ui/background_work.h"
 #include "ui/main_window_description.h"
-#include "tests/support/memory_window.h"
 #include "ui/name_line.h"
 #include "ui/window_commands.h"
 
@@ -70,7 +70,7 @@ TEST_F(NameLineBackgroundTest, TypingAsksTheFileSystemOnlyOffTheWindowsThread) {
   EXPECT_EQ(host_.CallsOnWindowThread(), 0);
   EXPECT_EQ(Line(), "2304BJ北京某项目") << "the composed name, at once";
   EXPECT_FALSE(window_.IsLabelRed(kNameLine));
-  EXPECT_EQ(window_.ToolTip(kNameLine), output_.Join("2304BJ北京某项目"));
+  EXPECT_EQ(window_.ToolTip(kNameLine), output_.JoinNatively("2304BJ北京某项目"));
 
   host_.Open();
   DeliverAll();

@@ -46,7 +46,7 @@ TEST_F(NameLineTest, ShowsTheFolderTheRunWouldMakeWithItsPathAsToolTip) {
   FillIn();
   EXPECT_EQ(Line(), NewFolder("2304BJ北京某项目"));
   EXPECT_FALSE(window_.IsLabelRed(kNameLine));
-  EXPECT_EQ(window_.ToolTip(kNameLine), work_.Join("2304BJ北京某项目"));
+  EXPECT_EQ(window_.ToolTip(kNameLine), work_.JoinNatively("2304BJ北京某项目"));
 }
 
 struct InputChange {

@@ -50,7 +50,7 @@ TEST_F(NumberClaimTest, TheFirstProjectOfAFolderGetsNumberOneAndTheRegisterItsRo
   const NumberClaim claim = ClaimNumberAndFolder(*host_, Request());
   ASSERT_EQ(claim.status, ClaimStatus::Created) << Utf8FromCp936(claim.message);
   EXPECT_EQ(claim.number, "2026-001");
-  EXPECT_EQ(claim.folderPath, out_.Join("2026-001 某项目"));
+  EXPECT_EQ(claim.folderPath, out_.JoinNatively("2026-001 某项目"));
   EXPECT_TRUE(host_->IsDirectory(claim.folderPath));
   EXPECT_TRUE(claim.rowWritten);
   const auto rows = RegisterRows();
@@ -135,7 +135,7 @@ TEST_F(NumberClaimTest, ARegisterLockedByAnotherClaimRefusesAfterTheWaitAndMakes
   });
   other.join();
   EXPECT_EQ(claim.status, ClaimStatus::RegisterRefused);
-  EXPECT_NE(claim.message.find(out_.Join(kRegisterFileName)), Text::npos)
+  EXPECT_NE(claim.message.find(out_.JoinNatively(kRegisterFileName)), Text::npos)
       << Utf8FromCp936(claim.message);
   EXPECT_NE(claim.message.find("锁定"), Text::npos) << Utf8FromCp936(claim.message);
   EXPECT_FALSE(Exists("2026-001 某项目"));

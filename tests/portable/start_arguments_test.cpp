@@ -105,13 +105,5 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"more after --out's folder", u"Tarnwick.exe --out D:\\A D:\\B", std::nullopt,
                  u"D:\\B"}));
 
-TEST(WithoutTrailingBackslashes, KeepsWhatNamesARoot) {
-  EXPECT_EQ(WithoutTrailingBackslashes(u"D:\\"), u"D:\\");
-  EXPECT_EQ(WithoutTrailingBackslashes(u"D:\\\\"), u"D:\\");
-  EXPECT_EQ(WithoutTrailingBackslashes(u"\\"), u"\\");
-  EXPECT_EQ(WithoutTrailingBackslashes(u"\\\\"), u"\\\\");
-  EXPECT_EQ(WithoutTrailingBackslashes(u""), u"");
-}
-
 }  // namespace
 }  // namespace tarnwick

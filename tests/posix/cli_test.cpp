@@ -802,6 +802,21 @@ TEST_F(CliNumberTest, ABatchTakesOneNumberPerRowInRowOrder) {
   EXPECT_EQ(number.status, 2);
 }
 
+// An output folder written as Linux writes paths, with "/": the project
+// folder's path is written so too, in the register's 完整路径 and in --json.
+TEST_F(CliNumberTest, AFolderWrittenWithSlashesKeepsThemInTheRegisterAndInJson) {
+  constexpr int kFolderPathColumn = 8;  // 完整路径
+  const ToolRun run =
+      Run({"create", "--slots", "9,5,8,8,8,8", "--separator", " ", "--date", "2026-04-01",
+           "--project", "某项目", "--out", Cp936FromUtf8(Out()), "--json"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string folder = Folder("2026-001 某项目");
+  EXPECT_NE(run.out.find("\"path\":\"" + folder + "\""), std::string::npos) << run.out;
+  const auto rows = RegisterRows();
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0][kFolderPathColumn], Cp936FromUtf8(folder));
+}
+
 // A project with the same name and city is told on standard error and in
 // --json, and the creation goes on.
 TEST_F(CliNumberTest, ASimilarProjectIsToldAndTheCreationGoesOn) {

@@ -198,7 +198,7 @@ TEST_P(NumberClaimForeignLockTest, RefusedAfterTheWaitNamingTheFile) {
   ::close(ready[1]);
 
   EXPECT_EQ(claim.status, ClaimStatus::RegisterRefused);
-  EXPECT_NE(claim.message.find(out_.Join(kRegisterFileName)), Text::npos);
+  EXPECT_NE(claim.message.find(out_.JoinNatively(kRegisterFileName)), Text::npos);
   EXPECT_NE(claim.message.find("锁定"), Text::npos) << Utf8FromCp936(claim.message);
   EXPECT_GE(waited, std::chrono::milliseconds(400));
   EXPECT_FALSE(host.FileExists(out_.Join("2026-001 甲")));

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "host/host_services.h"
+#include "host/path_style.h"
 
 namespace tarnwick::testing {
 
@@ -21,6 +22,12 @@ class TempDir {
   const HostText& path() const { return path_; }
   // A name inside the folder, joined with a backslash as the program does.
   HostText Join(const HostText& name) const { return path_ + "\\" + name; }
+  // A name inside the folder as the program joins one to a folder written
+  // in the system's own form, such as an output folder: with "/" on Linux,
+  // whose folders this one is written with, and "\" on Windows.
+  HostText JoinNatively(const HostText& name) const {
+    return path_ + (kHostPathStyle == PathStyle::Posix ? "/" : "\\") + name;
+  }
   std::filesystem::path fsPath() const { return FsPath(path_); }
 
  private:

@@ -1,4 +1,4 @@
-#include "core/text/name_case.h"
+#include "core/naming/name_case.h"
 
 #include "host/code_page.h"
 
