@@ -82,27 +82,28 @@ ImportRefusal CheckImportFile(FileHost& host, const ControlStateAccess& window, 
   return ImportRefusal::None;
 }
 
-RestartFailure RestartProgram(HostServices& host, std::optional<std::int32_t> delaySeconds) {
+RestartFailure RestartProgram(FileHost& files, ShellHost& shell, SystemHost& system,
+                              std::optional<std::int32_t> delaySeconds) {
   const int delay = RestartDelayOf(delaySeconds);
-  const Text directory = host.ProgramDirectory();
-  const Text programFile = JoinedUnchecked(directory, host.ProgramFileName());
-  if (!host.FileExists(programFile)) return RestartFailure::ProgramFileMissing;
+  const Text directory = system.ProgramDirectory();
+  const Text programFile = JoinedUnchecked(directory, system.ProgramFileName());
+  if (!files.FileExists(programFile)) return RestartFailure::ProgramFileMissing;
   // Without a short form (8.3 names switched off) the full path serves; the
   // script quotes it either way.
-  Text programPath = host.ShortPathOf(programFile);
+  Text programPath = files.ShortPathOf(programFile);
   if (programPath.empty()) programPath = programFile;
 
   const Text scriptPath = JoinedUnchecked(directory, kRestartScriptName);
-  if (!host.WriteFileBytes(scriptPath, RestartScriptOf(programPath, delay))) {
+  if (!files.WriteFileBytes(scriptPath, RestartScriptOf(programPath, delay))) {
     return RestartFailure::ScriptNotWritten;
   }
   // Quoted, so that a directory with blanks cannot make the system try a
   // program named by the part before the first blank.
-  if (!host.LaunchCommand("\"" + scriptPath + "\"", false, ShowMode::Hidden)) {
-    host.DeleteFileAt(scriptPath);
+  if (!shell.LaunchCommand("\"" + scriptPath + "\"", false, ShowMode::Hidden)) {
+    files.DeleteFileAt(scriptPath);
     return RestartFailure::ScriptNotStarted;
   }
-  host.TerminateSelf();
+  system.TerminateSelf();
   std::abort();  // not reached: TerminateSelf ends the process
 }
 

@@ -6,7 +6,9 @@
 #include <optional>
 
 #include "core/text/text.h"
-#include "host/host_services.h"
+#include "host/file_host.h"
+#include "host/shell_host.h"
+#include "host/system_host.h"
 #include "settings/control_state_access.h"
 
 namespace tarnwick {
@@ -74,6 +76,7 @@ enum class RestartFailure {
 // without waiting and ends the process at once (no window events run).
 // Returns only when the restart could not be set going.
 [[nodiscard]] RestartFailure RestartProgram(
-    HostServices& host, std::optional<std::int32_t> delaySeconds = std::nullopt);
+    FileHost& files, ShellHost& shell, SystemHost& system,
+    std::optional<std::int32_t> delaySeconds = std::nullopt);
 
 }  // namespace tarnwick

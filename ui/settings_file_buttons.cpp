@@ -31,7 +31,7 @@ bool KeepBackup(HostServices& host, const Text& settingsPath, bool& kept) {
 // Returns only when the program could not restart: the window then shows
 // what is now on disk, so that closing it stores that.
 void RestartOrShowTheFile(ControlModel& window, HostServices& host) {
-  static_cast<void>(RestartProgram(host));
+  static_cast<void>(RestartProgram(host, host, host));
   ResetToStartStates(window);
   static_cast<void>(RestoreSettings(host, host, window));
   window.ShowMessage(kRestartFailedMessage, MessageKind::Error);

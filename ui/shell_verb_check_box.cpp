@@ -29,11 +29,11 @@ void SwitchShellVerb(ControlModel& window, UserClassesRegistry& registry, TextVi
 }
 
 void BindShellVerbCheckBox(MainWindowCommands& commands, ControlModel& window,
-                           UserClassesRegistry& registry, HostServices& host) {
-  const Text programPath = JoinedUnchecked(host.ProgramDirectory(), host.ProgramFileName());
+                           UserClassesRegistry& registry, FileHost& files, SystemHost& system) {
+  const Text programPath = JoinedUnchecked(system.ProgramDirectory(), system.ProgramFileName());
   // A program path the system cannot give in code page 936 names no file:
   // the entry is better left as it is than pointed at nothing.
-  if (host.FileExists(programPath)) RepairShellVerb(registry, host, programPath);
+  if (files.FileExists(programPath)) RepairShellVerb(registry, files, programPath);
   ShowShellVerbState(window, registry);
   commands.SetHandler(Command::SwitchShellVerb, [&window, &registry, programPath] {
     SwitchShellVerb(window, registry, programPath);

@@ -5,7 +5,8 @@
 // removes the entry and changes nothing else.
 #pragma once
 
-#include "host/host_services.h"
+#include "host/file_host.h"
+#include "host/system_host.h"
 #include "host/user_classes_registry.h"
 #include "ui/control_model.h"
 #include "ui/window_commands.h"
@@ -24,6 +25,6 @@ void SwitchShellVerb(ControlModel& window, UserClassesRegistry& registry, TextVi
 // RepairShellVerb), shows the state, and binds the box's clicks. The
 // registry must outlive the commands.
 void BindShellVerbCheckBox(MainWindowCommands& commands, ControlModel& window,
-                           UserClassesRegistry& registry, HostServices& host);
+                           UserClassesRegistry& registry, FileHost& files, SystemHost& system);
 
 }  // namespace tarnwick

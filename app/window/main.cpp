@@ -68,7 +68,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int showCommand) {
     MainWindowProgram program(host, {.quitWhenDestroyed = true});
     host.SetDialogOwner(program.Window().Handle());
     BindSettingsCommands(program.Commands(), program.Window(), host);
-    BindShellVerbCheckBox(program.Commands(), program.Window(), registry, host);
+    BindShellVerbCheckBox(program.Commands(), program.Window(), registry, host, host);
     PromotionPanel promotion(program.Window(), host, host, program.Background(),
                              PromotionServerAddress(std::getenv("TARNWICK_PROMOTION_SERVER")));
     BindPromotionPanel(program.Commands(), promotion);

@@ -396,13 +396,13 @@ TEST_F(SettingsFileButtonsTest, ResetWhoseRestartFailsShowsTheFirstStartStates) 
 
 TEST_F(SettingsFileButtonsTest, RestartReplacesAnOldScriptAndTakesTheGivenDelay) {
   WriteTestFile(RestartScript(), std::string(500, 'x'));
-  EXPECT_TRUE(EndsTheProcess([&] { static_cast<void>(RestartProgram(host_, 5)); }));
+  EXPECT_TRUE(EndsTheProcess([&] { static_cast<void>(RestartProgram(host_, host_, host_, 5)); }));
   EXPECT_EQ(ReadTestFile(RestartScript()), RestartScriptOf(real_->ShortPathOf(ProgramFile()), 5));
 }
 
 TEST_F(SettingsFileButtonsTest, MissingProgramFileWritesAndStartsNothing) {
   host_.programFileName = "gone.exe";
-  EXPECT_EQ(RestartProgram(host_), RestartFailure::ProgramFileMissing);
+  EXPECT_EQ(RestartProgram(host_, host_, host_), RestartFailure::ProgramFileMissing);
   EXPECT_FALSE(host_.FileExists(RestartScript()));
   EXPECT_TRUE(host_.launches.empty());
 }
@@ -421,7 +421,7 @@ TEST_F(SettingsFileButtonsTest, ScriptThatCannotBeWrittenKeepsTheProgramRunning)
 
 TEST_F(SettingsFileButtonsTest, ScriptThatCannotBeStartedIsRemovedAndTheProgramRuns) {
   host_.launchFails = true;
-  EXPECT_EQ(RestartProgram(host_), RestartFailure::ScriptNotStarted);
+  EXPECT_EQ(RestartProgram(host_, host_, host_), RestartFailure::ScriptNotStarted);
   EXPECT_EQ(host_.launches.size(), 1u);
   EXPECT_FALSE(host_.FileExists(RestartScript()));
 }

@@ -6,14 +6,14 @@
 #include <gtest/gtest.h>
 
 #include "settings/control_states.h"
+#include "settings/shell_verb.h"
 #include "tests/support/folder_tree.h"
 #include "tests/support/forwarding_host.h"
 #include "tests/support/memory_classes_registry.h"
+#include "tests/support/memory_window.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "ui/main_window_description.h"
-#include "tests/support/memory_window.h"
-#include "settings/shell_verb.h"
 
 namespace tarnwick {
 namespace {
@@ -41,7 +41,7 @@ class ShellVerbCheckBoxTest : public ::testing::Test {
     commands_.Listen();
     commands_.HandleEvent({}, ControlEvent::WindowCreated);
   }
-  void Start() { BindShellVerbCheckBox(commands_, window_, registry_, host_); }
+  void Start() { BindShellVerbCheckBox(commands_, window_, registry_, host_, host_); }
   // The user ticks or unticks the box: it changes, then reports the click.
   void Toggle() {
     window_.SetChecked(kShellVerbCheckBox, !window_.IsChecked(kShellVerbCheckBox));

@@ -73,7 +73,7 @@ TEST(RestartProgramChild, Run) {
   SetCurrentDirectoryW(folder);
   Win32Host real;
   MovedProgramHost host(real, Cp936FromWide(folder));
-  static_cast<void>(RestartProgram(host, 1));
+  static_cast<void>(RestartProgram(host, host, host, 1));
   host.WriteFileBytes(Cp936FromWide(folder) + "\\after.txt", "x");  // only when it failed
 }
 
