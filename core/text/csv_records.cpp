@@ -1,9 +1,21 @@
 #include "core/text/csv_records.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace tarnwick {
 
 bool IsUtf8(TextView bytes) {
   for (std::size_t i = 0; i < bytes.size();) {
+    // Eight ASCII bytes at a time: most of a register is ASCII.
+    std::uint64_t eight = 0;
+    if (i + sizeof eight <= bytes.size()) {
+      std::memcpy(&eight, bytes.data() + i, sizeof eight);
+      if ((eight & 0x8080808080808080ULL) == 0) {
+        i += sizeof eight;
+        continue;
+      }
+    }
     const auto lead = static_cast<unsigned char>(bytes[i]);
     std::size_t length = 0;
     unsigned char low = 0x80;
@@ -36,46 +48,13 @@ bool IsUtf8(TextView bytes) {
 std::vector<CsvRecord> SplitCsvRecords(TextView bytes) {
   std::vector<CsvRecord> records;
   CsvRecord record;
-  Text field;
-  bool quoted = false;
-  bool fieldStarted = false;
-  const auto endField = [&] {
-    record.fields.push_back(std::move(field));
-    field.clear();
-    fieldStarted = false;
-  };
-  const auto endRecord = [&] {
-    endField();
-    const bool blank = record.fields.size() == 1 && record.fields[0].empty();
-    if (!blank) records.push_back(std::move(record));
-    record = CsvRecord();
-  };
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (quoted) {
-      if (c != '"') {
-        field += c;
-      } else if (i + 1 < bytes.size() && bytes[i + 1] == '"') {
-        field += '"';
-        ++i;
-      } else {
-        quoted = false;
-      }
-    } else if (c == '"' && !fieldStarted) {
-      quoted = true;
-      fieldStarted = true;
-    } else if (c == ',') {
-      endField();
-    } else if (c == '\r' || c == '\n') {
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-      endRecord();
-    } else {
-      field += c;
-      fieldStarted = true;
-    }
-  }
-  if (fieldStarted || !field.empty() || !record.fields.empty()) endRecord();
-  for (std::size_t i = 0; i < records.size(); ++i) records[i].row = static_cast<int>(i) + 1;
+  WalkCsvRecords(
+      bytes, [&](std::size_t, TextView field) { record.fields.emplace_back(field); },
+      [&] {
+        record.row = static_cast<int>(records.size()) + 1;
+        records.push_back(std::move(record));
+        record = CsvRecord();
+      });
   return records;
 }
 
