@@ -48,6 +48,7 @@ std::optional<std::vector<DirectoryEntry>> FileHost::ListDirectory(const HostTex
   return std::nullopt;
 }
 FileTimes FileHost::FileTimesOf(const HostText&) { return {}; }
+std::optional<FileStamp> FileHost::FileStampOf(const HostText&) { return std::nullopt; }
 bool FileHost::RenameFile(const HostText&, const HostText&, bool) { return false; }
 
 // A host without locks can lock nothing; storing then fails visibly.

@@ -22,6 +22,14 @@ struct FileTimes {
   std::optional<std::uint64_t> created;
 };
 
+// What tells whether a file changed since it was read: its size and the
+// time it was last written (a Windows file time, as FileTimes).
+struct FileStamp {
+  std::uint64_t size = 0;
+  std::uint64_t modified = 0;
+  friend bool operator==(const FileStamp&, const FileStamp&) = default;
+};
+
 // What a path names, for the operations that must not be fooled by a pipe
 // or a link. Link: a symbolic link, junction, mount point or other item
 // that stands for another name.
@@ -174,6 +182,11 @@ class FileHost {
   virtual std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path);
   // The times of the file or folder at `path`; unset where unknown.
   virtual FileTimes FileTimesOf(const HostText& path);
+  // The size and last-write time of the regular file at `path`, both from
+  // one look-up, following symbolic links; nothing for a folder, anything
+  // else, a missing path, or an item whose own times are not its target's
+  // (a Windows link).
+  virtual std::optional<FileStamp> FileStampOf(const HostText& path);
   // Gives the file at `from` the name `to` in the same folder. With
   // `replace`, a file at `to` is replaced (a read-only one is refused, as
   // Windows does); without, the rename fails when anything is at `to`, and

@@ -178,4 +178,15 @@ FileTimes PosixHost::FileTimesOf(const HostText& path) {
   return times;
 }
 
+std::optional<FileStamp> PosixHost::FileStampOf(const HostText& path) {
+  struct stat info {};
+  if (path.empty() || ::stat(NativePathOf(path).c_str(), &info) != 0) {
+    lastError_ = errno;
+    return std::nullopt;
+  }
+  const std::optional<std::uint64_t> modified = FileTimeOfTimespec(info.st_mtim);
+  if (!S_ISREG(info.st_mode) || !modified) return std::nullopt;
+  return FileStamp{static_cast<std::uint64_t>(info.st_size), *modified};
+}
+
 }  // namespace tarnwick

@@ -53,6 +53,7 @@ class PosixHost : public HostServices {
   bool NamesIgnoreCase(const HostText& path) override;
   std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path) override;
   FileTimes FileTimesOf(const HostText& path) override;
+  std::optional<FileStamp> FileStampOf(const HostText& path) override;
   bool RenameFile(const HostText& from, const HostText& to, bool replace) override;
   // flock on the lock file (posix_file_lock.cpp).
   std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeoutMilliseconds) override;

@@ -137,4 +137,20 @@ FileTimes Win32Host::FileTimesOf(const HostText& path) {
   return times;
 }
 
+std::optional<FileStamp> Win32Host::FileStampOf(const HostText& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (path.empty() ||
+      !GetFileAttributesExW(WideFromCp936(path).c_str(), GetFileExInfoStandard, &data)) {
+    lastError_ = GetLastError();
+    return std::nullopt;
+  }
+  // A link's attributes are its own, not its target's.
+  constexpr DWORD kNotAFile =
+      FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DEVICE;
+  if ((data.dwFileAttributes & kNotAFile) != 0) return std::nullopt;
+  const std::uint64_t size =
+      (static_cast<std::uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+  return FileStamp{size, ValueOf(data.ftLastWriteTime)};
+}
+
 }  // namespace tarnwick

@@ -50,13 +50,13 @@ class Win32Host : public HostServices {
   bool NamesIgnoreCase(const HostText& path) override;
   std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path) override;
   FileTimes FileTimesOf(const HostText& path) override;
+  std::optional<FileStamp> FileStampOf(const HostText& path) override;
   bool RenameFile(const HostText& from, const HostText& to, bool replace) override;
   // LockFileEx on the lock file (win32_file_lock.cpp).
   std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeoutMilliseconds) override;
   int RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) override;
   // LockFileEx on the file itself (win32_append_lock.cpp).
-  LockedAppendResult OpenLockedForAppending(const HostText& path,
-                                            int timeoutMilliseconds) override;
+  LockedAppendResult OpenLockedForAppending(const HostText& path, int timeoutMilliseconds) override;
   HostText UserName() override;
   HostText ComputerName() override;
 

@@ -130,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                            [](HostServices& h, const HostText& d) { h.ListDirectory(d); }},
                RoutingCase{"FileTimesOf", Part::Files, "@\\a", "",
                            [](HostServices& h, const HostText& d) { h.FileTimesOf(d + "\\a"); }},
+               RoutingCase{"FileStampOf", Part::Files, "@\\a", "",
+                           [](HostServices& h, const HostText& d) { h.FileStampOf(d + "\\a"); }},
                RoutingCase{"RenameFile", Part::Files, "@\\a", "@\\r",
                            [](HostServices& h, const HostText& d) {
                              h.RenameFile(d + "\\a", d + "\\r", false);

@@ -355,5 +355,28 @@ TEST_F(HostServicesTest, LastErrorMessageIsThatOfTheCallingThread) {
   EXPECT_EQ(host_->LastErrorMessage(), windowThreadMessage);
 }
 
+TEST_F(HostServicesTest, FileStampIsTheSizeAndLastWriteTimeOfAFile) {
+  const HostText file = work_.Join("台账.csv");
+  const std::unique_ptr<WritableFile> writable = host_->CreateForWriting(file);
+  ASSERT_TRUE(writable);
+  ASSERT_TRUE(writable->Write("1234567", 7));
+  FileTimes times;
+  times.modified = 133485408000000000ULL;  // 2024-01-01 00:00:00 UTC
+  ASSERT_TRUE(writable->SetTimes(times));
+  ASSERT_TRUE(writable->Close());
+  EXPECT_EQ(host_->FileStampOf(file), (FileStamp{7, *times.modified}));
+  EXPECT_EQ(host_->FileStampOf(file), (FileStamp{7, *host_->FileTimesOf(file).modified}));
+
+  WriteTestFile(file, "123");
+  const std::optional<FileStamp> rewritten = host_->FileStampOf(file);
+  ASSERT_TRUE(rewritten);
+  EXPECT_EQ(rewritten->size, 3u);
+  EXPECT_NE(rewritten->modified, *times.modified);
+
+  EXPECT_EQ(host_->FileStampOf(work_.path()), std::nullopt);  // a folder
+  EXPECT_EQ(host_->FileStampOf(work_.Join("缺")), std::nullopt);
+  EXPECT_EQ(host_->FileStampOf(""), std::nullopt);
+}
+
 }  // namespace
 }  // namespace tarnwick

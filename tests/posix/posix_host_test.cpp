@@ -36,6 +36,16 @@ TEST_F(PosixHostTest, ShortcutIsASymbolicLinkToTheFolder) {
   EXPECT_TRUE(host_.IsSameItem(*host_.ShortcutTarget(work_.Join("相对")), folder));
 }
 
+// The register may be a link to a file elsewhere: its stamp is the file's.
+TEST_F(PosixHostTest, FileStampFollowsASymbolicLink) {
+  const HostText file = work_.Join("台账.csv");
+  testing::WriteTestFile(file, "12345");
+  std::filesystem::create_symlink(testing::FsPath(file), testing::FsPath(work_.Join("链接.csv")));
+  EXPECT_EQ(host_.FileStampOf(work_.Join("链接.csv")), host_.FileStampOf(file));
+  ASSERT_TRUE(host_.FileStampOf(file));
+  EXPECT_EQ(host_.FileStampOf(file)->size, 5u);
+}
+
 TEST_F(PosixHostTest, BackslashesSeparateFolders) {
   ASSERT_TRUE(host_.MakeDirectory(work_.path() + "\\甲"));
   ASSERT_TRUE(host_.WriteFileBytes(work_.path() + "\\甲\\乙.txt", "x"));

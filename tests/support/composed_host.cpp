@@ -46,6 +46,9 @@ std::optional<std::vector<DirectoryEntry>> ComposedHost::ListDirectory(const Hos
   return files_.ListDirectory(path);
 }
 FileTimes ComposedHost::FileTimesOf(const HostText& path) { return files_.FileTimesOf(path); }
+std::optional<FileStamp> ComposedHost::FileStampOf(const HostText& path) {
+  return files_.FileStampOf(path);
+}
 bool ComposedHost::RenameFile(const HostText& from, const HostText& to, bool replace) {
   return files_.RenameFile(from, to, replace);
 }

@@ -36,6 +36,7 @@ class ComposedHost : public HostServices {
   bool NamesIgnoreCase(const HostText& path) override;
   std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path) override;
   FileTimes FileTimesOf(const HostText& path) override;
+  std::optional<FileStamp> FileStampOf(const HostText& path) override;
   bool RenameFile(const HostText& from, const HostText& to, bool replace) override;
   std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeoutMilliseconds) override;
   int RemoveStaleTemporaries(const HostText& path, int minimumAgeSeconds) override;

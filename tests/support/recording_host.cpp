@@ -197,6 +197,11 @@ FileTimes RecordingHost::FileTimesOf(const HostText& path) {
   return inner_.FileTimesOf(path);
 }
 
+std::optional<FileStamp> RecordingHost::FileStampOf(const HostText& path) {
+  Record("FileStampOf", path);
+  return inner_.FileStampOf(path);
+}
+
 bool RecordingHost::RenameFile(const HostText& from, const HostText& to, bool replace) {
   Record("RenameFile", from, to);
   return inner_.RenameFile(from, to, replace);

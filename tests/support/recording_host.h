@@ -70,6 +70,7 @@ class RecordingHost final : public ForwardingHost {
   bool NamesIgnoreCase(const HostText& path) override;
   std::optional<std::vector<DirectoryEntry>> ListDirectory(const HostText& path) override;
   FileTimes FileTimesOf(const HostText& path) override;
+  std::optional<FileStamp> FileStampOf(const HostText& path) override;
   bool RenameFile(const HostText& from, const HostText& to, bool replace) override;
   std::unique_ptr<FileLock> LockExclusively(const HostText& path, int timeoutMilliseconds) override;
   LockedAppendResult OpenLockedForAppending(const HostText& path, int timeoutMilliseconds) override;

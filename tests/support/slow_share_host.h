@@ -44,6 +44,10 @@ class SlowShareHost : public ForwardingHost {
     Wait();
     return ForwardingHost::ListDirectory(path);
   }
+  std::optional<FileStamp> FileStampOf(const HostText& path) override {
+    Wait();
+    return ForwardingHost::FileStampOf(path);
+  }
   std::optional<Bytes> ReadFileBytes(const HostText& path) override {
     Wait();
     return ForwardingHost::ReadFileBytes(path);
