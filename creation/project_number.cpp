@@ -142,7 +142,7 @@ std::vector<Text> SimilarProjectsOf(const CreationPlan& plan, FileHost& host) {
     }
   }
   const std::optional<Bytes> bytes = host.ReadFileBytes(RegisterPathIn(outputDirectory));
-  return SimilarProjectsIn(folders, ReadRegister(bytes ? TextView(*bytes) : TextView()),
+  return SimilarProjectsIn(folders, bytes ? RegisterCells(*bytes) : RegisterCells(),
                            plan.values.projectName, plan.values.city, plan.folderName);
 }
 

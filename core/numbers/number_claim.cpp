@@ -13,30 +13,25 @@ namespace {
 constexpr int kMaxTakenNames = 1000;
 
 std::uint64_t NextNumberOf(FileHost& host, const Text& outputDirectory, const NumberSeries& series,
-                           TextView registerBytes) {
-  HighestNumber highest(series);
-  AddRegisterNumbers(ReadRegister(registerBytes), highest);
-  if (const auto entries = host.ListDirectory(outputDirectory)) {
-    for (const DirectoryEntry& entry : *entries) highest.Add(entry.name);
-  }
-  return highest.Value() + 1;
+                           const RegisterCells& cells) {
+  return NextNumberAmong(cells, host.ListDirectory(outputDirectory), series);
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The name of the folder or register row that holds the number for a
 // project other than the one in `folderName`; empty when none does.
-Text OtherHolderOf(FileHost& host, const Text& outputDirectory, TextView registerBytes,
+Text OtherHolderOf(FileHost& host, const Text& outputDirectory, const RegisterCells& cells,
                    const Text& number, const Text& folderName) {
-  const RegisterTable table = ReadRegister(registerBytes);
-  for (const std::vector<Text>& row : table.rows) {
-    const Text& numberCell = table.Cell(row, kNumberColumn);
-    const Text& nameCell = table.Cell(row, kFolderNameColumn);
+  Text holder;
+  cells.ForEachNumberAndFolderName([&](const Text& numberCell, const Text& nameCell) {
     if ((HoldsNumber(numberCell, number) || HoldsNumber(nameCell, number)) &&
         nameCell != folderName) {
-      return nameCell.empty() ? numberCell : nameCell;
+      holder = nameCell.empty() ? numberCell : nameCell;
     }
-  }
+    return holder.empty();
+  });
+  if (!holder.empty()) return holder;
   if (const auto entries = host.ListDirectory(outputDirectory)) {
     for (const DirectoryEntry& entry : *entries) {
       if (entry.name != folderName && HoldsNumber(entry.name, number)) return entry.name;
@@ -82,10 +77,22 @@ Text RegisterProblemMessage(const Text& registerPath, SharedFileProblem problem,
   return "无法打开" + file + "（" + reason + "）。未创建任何内容。";
 }
 
+std::uint64_t NextNumberAmong(const RegisterCells& cells,
+                              const std::optional<std::vector<DirectoryEntry>>& entries,
+                              const NumberSeries& series) {
+  HighestNumber highest(series);
+  cells.AddNumbers(highest);
+  if (entries) {
+    for (const DirectoryEntry& entry : *entries) highest.Add(entry.name);
+  }
+  return highest.Value() + 1;
+}
+
 std::uint64_t NextNumberIn(FileHost& host, const Text& outputDirectory,
                            const NumberSeries& series) {
   const std::optional<Bytes> bytes = host.ReadFileBytes(RegisterPathIn(outputDirectory));
-  return NextNumberOf(host, outputDirectory, series, bytes ? TextView(*bytes) : TextView());
+  return NextNumberOf(host, outputDirectory, series,
+                      bytes ? RegisterCells(*bytes) : RegisterCells());
 }
 
 NumberClaim ClaimNumberAndFolder(FileHost& host, const NumberClaimRequest& request) {
@@ -108,10 +115,12 @@ NumberClaim ClaimNumberAndFolder(FileHost& host, const NumberClaimRequest& reque
     }
   }
 
+  // Read once, under the lock: the number taken follows the file as it is now.
+  const RegisterCells cells(*registerBytes);
   const bool given = request.givenNumber.has_value();
-  std::uint64_t next = request.series && !given ? NextNumberOf(host, request.outputDirectory,
-                                                               *request.series, *registerBytes)
-                                                : 0;
+  std::uint64_t next = request.series && !given
+                           ? NextNumberOf(host, request.outputDirectory, *request.series, cells)
+                           : 0;
   for (int attempt = 0;; ++attempt) {
     claim.number = given            ? *request.givenNumber
                    : request.series ? NumberText(*request.series, next)
@@ -124,8 +133,8 @@ NumberClaim ClaimNumberAndFolder(FileHost& host, const NumberClaimRequest& reque
       return claim;
     }
     if (given) {
-      const Text holder = OtherHolderOf(host, request.outputDirectory, *registerBytes, claim.number,
-                                        claim.folderName);
+      const Text holder =
+          OtherHolderOf(host, request.outputDirectory, cells, claim.number, claim.folderName);
       if (!holder.empty()) {
         claim.status = ClaimStatus::NumberTaken;
         claim.message = "项目编号“" + claim.number + "”已被“" + holder +

@@ -14,6 +14,7 @@
 
 #include "core/numbers/number_format.h"
 #include "core/numbers/project_register.h"
+#include "core/numbers/register_cells.h"
 #include "host/file_host.h"
 
 namespace tarnwick {
@@ -78,5 +79,10 @@ bool HoldsNumber(TextView text, TextView number);
 // The next number of a series as the register and the folder's entries
 // stand, read without the lock (for showing it before a claim).
 std::uint64_t NextNumberIn(FileHost& host, const Text& outputDirectory, const NumberSeries& series);
+// The same of a register read and a folder listed already (nothing: the
+// folder could not be listed).
+std::uint64_t NextNumberAmong(const RegisterCells& cells,
+                              const std::optional<std::vector<DirectoryEntry>>& entries,
+                              const NumberSeries& series);
 
 }  // namespace tarnwick

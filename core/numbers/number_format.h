@@ -64,6 +64,7 @@ class HighestNumber {
   void Add(TextView text);
   void Add(FoundNumber found);
   std::uint64_t Value() const;
+  const NumberSeries& Series() const { return series_; }
 
  private:
   NumberSeries series_;

@@ -43,21 +43,6 @@ Text ProtectedField(TextView text, bool always) {
   return formula + "\"";
 }
 
-// A field as written, with a protecting formula taken off.
-Text UnprotectedField(Text field) {
-  if (field.size() < 3 || !field.starts_with("=\"") || !field.ends_with('"')) return field;
-  const TextView inside = TextView(field).substr(2, field.size() - 3);
-  Text text;
-  for (std::size_t i = 0; i < inside.size(); ++i) {
-    if (inside[i] == '"') {
-      if (i + 1 >= inside.size() || inside[i + 1] != '"') return field;  // not our formula
-      ++i;
-    }
-    text += inside[i];
-  }
-  return text;
-}
-
 std::array<Text, kRegisterColumnCount> CellsOf(const RegisterRow& row) {
   return {row.number,      row.folderName, row.creationDate,   row.city,
           row.projectName, row.clientName, row.disciplineName, row.customCharacters,
@@ -97,6 +82,21 @@ Text RegisterAppendBytes(TextView existing, const RegisterRow& row) {
   return bytes + (utf8 ? Utf8FromCp936(line) : line);
 }
 
+TextView UnprotectedField(TextView field, Text& scratch) {
+  if (field.size() < 3 || !field.starts_with("=\"") || !field.ends_with('"')) return field;
+  const TextView inside = field.substr(2, field.size() - 3);
+  if (inside.find('"') == TextView::npos) return inside;
+  scratch.clear();
+  for (std::size_t i = 0; i < inside.size(); ++i) {
+    if (inside[i] == '"') {
+      if (i + 1 >= inside.size() || inside[i + 1] != '"') return field;  // not our formula
+      ++i;
+    }
+    scratch += inside[i];
+  }
+  return scratch;
+}
+
 const Text& RegisterTable::Cell(const std::vector<Text>& row, int column) const {
   static const Text kNothing;
   const int at = columnAt[static_cast<std::size_t>(column)];
@@ -116,11 +116,13 @@ RegisterTable ReadRegister(TextView bytes) {
     table.columnAt[static_cast<std::size_t>(column)] = column;
   }
   bool headerFound = false;
+  Text scratch;
   for (CsvRecord& record : SplitCsvRecords(bytes)) {
     std::vector<Text> cells;
     cells.reserve(record.fields.size());
     for (Text& field : record.fields) {
-      cells.push_back(UnprotectedField(utf8 ? Cp936FromUtf8(field) : std::move(field)));
+      if (utf8) field = Cp936FromUtf8(field);
+      cells.emplace_back(UnprotectedField(field, scratch));
     }
     if (!headerFound) {
       bool isHeader = false;
@@ -143,18 +145,6 @@ RegisterTable ReadRegister(TextView bytes) {
     table.rows.push_back(std::move(cells));
   }
   return table;
-}
-
-void AddRegisterNumbers(const RegisterTable& table, HighestNumber& highest) {
-  for (std::size_t i = 0; i < table.rows.size(); ++i) {
-    const std::vector<Text>& row = table.rows[i];
-    if (i < table.rowsAboveHeader) {
-      for (const Text& cell : row) highest.Add(cell);
-      continue;
-    }
-    highest.Add(table.Cell(row, kNumberColumn));
-    highest.Add(table.Cell(row, kFolderNameColumn));
-  }
 }
 
 }  // namespace tarnwick

@@ -66,13 +66,13 @@ struct RegisterTable {
 };
 RegisterTable ReadRegister(TextView bytes);
 
+// A field as written, with a protecting formula taken off: a view of the
+// field, or `scratch` when quotes doubled inside had to be taken out.
+TextView UnprotectedField(TextView field, Text& scratch);
+
 inline constexpr int kNumberColumn = 0;
 inline constexpr int kFolderNameColumn = 1;
 inline constexpr int kCityColumn = 3;
 inline constexpr int kProjectNameColumn = 4;
-
-// Shows the register's numbers of a series to `highest`: those in its
-// number and folder-name cells, and in any cell of a note above the header.
-void AddRegisterNumbers(const RegisterTable& table, HighestNumber& highest);
 
 }  // namespace tarnwick

@@ -14,8 +14,8 @@ bool Holds(TextView text, TextView part) {
 }  // namespace
 
 std::vector<Text> SimilarProjectsIn(const std::vector<Text>& folderNames,
-                                    const RegisterTable& table, TextView projectName, TextView city,
-                                    TextView ownFolderName) {
+                                    const RegisterCells& registerCells, TextView projectName,
+                                    TextView city, TextView ownFolderName) {
   std::vector<Text> similar;
   if (IsEmptyOrBlank(projectName)) return similar;
   const auto add = [&](const Text& name) {
@@ -27,13 +27,7 @@ std::vector<Text> SimilarProjectsIn(const std::vector<Text>& folderNames,
   for (const Text& name : folderNames) {
     if (Holds(name, projectName) && Holds(name, city)) add(name);
   }
-  for (std::size_t i = table.rowsAboveHeader; i < table.rows.size(); ++i) {
-    const std::vector<Text>& row = table.rows[i];
-    if (table.Cell(row, kProjectNameColumn) == projectName &&
-        table.Cell(row, kCityColumn) == city) {
-      add(table.Cell(row, kFolderNameColumn));
-    }
-  }
+  for (const Text& name : registerCells.FolderNamesOf(projectName, city)) add(name);
   return similar;
 }
 

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "core/numbers/project_register.h"
+#include "core/numbers/register_cells.h"
 
 namespace tarnwick {
 
@@ -15,8 +15,8 @@ namespace tarnwick {
 // `ownFolderName` (the one the run would make or complete) is not among
 // them. Nothing for an empty or blank project name.
 std::vector<Text> SimilarProjectsIn(const std::vector<Text>& folderNames,
-                                    const RegisterTable& table, TextView projectName, TextView city,
-                                    TextView ownFolderName);
+                                    const RegisterCells& registerCells, TextView projectName,
+                                    TextView city, TextView ownFolderName);
 
 // What the name line and the question say of them: "已有同名项目：" and the
 // first, and how many there are when there are more.

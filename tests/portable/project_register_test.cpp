@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/numbers/register_cells.h"
 #include "host/code_page.h"
 
 namespace tarnwick {
@@ -116,11 +117,12 @@ TEST(RegisterReading, ColumnsArePlacedByTheHeaderAndForeignRowsAreKept) {
   EXPECT_EQ(table.Cell(table.rows[3], kProjectNameColumn), "某项目");
   EXPECT_EQ(table.Cell(table.rows[3], 2), "");  // no 创建日期 column
 
+  const RegisterCells cells(file);
   HighestNumber highest(*SeriesOf(kDefaultNumberFormat, DeriveDateValues({2026, 4, 1})));
-  AddRegisterNumbers(table, highest);
+  cells.AddNumbers(highest);
   EXPECT_EQ(highest.Value(), 9u);
   HighestNumber lastYear(*SeriesOf(kDefaultNumberFormat, DeriveDateValues({2025, 4, 1})));
-  AddRegisterNumbers(table, lastYear);
+  cells.AddNumbers(lastYear);
   EXPECT_EQ(lastYear.Value(), 99u);  // the note above the header
 }
 

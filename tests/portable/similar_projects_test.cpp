@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/numbers/project_register.h"
 #include "host/code_page.h"
 
 namespace tarnwick {
@@ -23,7 +24,7 @@ TEST_P(SimilarProjectsTest, FoldersAndRowsOfTheSameProject) {
   Text bytes = RegisterAppendBytes("", {});
   // The header as the program writes it (UTF-8), then the case's rows.
   bytes = bytes.substr(0, bytes.find("\r\n") + 2) + Utf8FromCp936(c.registerBytes);
-  EXPECT_EQ(SimilarProjectsIn(c.folders, ReadRegister(bytes), c.projectName, c.city,
+  EXPECT_EQ(SimilarProjectsIn(c.folders, RegisterCells(bytes), c.projectName, c.city,
                               "2026-009 北京 某项目"),
             c.expected);
 }
