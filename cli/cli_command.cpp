@@ -85,6 +85,8 @@ struct ProjectContext {
   const CalendarDate& today;
   const PathDisplay& displayPath;
   const Text& currentDirectory;
+  // What previews show of the registers: a batch reads each one once.
+  RegisterCache& registers;
 };
 
 // The settings as stored, then the options set on them.
@@ -150,8 +152,8 @@ Text LeftOutMessage(const TemplateListing& listing, const Text& templatePath,
 ProjectReport PreviewProject(const CliOptions& options, const ProjectContext& context) {
   ControlValues settings;
   Prepare(settings, options, context);
-  CreationPlan plan =
-      CompletePlan(PlanCreation(RequestOf(settings, options, context)), context.hosts.files);
+  CreationPlan plan = CompletePlan(PlanCreation(RequestOf(settings, options, context)),
+                                   context.hosts.files, TemplateLook::Cheap, &context.registers);
   if (options.number && plan.refusal.empty()) {
     plan.values.projectNumber = *options.number;
     ComposeNameOf(plan);
@@ -432,7 +434,8 @@ CliResult RunCliCommand(const CliOptions& options, CreationHosts hosts, const Ca
     result.out = Text("tarnwick ") + TARNWICK_VERSION + "\n";
     return result;
   }
-  const ProjectContext context{hosts, today, displayPath, currentDirectory};
+  RegisterCache registers;
+  const ProjectContext context{hosts, today, displayPath, currentDirectory, registers};
   if (!options.batchFile.empty()) return RunBatch(options, context);
   const ProjectReport report = options.command == CliCommand::Preview
                                    ? PreviewProject(options, context)

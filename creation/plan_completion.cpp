@@ -41,8 +41,10 @@ Text TemplateRefusal(FileHost& host, const Text& templatePath) {
 
 }  // namespace
 
-CreationPlan CompletePlan(CreationPlan plan, FileHost& files, TemplateLook look) {
-  PutNextNumberInto(plan, files);
+CreationPlan CompletePlan(CreationPlan plan, FileHost& files, TemplateLook look,
+                          RegisterCache* registers) {
+  OutputFolderContents folder(files, plan.request.outputDirectory, registers);
+  PutNextNumberInto(plan, files, folder);
   if (plan.refusal.empty()) {
     plan.refusal = PlacementRefusal(files, plan);
     // Both places are the output folder's: a file of the name there, or
@@ -53,7 +55,7 @@ CreationPlan CompletePlan(CreationPlan plan, FileHost& files, TemplateLook look)
     plan.refusal = TemplateRefusal(files, plan.request.templatePath);
     if (!plan.refusal.empty()) plan.refusalField = kTemplateField;
   }
-  if (plan.refusal.empty()) plan.similar = SimilarProjectsOf(plan, files);
+  if (plan.refusal.empty()) plan.similar = SimilarProjectsOf(plan, folder);
   return plan;
 }
 

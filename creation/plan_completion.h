@@ -4,6 +4,7 @@
 // so it may run on any thread.
 #pragma once
 
+#include "core/numbers/register_cache.h"
 #include "creation/creation_plan.h"
 #include "host/file_host.h"
 
@@ -22,8 +23,11 @@ enum class TemplateLook { Cheap, LeftToTheRun };
 // the cheap look) a template that is missing, not a ZIP archive or a
 // folder that cannot be listed. Asks the host about those paths, the
 // template's directory (only the top of a folder), the output folder's
-// entries and its register.
+// entries and its register, each once. The register comes from
+// `registers` when given: for what is only shown (the name line, the
+// preview), never for the run that claims.
 CreationPlan CompletePlan(CreationPlan plan, FileHost& files,
-                          TemplateLook look = TemplateLook::Cheap);
+                          TemplateLook look = TemplateLook::Cheap,
+                          RegisterCache* registers = nullptr);
 
 }  // namespace tarnwick

@@ -55,14 +55,15 @@ Text NumberFormatFilePathIn(const Text& outputDirectory) {
   return JoinedUnchecked(outputDirectory, kNumberFormatFileName, kHostPathStyle);
 }
 
-void PutNextNumberInto(CreationPlan& plan, FileHost& host) {
+void PutNextNumberInto(CreationPlan& plan, FileHost& host, OutputFolderContents& folder) {
   const Text& outputDirectory = plan.request.outputDirectory;
   if (!plan.number.inName || !OutputDirectoryProblem(outputDirectory, kHostPathStyle).empty()) {
     return;
   }
   TakeFolderFormat(plan.number, host, outputDirectory, plan.values.date);
   if (plan.number.series) {
-    const std::uint64_t next = NextNumberIn(host, outputDirectory, *plan.number.series);
+    const std::uint64_t next =
+        NextNumberAmong(folder.Register(), folder.Entries(), *plan.number.series);
     plan.values.projectNumber = NumberText(*plan.number.series, next);
   }
   ComposeNameOf(plan);
@@ -132,18 +133,16 @@ std::optional<NumberClaim> ClaimProjectFolder(FileHost& host, SystemHost& system
   return claim;
 }
 
-std::vector<Text> SimilarProjectsOf(const CreationPlan& plan, FileHost& host) {
-  const Text& outputDirectory = plan.request.outputDirectory;
+std::vector<Text> SimilarProjectsOf(const CreationPlan& plan, OutputFolderContents& folder) {
   if (IsEmptyOrBlank(plan.values.projectName)) return {};
   std::vector<Text> folders;
-  if (const auto entries = host.ListDirectory(outputDirectory)) {
+  if (const auto& entries = folder.Entries()) {
     for (const DirectoryEntry& entry : *entries) {
       if (entry.kind == FileKind::Directory) folders.push_back(entry.name);
     }
   }
-  const std::optional<Bytes> bytes = host.ReadFileBytes(RegisterPathIn(outputDirectory));
-  return SimilarProjectsIn(folders, bytes ? RegisterCells(*bytes) : RegisterCells(),
-                           plan.values.projectName, plan.values.city, plan.folderName);
+  return SimilarProjectsIn(folders, folder.Register(), plan.values.projectName, plan.values.city,
+                           plan.folderName);
 }
 
 Text SimilarProjectsQuestion(const CreationPlan& plan) {

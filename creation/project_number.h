@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/numbers/number_claim.h"
+#include "core/numbers/output_folder_contents.h"
 #include "creation/creation_plan.h"
 #include "host/file_host.h"
 #include "host/system_host.h"
@@ -14,10 +15,11 @@
 namespace tarnwick {
 
 // Puts the number a press would take now into the plan's name: one above
-// the highest of its series in the output folder (read without the lock),
-// in the format the folder's number format file names, if it has one.
-// Plans whose name holds no number are left alone.
-void PutNextNumberInto(CreationPlan& plan, FileHost& files);
+// the highest of its series in the output folder (`folder`: its entries
+// and register, read without the lock), in the format the folder's number
+// format file names, if it has one. Plans whose name holds no number are
+// left alone.
+void PutNextNumberInto(CreationPlan& plan, FileHost& files, OutputFolderContents& folder);
 
 // The number format file of an output folder.
 Text NumberFormatFilePathIn(const Text& outputDirectory);
@@ -37,9 +39,10 @@ std::optional<NumberClaim> ClaimProjectFolder(FileHost& files, SystemHost& syste
                                               CreationPlan& plan,
                                               const std::optional<Text>& givenNumber);
 
-// The projects of the plan's output folder (its folders and register rows)
-// with the plan's project name and city, its own folder left out.
-std::vector<Text> SimilarProjectsOf(const CreationPlan& plan, FileHost& files);
+// The projects of the plan's output folder (`folder`: its folders and
+// register rows) with the plan's project name and city, its own folder
+// left out.
+std::vector<Text> SimilarProjectsOf(const CreationPlan& plan, OutputFolderContents& folder);
 // The question a press asks before making another one.
 Text SimilarProjectsQuestion(const CreationPlan& plan);
 

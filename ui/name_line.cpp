@@ -42,8 +42,8 @@ NameLineView NameLineOf(const CreationPlan& plan, bool folderExists) {
   return {.text = text, .red = false, .toolTip = toolTip};
 }
 
-NameLineCheck CheckNameLine(CreationPlan plan, FileHost& files) {
-  NameLineCheck check{.plan = CompletePlan(std::move(plan), files)};
+NameLineCheck CheckNameLine(CreationPlan plan, FileHost& files, RegisterCache* registers) {
+  NameLineCheck check{.plan = CompletePlan(std::move(plan), files, TemplateLook::Cheap, registers)};
   check.folderExists = check.plan.refusal.empty() && files.IsDirectory(check.plan.folderPath);
   return check;
 }
@@ -72,7 +72,8 @@ void UpdateNameLine(ControlModel& window, FileHost& files, const Text& trackedCi
 void NameLine::Update(const Text& trackedCity, const Text& trackedProjectName) {
   if (window_.IsDestroyed()) return;
   if (work_ == nullptr) {
-    UpdateNameLine(window_, files_, trackedCity, trackedProjectName);
+    ShowNameLine(window_, CheckNameLine(PlanCreation(window_, trackedCity, trackedProjectName),
+                                        files_, &registers_));
     return;
   }
   latest_ = PlanCreation(window_, trackedCity, trackedProjectName);
@@ -92,9 +93,10 @@ void NameLine::StartCheck() {
   // The worker owns its copy of the plan and the place of its result.
   auto check = std::make_shared<std::optional<NameLineCheck>>();
   FileHost* files = &files_;
+  RegisterCache* registers = &registers_;
   work_->Run(
-      [check, files, plan = latest_]() mutable {
-        *check = CheckNameLine(std::move(plan), *files);
+      [check, files, registers, plan = latest_]() mutable {
+        *check = CheckNameLine(std::move(plan), *files, registers);
         return Bytes();
       },
       [this, check, generation](Bytes) {
@@ -102,7 +104,8 @@ void NameLine::StartCheck() {
         if (window_.IsDestroyed() || kept_) return;
         if (generation == generation_) {
           // No worker could be had: the check runs here after all.
-          ShowNameLine(window_, check->has_value() ? **check : CheckNameLine(latest_, files_));
+          ShowNameLine(window_,
+                       check->has_value() ? **check : CheckNameLine(latest_, files_, &registers_));
         } else {
           StartCheck();  // the inputs changed meanwhile: check them as they stand
         }

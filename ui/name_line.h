@@ -4,6 +4,7 @@
 // checks, so the line and the run never disagree.
 #pragma once
 
+#include "core/numbers/register_cache.h"
 #include "host/file_host.h"
 #include "ui/background_work.h"
 #include "ui/control_model.h"
@@ -27,13 +28,14 @@ struct NameLineView {
 NameLineView NameLineOf(const CreationPlan& plan, bool folderExists);
 
 // What the line needs from the file system, asked for a plan read from
-// the window: the plan completed by the host (CompletePlan) and whether its
-// folder is there. Touches no window: it runs on a worker thread.
+// the window: the plan completed by the host (CompletePlan, with the
+// register from `registers` when given) and whether its folder is there.
+// Touches no window: it runs on a worker thread.
 struct NameLineCheck {
   CreationPlan plan;
   bool folderExists = false;
 };
-NameLineCheck CheckNameLine(CreationPlan plan, FileHost& files);
+NameLineCheck CheckNameLine(CreationPlan plan, FileHost& files, RegisterCache* registers = nullptr);
 
 // Shows a checked plan on the line, with the number format's tool tip.
 void ShowNameLine(ControlModel& window, const NameLineCheck& check);
@@ -49,7 +51,8 @@ void UpdateNameLine(ControlModel& window, FileHost& files, const Text& trackedCi
 // never waits for it. At most one check runs; inputs that change while it
 // runs are checked once more when it ends, and only the result for the
 // inputs as they stand is shown. Without background work every update is
-// checked on the calling thread, as UpdateNameLine does.
+// checked on the calling thread, as UpdateNameLine does. The output
+// folder's register is read again only when its file changed.
 class NameLine {
  public:
   NameLine(ControlModel& window, FileHost& files) : window_(window), files_(files) {}
@@ -71,6 +74,7 @@ class NameLine {
 
   ControlModel& window_;
   FileHost& files_;
+  RegisterCache registers_;
   BackgroundWork* work_ = nullptr;
   CreationPlan latest_;      // read from the window at the last update
   unsigned generation_ = 0;  // counts the updates

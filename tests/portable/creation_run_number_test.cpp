@@ -15,6 +15,7 @@
 #include "tests/support/folder_tree.h"
 #include "tests/support/forwarding_host.h"
 #include "tests/support/memory_window.h"
+#include "tests/support/recording_host.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/test_host.h"
 #include "ui/creation_press.h"
@@ -326,6 +327,47 @@ TEST_F(CreationRunNumberTest, ASimilarProjectIsShownAndAPressAsksFirst) {
   EXPECT_EQ(made.status, CreationStatus::Created);
   EXPECT_EQ(made.number, "2026-004");
   EXPECT_EQ(made.similar, std::vector<Text>{"2026-003 北京 某项目"});
+}
+
+// Each check of the name line lists the output folder and reads its
+// register once; a register unchanged since the last check is not read
+// again, one that a press appended a row to is.
+TEST_F(CreationRunNumberTest, TheNameLineReadsTheRegisterAgainOnlyWhenItChanged) {
+  MakeOut();
+  RegisterRow earlier;
+  earlier.number = "2026-003";
+  earlier.folderName = "2026-003 北京 某项目";
+  earlier.city = "北京";
+  earlier.projectName = "某项目";
+  WriteTestFile(Register(), RegisterAppendBytes("", earlier));
+  testing::RecordingHost recording(*real_);
+  NameLine line(window_, recording);
+  const auto calls = [&recording](const char* operation, const HostText& path) {
+    std::size_t count = 0;
+    for (const testing::HostCall& call : recording.CallsOf({operation})) {
+      count += call.first == path ? 1 : 0;
+    }
+    return count;
+  };
+
+  line.Update("北京", "某项目");
+  EXPECT_EQ(window_.LabelText(kNameLine),
+            "已有同名项目：2026-003 北京 某项目\n" + Text(kNameLineNewFolder) + "2026-004 某项目");
+  EXPECT_EQ(calls("ListDirectory", Out()), 1u);
+  EXPECT_EQ(calls("ReadFileBytes", Register()), 1u);
+  line.Update("北京", "某项目");
+  EXPECT_EQ(calls("ListDirectory", Out()), 2u);
+  EXPECT_EQ(calls("ReadFileBytes", Register()), 1u);
+
+  // Another window's press takes the number.
+  MemoryWindow other(MainWindowDescription(), {2026, 4, 1});
+  Prepare(other);
+  other.AnswerQuestionsWith(true);
+  ASSERT_EQ(Run(other).number, "2026-004");
+  line.Update("北京", "某项目");
+  EXPECT_EQ(window_.LabelText(kNameLine), "已有同名项目：2026-003 北京 某项目 等 2 个\n" +
+                                              Text(kNameLineNewFolder) + "2026-005 某项目");
+  EXPECT_EQ(calls("ReadFileBytes", Register()), 2u);
 }
 
 // Another city, or the folder the press would complete, is no similar project.
