@@ -148,8 +148,9 @@ TEST_F(RegisterCacheTest, KeepsTheRegistersUsedLast) {
 }
 
 // The name line's worker and the window's thread may look at once while
-// the file is written: each look gives a reading of some state of the
-// file, and once the writes are over, the last one.
+// claims append rows: each look gives a reading of some state of the file
+// (on Windows none while a claim holds the file's lock), and once the
+// claims are over, the last one.
 TEST_F(RegisterCacheTest, ThreadsLookWhileRowsAreAppended) {
   Write(RegisterWith({"2026-001"}), kNewYear2024);
   std::atomic<bool> done{false};
@@ -163,10 +164,10 @@ TEST_F(RegisterCacheTest, ThreadsLookWhileRowsAreAppended) {
       }
     });
   }
-  Text text = "项目编号,文件夹名称\r\n2026-001,甲\r\n";
   for (int i = 2; i <= 21; ++i) {
-    text += "2026-0" + NumberToText(i + 100).substr(1) + ",乙\r\n";
-    Write(Text(kUtf8Mark) + Utf8FromCp936(text), kNewYear2024 + static_cast<std::uint64_t>(i));
+    const LockedAppendResult locked = real_->OpenLockedForAppending(path_, 10000);
+    const Text row = "2026-0" + NumberToText(i + 100).substr(1) + " 乙,乙\r\n";
+    EXPECT_TRUE(locked.file && locked.file->Append(Utf8FromCp936(row))) << i;
   }
   while (looks < 20) std::this_thread::yield();
   done = true;

@@ -167,9 +167,11 @@ TEST(RegisterCellsUtf8, CharactersThatDoNotConvertOneForOne) {
             40u);
   EXPECT_EQ(HighestInCells(cells, *SeriesOf("@{年年年年}-{序号3}", DeriveDateValues({2026, 4, 1}))),
             1u);
-  // A name or city holding "?" matches a cell whose character turned into one.
-  EXPECT_EQ(cells.FolderNamesOf("问?号", "北京"), (std::vector<Text>{"问?"}));
-  EXPECT_EQ(cells.FolderNamesOf("某项目", "?"), (std::vector<Text>{"?2026-040"}));
+  // A name or city holding "?" matches a cell whose character turned into
+  // it (Windows makes "??" of a character beyond the first 65,536).
+  const Text lost = Cp936FromUtf8(emoji);
+  EXPECT_EQ(cells.FolderNamesOf("问?号", "北京"), (std::vector<Text>{"问" + lost}));
+  EXPECT_EQ(cells.FolderNamesOf("某项目", "?"), (std::vector<Text>{lost + "2026-040"}));
 }
 
 // A file marked as UTF-8 that is not: each cell is converted on its own,
