@@ -22,13 +22,18 @@ class ContentFill {
     return !values || !HoldsFillableContent(fileName) || size > kFieldFileLimit;
   }
 
-  // A new file `fileName`; `values` null: nothing is filled.
-  void Start(const TemplateFieldValues* values, TextView fileName, const Text& shownName) {
+  // A new file `fileName` of `declaredSize` bytes as its source declares
+  // them; `values` null: nothing is filled. A file declared too large to
+  // be filled is never gathered; content that outgrows the limit all the
+  // same passes from there on.
+  void Start(const TemplateFieldValues* values, TextView fileName, std::uint64_t declaredSize,
+             const Text& shownName) {
     values_ = values;
-    gathering_ = !PassesAsItComes(values, fileName, 0);
+    gathering_ = !PassesAsItComes(values, fileName, declaredSize);
     fileName_ = Text(fileName);
     shownName_ = shownName;
     bytes_.clear();
+    if (gathering_) bytes_.reserve(static_cast<std::size_t>(declaredSize));
   }
 
   // The next piece of content. `write(data, size)` takes what goes to the

@@ -137,12 +137,14 @@ TemplateWriter::FileStart TemplateWriter::PrepareFile(const Text& shownName, con
   return threaded_ ? FileStart::Write : decision_;
 }
 
-TemplateWriter::FileStart TemplateWriter::StartFile(const FileTimes& times) {
+TemplateWriter::FileStart TemplateWriter::StartFile(const FileTimes& times,
+                                                    std::uint64_t declaredSize) {
   pending_ = Job();
   pending_.kind = Kind::File;
   pending_.shownName = fileName_;
   pending_.file = filePath_;
   pending_.times = times;
+  pending_.declaredSize = declaredSize;
   pending_.starts = true;
   hasPending_ = true;
   if (inline_) {
@@ -334,7 +336,8 @@ TemplateWriter::FileStart TemplateWriter::OpenFile(const Job& job) {
   }
   openName_ = job.shownName;
   openTimes_ = job.times;
-  content_.Start(options_.fields ? &*options_.fields : nullptr, job.file, job.shownName);
+  content_.Start(options_.fields ? &*options_.fields : nullptr, job.file, job.declaredSize,
+                 job.shownName);
   return FileStart::Write;
 }
 
