@@ -23,7 +23,8 @@ TemplateWriter::TemplateWriter(FileHost& host, const TemplateFillOptions& option
       options_(options),
       inline_(options.addOnly),
       directories_(host),
-      leftovers_(host) {}
+      leftovers_(host),
+      content_(options.fields ? &*options.fields : nullptr) {}
 
 TemplateWriter::~TemplateWriter() {
   if (thread_.joinable()) {
@@ -336,8 +337,7 @@ TemplateWriter::FileStart TemplateWriter::OpenFile(const Job& job) {
   }
   openName_ = job.shownName;
   openTimes_ = job.times;
-  content_.Start(options_.fields ? &*options_.fields : nullptr, job.file, job.declaredSize,
-                 job.shownName);
+  content_.Start(job.file, job.declaredSize, job.shownName);
   return FileStart::Write;
 }
 
@@ -353,7 +353,7 @@ void TemplateWriter::DoFile(Job& job) {
       WriteContent(data, size);
       return file_ != nullptr;
     };
-    if (job.size > 0 && file_) content_.Add(job.data.get(), job.size, write);
+    if (job.size > 0 && file_) content_.Add(job.data.get(), job.size, job.ends, write);
     if (job.source && file_) CopyContent(*job.source);
     const bool complete = job.status == TemplateFillStatus::Complete;
     if (job.ends && file_ && complete) content_.End(write, counts_);

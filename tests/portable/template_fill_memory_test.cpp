@@ -1,7 +1,7 @@
-// A fill's memory stays flat whatever the template holds: a file too large
-// to be filled is not held on its way into the target, not even with field
-// values. Seen from the host: the largest piece the fill hands to any file
-// it writes.
+// A fill's memory stays flat whatever the template holds: no file's content
+// is held whole on its way into the target, not even with field values,
+// except an office document that is filled from it. Seen from the host: the
+// largest piece the fill hands to any file it writes.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "core/fields/file_fields.h"
 #include "core/templates/template_fill.h"
 #include "core/writing/template_writer.h"
+#include "host/code_page.h"
 #include "tests/support/field_values.h"
 #include "tests/support/forwarding_host.h"
 #include "tests/support/temp_dir.h"
@@ -22,6 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::FsPath;
+using testing::ReadTestFile;
 using testing::TempDir;
 using testing::WriteTestFile;
 using testing::ZipBuilder;
@@ -65,6 +67,68 @@ class LargestWriteHost : public testing::ForwardingHost {
 // A piece of content as the reading side hands it on, with the few bytes
 // a text file's fill may hold back before it.
 constexpr std::size_t kMostPerWrite = TemplateWriter::kBufferSize + 64;
+
+enum class Kind { Archive, Folder };
+
+class TemplateFillMemory : public ::testing::TestWithParam<Kind> {
+ protected:
+  // The template of `files` (name, content) as an archive or a folder.
+  HostText MakeTemplate(const std::vector<std::pair<Text, Bytes>>& files) {
+    if (GetParam() == Kind::Archive) {
+      ZipBuilder archive;
+      for (const auto& [name, content] : files) archive.File(name, content);
+      const HostText path = work_.Join("模板.zip");
+      WriteTestFile(path, archive.Build());
+      return path;
+    }
+    const HostText folder = work_.Join("模板");
+    fs::create_directories(FsPath(folder));
+    for (const auto& [name, content] : files) WriteTestFile(folder + "\\" + name, content);
+    return folder;
+  }
+
+  TemplateFillResult Fill(const HostText& templatePath) {
+    TemplateFillOptions options;
+    options.fields = testing::ExampleFieldValues();
+    options.neverReplace = true;
+    return FillFromTemplate(host_, templatePath, target_, options);
+  }
+
+  TempDir documents_;
+  TempDir work_;
+  std::unique_ptr<HostServices> real_ = testing::MakeTestHost(documents_.path(), documents_.path());
+  LargestWriteHost host_{*real_};
+  const HostText target_ = work_.Join("项目");
+};
+
+// Lines of text in UTF-8, `size` bytes of them, without a field.
+Bytes TextOf(std::size_t size) {
+  const std::string line = Utf8FromCp936("测点 12-0034 高程 45.20 { 备注 } 与 {项目}\r\n");
+  std::string text;
+  while (text.size() < size) text += line;
+  text.resize(size - size % line.size());
+  return text;
+}
+
+TEST_P(TemplateFillMemory, TextFilesWithAndWithoutFieldsAreNotHeldWhole) {
+  const Bytes plain = TextOf(1024 * 1024);
+  // A field near the end: held from there only.
+  const std::size_t at = plain.size() - 4 * (plain.find('\n') + 1);
+  const Bytes withField = plain.substr(0, at) + Utf8FromCp936("{项目名称}") + plain.substr(at);
+  const TemplateFillResult result =
+      Fill(MakeTemplate({{"测量记录.txt", plain}, {"说明.csv", withField}}));
+  ASSERT_EQ(result.status, TemplateFillStatus::Complete) << result.reason;
+
+  EXPECT_EQ(ReadTestFile(target_ + "\\测量记录.txt"), plain);
+  EXPECT_EQ(ReadTestFile(target_ + "\\说明.csv"),
+            plain.substr(0, at) + Utf8FromCp936("某项目") + plain.substr(at));
+  EXPECT_LE(host_.largest(), kMostPerWrite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, TemplateFillMemory, ::testing::Values(Kind::Archive, Kind::Folder),
+                         [](const auto& info) {
+                           return std::string(info.param == Kind::Archive ? "Archive" : "Folder");
+                         });
 
 // An office document too large to be filled passes as it comes from the
 // first byte; it is not gathered up to the limit first.
