@@ -5,7 +5,9 @@ Builds the optimised native libraries (preset native-release), compiles
 tools/bench/unzip_bench.cpp against them, writes the archives with Python's
 zipfile (the same writer for every run), then extracts each archive with
 each tool into a fresh empty folder, several times, in rotating order.
-Prints the median and the shortest wall time, the ratio of the medians to
+Prints the median and the shortest wall time, the middle half of the wall
+times (the first and third quartiles: how noisy the machine was, with its
+load average at the start and the end), the ratio of the medians to
 the fastest of the other tools, the median CPU time (user + system, 10 ms
 resolution; steadier than wall time on a busy machine) and the peak
 resident memory that /usr/bin/time reports (maximum resident set size),
@@ -233,8 +235,9 @@ def main():
     peers = ("unzip -o", "bsdtar -xf")
     default_runs = {"template": 41, "small": 11, "large": 9, "huge": 7, "inflate": 9, "mixed": 9}
 
-    print(f"{'archive':<10} {'tool':<11} {'median ms':>10} {'min ms':>9} {'ratio':>7} "
-          f"{'CPU ms':>8} {'max RSS KiB':>12}")
+    print("load average at the start: {:.2f} {:.2f} {:.2f}".format(*os.getloadavg()))
+    print(f"{'archive':<10} {'tool':<11} {'median ms':>10} {'min ms':>9} {'quartiles ms':>14} "
+          f"{'ratio':>7} {'CPU ms':>8} {'max RSS KiB':>12}")
     for name, archive in archives(work, options.only.split(",")).items():
         runs = options.runs or default_runs[name]
         times = {tool: [] for tool in tools}
@@ -255,9 +258,13 @@ def main():
         medians = {tool: statistics.median(values) for tool, values in times.items()}
         fastest_peer = min(medians[tool] for tool in peers)
         for tool in tools:
+            # The middle half of the runs: how noisy the machine was.
+            quartiles = statistics.quantiles(times[tool], n=4) if runs > 1 else times[tool] * 3
+            spread = f"{quartiles[0] * 1000:.0f}-{quartiles[2] * 1000:.0f}"
             print(f"{name:<10} {tool:<11} {medians[tool] * 1000:>10.1f} "
-                  f"{min(times[tool]) * 1000:>9.1f} {medians[tool] / fastest_peer:>7.2f} "
+                  f"{min(times[tool]) * 1000:>9.1f} {spread:>14} {medians[tool] / fastest_peer:>7.2f} "
                   f"{statistics.median(cpu[tool]) * 1000:>8.0f} {memory[tool]:>12}")
+    print("load average at the end: {:.2f} {:.2f} {:.2f}".format(*os.getloadavg()))
     shutil.rmtree(target, ignore_errors=True)
 
 
