@@ -237,6 +237,23 @@ def office_seeds():
     write("office_fields", "powerpoint-slide", b"\x02" + slide)
 
 
+def text_fields_seeds():
+    # The first byte: the pieces' lengths, and with bit 0 the last piece is
+    # told to be the last. In the text, 0x01-0x09 stand for the nine fields'
+    # names as the program holds them (0x05 the discipline, whose value has
+    # no Unicode form; 0x06 the project name), 0x11-0x19 for their UTF-8
+    # forms, 0x0B and 0x0C for the project name in UTF-16 LE and BE.
+    write("text_fields", "cp936", b"\x00" + gbk("项目：") + b"\x06\x04\x03" + gbk("。\r\n"))
+    write("text_fields", "utf8-mark", b"\x01\xef\xbb\xbf" + "项目：".encode() + b"\x16 \x13\n")
+    write("text_fields", "utf8-cannot-fill", b"\x02a\x16b\x15c")
+    write("text_fields", "utf16le",
+          b"\x03\xff\xfe" + "项目".encode("utf-16-le") + b"\x0b" + "。".encode("utf-16-le"))
+    write("text_fields", "utf16be-odd-byte", b"\x04\xfe\xff" + "x".encode("utf-16-be") + b"\x0c!")
+    # A name right after a lead byte: no field in code page 936.
+    write("text_fields", "second-byte", b"\x05\x81\x06\x81\x16\xff")
+    write("text_fields", "no-field", b"\x07" + b"{ } {unknown} plain text\n" * 8)
+
+
 if __name__ == "__main__":
     unzip_seeds()
     inflate_seeds()
@@ -246,3 +263,4 @@ if __name__ == "__main__":
     page_seeds()
     path_seeds()
     office_seeds()
+    text_fields_seeds()

@@ -50,6 +50,8 @@ std::optional<FilledKind> FilledKindOf(TextView fileName) {
 
 bool HoldsFillableContent(TextView fileName) { return FilledKindOf(fileName).has_value(); }
 
+bool IsFilledAsText(TextView fileName) { return FilledKindOf(fileName) == FilledKind::PlainText; }
+
 FieldFill FillFieldsInFile(TextView fileName, std::string_view bytes,
                            const TemplateFieldValues& values) {
   const std::optional<FilledKind> kind = FilledKindOf(fileName);

@@ -17,9 +17,13 @@ inline constexpr std::uint64_t kFieldFileLimit = std::uint64_t{64} * 1024 * 1024
 
 // True when a file of this name is of a kind whose content is filled: text
 // files (.txt .csv .md .ini .html .htm .xml .json) and office documents
-// (.docx .xlsx .pptx), the extension in any case. Only such files are read
-// whole before they are written.
+// (.docx .xlsx .pptx), the extension in any case. Only such files are
+// held before they are written: an office document whole, a text file from
+// the first place a field may stand on.
 bool HoldsFillableContent(TextView fileName);
+// True for the text files among them, which are filled as they come
+// (TextFieldStream), not read whole.
+bool IsFilledAsText(TextView fileName);
 
 enum class FieldFillOutcome {
   Unchanged,   // no field, not a filled kind, empty or too large: the bytes as they are

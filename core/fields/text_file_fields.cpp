@@ -16,18 +16,21 @@ std::optional<std::string> Utf8ValueOf(const Text& value) {
   return utf8;
 }
 
-// Replaces the fields in `text` from `start` on; `step` gives the length
-// in units of the character at an index, so that a field is only matched
-// at a character boundary. Fails, naming the field, when a field occurs
-// whose value cannot be written.
-template <typename String, typename Step>
-FieldFill Substitute(const String& text, std::size_t start,
-                     const std::vector<EncodedField<String>>& fields, Step step, String& result) {
+// Replaces the fields in `text` from `start` on into `result`; `next`
+// gives the index after the character at an index (or the next index
+// where a field can begin), so that a field is only matched where a
+// character begins. Fails, naming the field, when a field occurs whose
+// value cannot be written. `result` holds the filled text only when the
+// outcome is Filled.
+template <typename Char, typename Next>
+FieldFill Substitute(std::basic_string_view<Char> text, std::size_t start,
+                     const std::vector<EncodedField<std::basic_string<Char>>>& fields, Next next,
+                     std::basic_string<Char>& result) {
   FieldFill fill;
-  String out(text, 0, start);
+  std::size_t copied = 0;  // what comes before is in `result` already
   for (std::size_t i = start; i < text.size();) {
-    const EncodedField<String>* found = nullptr;
-    if (text[i] == '{') {
+    const EncodedField<std::basic_string<Char>>* found = nullptr;
+    if (text[i] == Char('{')) {
       for (const auto& field : fields) {
         if (text.compare(i, field.name.size(), field.name) == 0) {
           found = &field;
@@ -36,9 +39,7 @@ FieldFill Substitute(const String& text, std::size_t start,
       }
     }
     if (!found) {
-      const std::size_t length = step(text, i);
-      out.append(text, i, length);
-      i += length;
+      i = next(text, i);
       continue;
     }
     if (!found->value) {
@@ -46,44 +47,46 @@ FieldFill Substitute(const String& text, std::size_t start,
       fill.reason = "“" + Text(found->text) + "”的值不能以此文件的编码写入";
       return fill;
     }
-    out += *found->value;
+    if (fill.outcome != FieldFillOutcome::Filled) result.reserve(text.size());
+    result.append(text.substr(copied, i - copied));
+    result += *found->value;
     i += found->name.size();
+    copied = i;
     fill.outcome = FieldFillOutcome::Filled;
   }
-  result = std::move(out);
+  if (fill.outcome == FieldFillOutcome::Filled) result.append(text.substr(copied));
   return fill;
 }
 
-template <typename String>
-std::size_t OneUnit(const String&, std::size_t) {
-  return 1;
+// In a Unicode encoding every "{" can begin a field.
+template <typename Char>
+std::size_t NextBrace(std::basic_string_view<Char> text, std::size_t i) {
+  const std::size_t brace = text.find(Char('{'), i + 1);
+  return brace == std::basic_string_view<Char>::npos ? text.size() : brace;
 }
 
-FieldFill FillUtf8(std::string_view bytes, std::size_t start, const TemplateFieldValues& values) {
+FieldFill FillUtf8(std::string_view bytes, std::size_t start,
+                   const std::vector<EncodedField<std::string>>& fields) {
   std::string filled;
-  FieldFill fill =
-      Substitute(std::string(bytes), start, Utf8FieldsOf(values), OneUnit<std::string>, filled);
+  FieldFill fill = Substitute(bytes, start, fields, NextBrace<char>, filled);
   if (fill.outcome == FieldFillOutcome::Filled) fill.bytes = std::move(filled);
   return fill;
 }
 
-FieldFill FillUtf16(std::string_view bytes, bool bigEndian, const TemplateFieldValues& values) {
+FieldFill FillUtf16(std::string_view bytes, bool bigEndian, std::size_t start,
+                    const std::vector<EncodedField<std::u16string>>& fields) {
   const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
   std::u16string units;
+  units.reserve(bytes.size() / 2);
   for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
     units += static_cast<char16_t>(bigEndian ? byteAt(i) << 8 | byteAt(i + 1)
                                              : byteAt(i + 1) << 8 | byteAt(i));
   }
-  std::vector<EncodedField<std::u16string>> fields;
-  for (const EncodedField<std::string>& field : Utf8FieldsOf(values)) {
-    fields.push_back({Utf16Of(field.name),
-                      field.value ? std::optional(Utf16Of(*field.value)) : std::nullopt,
-                      field.text});
-  }
   std::u16string filled;
-  // The first unit is the byte-order mark.
-  FieldFill fill = Substitute(units, 1, fields, OneUnit<std::u16string>, filled);
+  FieldFill fill =
+      Substitute(std::u16string_view(units), start / 2, fields, NextBrace<char16_t>, filled);
   if (fill.outcome != FieldFillOutcome::Filled) return fill;
+  fill.bytes.reserve(filled.size() * 2 + 1);
   for (const char16_t unit : filled) {
     const char high = static_cast<char>(unit >> 8);
     const char low = static_cast<char>(unit & 0xFF);
@@ -95,16 +98,12 @@ FieldFill FillUtf16(std::string_view bytes, bool bigEndian, const TemplateFieldV
   return fill;
 }
 
-FieldFill FillCp936(std::string_view bytes, const TemplateFieldValues& values) {
-  // Every value is a code page 936 text: the file can hold each of them.
-  std::vector<EncodedField<std::string>> fields;
-  for (const TemplateField& field : TemplateFieldsOf(values)) {
-    fields.push_back({std::string(field.name), *field.value, field.name});
-  }
+FieldFill FillCp936(std::string_view bytes, std::size_t start,
+                    const std::vector<EncodedField<std::string>>& fields) {
   std::string filled;
   FieldFill fill = Substitute(
-      std::string(bytes), 0, fields,
-      [](const std::string& text, std::size_t i) { return CharacterLengthAt(text, i); }, filled);
+      bytes, start, fields,
+      [](std::string_view text, std::size_t i) { return i + CharacterLengthAt(text, i); }, filled);
   if (fill.outcome == FieldFillOutcome::Filled) fill.bytes = std::move(filled);
   return fill;
 }
@@ -140,6 +139,18 @@ std::vector<EncodedField<std::string>> Utf8FieldsOf(const TemplateFieldValues& v
   return fields;
 }
 
+TextFileFields::TextFileFields(const TemplateFieldValues& values) : utf8(Utf8FieldsOf(values)) {
+  // Every value is a code page 936 text: such a file can hold each of them.
+  for (const TemplateField& field : TemplateFieldsOf(values)) {
+    cp936.push_back({std::string(field.name), *field.value, field.name});
+  }
+  for (const EncodedField<std::string>& field : utf8) {
+    utf16.push_back({Utf16Of(field.name),
+                     field.value ? std::optional(Utf16Of(*field.value)) : std::nullopt,
+                     field.text});
+  }
+}
+
 TextFileEncoding TextFileEncodingOf(std::string_view bytes) {
   if (bytes.starts_with(kUtf8Mark)) return TextFileEncoding::Utf8WithMark;
   if (bytes.starts_with("\xFF\xFE")) return TextFileEncoding::Utf16Le;
@@ -148,17 +159,35 @@ TextFileEncoding TextFileEncodingOf(std::string_view bytes) {
 }
 
 FieldFill FillFieldsInText(std::string_view bytes, const TemplateFieldValues& values) {
-  switch (TextFileEncodingOf(bytes)) {
-    case TextFileEncoding::Utf8:
-      return FillUtf8(bytes, 0, values);
+  const TextFileEncoding encoding = TextFileEncodingOf(bytes);
+  std::size_t mark = 0;
+  switch (encoding) {
     case TextFileEncoding::Utf8WithMark:
-      return FillUtf8(bytes, kUtf8Mark.size(), values);
+      mark = kUtf8Mark.size();
+      break;
     case TextFileEncoding::Utf16Le:
-      return FillUtf16(bytes, false, values);
     case TextFileEncoding::Utf16Be:
-      return FillUtf16(bytes, true, values);
+      mark = 2;
+      break;
+    case TextFileEncoding::Utf8:
     case TextFileEncoding::Cp936:
-      return FillCp936(bytes, values);
+      break;
+  }
+  return FillFieldsInText(bytes, encoding, mark, TextFileFields(values));
+}
+
+FieldFill FillFieldsInText(std::string_view bytes, TextFileEncoding encoding, std::size_t start,
+                           const TextFileFields& fields) {
+  switch (encoding) {
+    case TextFileEncoding::Utf8:
+    case TextFileEncoding::Utf8WithMark:
+      return FillUtf8(bytes, start, fields.utf8);
+    case TextFileEncoding::Utf16Le:
+      return FillUtf16(bytes, false, start, fields.utf16);
+    case TextFileEncoding::Utf16Be:
+      return FillUtf16(bytes, true, start, fields.utf16);
+    case TextFileEncoding::Cp936:
+      return FillCp936(bytes, start, fields.cp936);
   }
   return {};
 }

@@ -33,6 +33,24 @@ std::vector<EncodedField<std::string>> Utf8FieldsOf(const TemplateFieldValues& v
 // The units of a UTF-16 form of well-formed UTF-8 (as Utf8FromCp936 makes).
 std::u16string Utf16Of(std::string_view utf8);
 
+// The fields of one run in every encoding a text file can have, in the
+// order they are tried: made once for all the text files of a fill.
+struct TextFileFields {
+  explicit TextFileFields(const TemplateFieldValues& values);
+
+  std::vector<EncodedField<std::string>> utf8;
+  std::vector<EncodedField<std::string>> cp936;
+  std::vector<EncodedField<std::u16string>> utf16;
+};
+
 FieldFill FillFieldsInText(std::string_view bytes, const TemplateFieldValues& values);
+
+// The fields of `bytes`, a text in `encoding`, matched from byte `start`
+// on, where a character begins (in UTF-16 an even byte); the bytes before
+// it stay as they are. A whole file is filled from after its byte-order
+// mark; the end of a file that holds no field before it (TextFieldStream)
+// from its first character.
+FieldFill FillFieldsInText(std::string_view bytes, TextFileEncoding encoding, std::size_t start,
+                           const TextFileFields& fields);
 
 }  // namespace tarnwick

@@ -18,7 +18,9 @@ Outcome CopyFile(TemplateSource& source, TemplateWriter& writer, const PlannedEn
                  std::uint64_t declared) {
   FileTimes times;
   if (!source.Open(entry.index, times)) return Outcome::SourceFailed;
-  if (writer.StartFile(times) != TemplateWriter::FileStart::Write) return Outcome::Stopped;
+  if (writer.StartFile(times, declared) != TemplateWriter::FileStart::Write) {
+    return Outcome::Stopped;
+  }
   // Content that is not filled and takes more than one buffer is copied on
   // the writing side, inside the system where it can be. A smaller file is
   // read here at once, while the writing side writes the ones before it.

@@ -23,7 +23,8 @@ TemplateWriter::TemplateWriter(FileHost& host, const TemplateFillOptions& option
       options_(options),
       inline_(options.addOnly),
       directories_(host),
-      leftovers_(host) {}
+      leftovers_(host),
+      content_(options.fields ? &*options.fields : nullptr) {}
 
 TemplateWriter::~TemplateWriter() {
   if (thread_.joinable()) {
@@ -137,12 +138,14 @@ TemplateWriter::FileStart TemplateWriter::PrepareFile(const Text& shownName, con
   return threaded_ ? FileStart::Write : decision_;
 }
 
-TemplateWriter::FileStart TemplateWriter::StartFile(const FileTimes& times) {
+TemplateWriter::FileStart TemplateWriter::StartFile(const FileTimes& times,
+                                                    std::uint64_t declaredSize) {
   pending_ = Job();
   pending_.kind = Kind::File;
   pending_.shownName = fileName_;
   pending_.file = filePath_;
   pending_.times = times;
+  pending_.declaredSize = declaredSize;
   pending_.starts = true;
   hasPending_ = true;
   if (inline_) {
@@ -334,7 +337,7 @@ TemplateWriter::FileStart TemplateWriter::OpenFile(const Job& job) {
   }
   openName_ = job.shownName;
   openTimes_ = job.times;
-  content_.Start(options_.fields ? &*options_.fields : nullptr, job.file, job.shownName);
+  content_.Start(job.file, job.declaredSize, job.shownName);
   return FileStart::Write;
 }
 
@@ -350,7 +353,7 @@ void TemplateWriter::DoFile(Job& job) {
       WriteContent(data, size);
       return file_ != nullptr;
     };
-    if (job.size > 0 && file_) content_.Add(job.data.get(), job.size, write);
+    if (job.size > 0 && file_) content_.Add(job.data.get(), job.size, job.ends, write);
     if (job.source && file_) CopyContent(*job.source);
     const bool complete = job.status == TemplateFillStatus::Complete;
     if (job.ends && file_ && complete) content_.End(write, counts_);

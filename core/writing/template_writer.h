@@ -61,9 +61,10 @@ class TemplateWriter {
   // Skip: the file at `destination` is there already (add-only) or its
   // folder is blocked by a file of the user's; the entry is done.
   FileStart PrepareFile(const Text& shownName, const Text& parent, const Text& destination);
-  // Then, once the entry's headers are found sound, the file itself. Write:
-  // its content follows with Write, and EndFile ends it.
-  FileStart StartFile(const FileTimes& times);
+  // Then, once the entry's headers are found sound, the file itself, of
+  // `declaredSize` bytes as its source declares them. Write: its content
+  // follows with Write, and EndFile ends it.
+  FileStart StartFile(const FileTimes& times, std::uint64_t declaredSize);
   // A buffer for up to `size` bytes of content (at most kBufferSize); waits
   // while the content on its way to files would exceed a fixed budget.
   // Empty once the writing failed.
@@ -105,7 +106,8 @@ class TemplateWriter {
     Text folder;  // a folder entry's destination, or a file's folder
     Text file;    // a file's destination
     FileTimes times;
-    bool starts = false;  // opens the file
+    std::uint64_t declaredSize = 0;  // of the file's content
+    bool starts = false;             // opens the file
     Buffer data;
     std::size_t size = 0;
     std::unique_ptr<ReadableFile> source;                      // the content, copied whole
