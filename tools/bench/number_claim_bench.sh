@@ -30,13 +30,15 @@ cmake --build --preset native-release --target tarnwick tarnwick_ui >/dev/null
 
 # The bench program linked against the libraries of one build folder.
 link() {
-  local build=$1 source=$2 out=$3 isal=()
+  local build=$1 source=$2 out=$3 isal=() text=()
   grep -q "ISAL_FOUND:INTERNAL=1" "$build/CMakeCache.txt" && isal=(-lisal)
+  # core/text is a library of its own below the hosts in later builds.
+  [[ -f $build/libtarnwick_text.a ]] && text=("$build/libtarnwick_text.a")
   g++ -std=c++20 -O2 -DNDEBUG -finput-charset=UTF-8 -fexec-charset=GB18030 -I "$source" \
     tools/bench/number_claim_bench.cpp "$build/libtarnwick_ui.a" "$build/libtarnwick_creation.a" \
     "$build/libtarnwick_settings.a" "$build/libtarnwick_core.a" "$build/libtarnwick_host.a" \
-    "$build/libtarnwick_resources.a" -Wl,-Bstatic -lminizip -lz -lpugixml -Wl,-Bdynamic \
-    "${isal[@]}" -pthread -o "$out"
+    "${text[@]}" "$build/libtarnwick_resources.a" -Wl,-Bstatic -lminizip -lz -lpugixml \
+    -Wl,-Bdynamic "${isal[@]}" -pthread -o "$out"
 }
 builds=(current)
 link build/native-release "$repo" "$work/current-bench"
