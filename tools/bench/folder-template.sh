@@ -22,11 +22,14 @@ trap 'rm -rf "$work"' EXIT
 
 # The bench program linked against the libraries of one build folder.
 link() {
-  local build=$1 out=$2 isal=()
+  local build=$1 out=$2 isal=() text=()
   grep -q "ISAL_FOUND:INTERNAL=1" "$build/CMakeCache.txt" && isal=(-lisal)
+  # Builds from before the path functions moved below the hosts have no text library.
+  [[ -f $build/libtarnwick_text.a ]] && text=("$build/libtarnwick_text.a")
   g++ -std=c++20 -O2 -DNDEBUG -finput-charset=UTF-8 -fexec-charset=GB18030 -I "$repo" \
     tools/bench/folder_template_bench.cpp "$build/libtarnwick_core.a" \
-    "$build/libtarnwick_host.a" "$build/libtarnwick_resources.a" -Wl,-Bstatic -lminizip -lz -lpugixml \
+    "$build/libtarnwick_host.a" "${text[@]}" "$build/libtarnwick_resources.a" \
+    -Wl,-Bstatic -lminizip -lz -lpugixml \
     -Wl,-Bdynamic "${isal[@]}" -static-libstdc++ -static-libgcc -pthread -o "$out"
 }
 link build/native-release "$work/fill"

@@ -13,12 +13,12 @@ mkdir -p "$work"
 
 cmake --preset native-release >/dev/null
 cmake --build --preset native-release --target tarnwick_settings tarnwick_core \
-  tarnwick_host tarnwick_resources >/dev/null
+  tarnwick_host tarnwick_text tarnwick_resources >/dev/null
 g++ -std=c++20 -O2 -DNDEBUG -finput-charset=UTF-8 -fexec-charset=GB18030 -I "$repo" \
   "$repo/tools/bench/settings_bench.cpp" \
   "$build/libtarnwick_settings.a" "$build/libtarnwick_core.a" \
-  "$build/libtarnwick_host.a" "$build/libtarnwick_resources.a" \
-  -Wl,-Bstatic -lminizip -lz -Wl,-Bdynamic -pthread -o "$work/settings_bench"
+  "$build/libtarnwick_host.a" "$build/libtarnwick_text.a" "$build/libtarnwick_resources.a" \
+  -Wl,-Bstatic -lminizip -lz -lpugixml -Wl,-Bdynamic -pthread -o "$work/settings_bench"
 
 python3 - "$work" <<'PY'
 import sys
