@@ -95,8 +95,6 @@ class CreationRun {
   // empty when it names none.
   const Text& RefusedField() const { return refusedField_; }
   const CreationPlan& plan() const { return plan_; }
-  // The Documents folder as the run found it; empty when there is none.
-  const Text& DocumentsFolder() const { return documents_; }
   CreationOutcome& outcome() { return outcome_; }
   RunMessages& messages() { return messages_; }
 

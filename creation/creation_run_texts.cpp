@@ -35,14 +35,6 @@ Text TemplateListingProblem(const TemplateListing& listing, const Text& template
   return TemplateProblemMessage(fill, templatePath);
 }
 
-Text NoDocumentsForBuiltInTemplateMessage() {
-  return "找不到“文档”文件夹，无法准备内置模板：项目文件夹未填入模板。";
-}
-
-Text BuiltInTemplateNotWrittenMessage(const Text& archivePath, const Text& reason) {
-  return "无法写入内置模板：" + ShortenedPath(archivePath) + "（" + reason + "）";
-}
-
 Text TemplateProblemMessage(const TemplateFillResult& fill, const Text& templatePath) {
   const Text shown = ShortenedPath(templatePath);
   switch (fill.status) {

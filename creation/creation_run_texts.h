@@ -21,8 +21,6 @@ Text TemplateHoldsFolderMessage(const Text& templateFolder);
 Text TemplateListingProblem(const TemplateListing& listing, const Text& templatePath);
 
 // The template.
-Text NoDocumentsForBuiltInTemplateMessage();
-Text BuiltInTemplateNotWrittenMessage(const Text& archivePath, const Text& reason);
 // What the user is told about a template that was not taken whole; empty
 // when it was.
 Text TemplateProblemMessage(const TemplateFillResult& fill, const Text& templatePath);
